@@ -1,0 +1,34 @@
+// The engine object: owns every subsystem and the process-wide state. There are no
+// mutable globals; several engines can live in one process (tests do this).
+//
+// Subsystems are members here, each added by the subsystem's own header. Code that
+// needs a subsystem takes an Engine& and reaches it through the member.
+#pragma once
+
+#include <mutex>
+
+#include "app/MessageReporter.h"
+#include "app/ProcessState.h"
+
+namespace vx {
+
+namespace platform {
+class Platform;
+}
+
+class Engine {
+ public:
+  explicit Engine(platform::Platform& platform);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  platform::Platform& platform;
+  ProcessState process;
+  // The one engine-wide lock: sound queue, thread status bytes, pause and clocks,
+  // dropped files, debug log.
+  std::recursive_mutex engineLock;
+  MessageReporter messages;
+};
+
+}  // namespace vx

@@ -1,0 +1,2 @@
+// vxplay: the player's process entry.
+int main() { return 0; }

@@ -1,0 +1,217 @@
+// The one door to the operating system. Everything outside src/platform/ reaches
+// windows, events, time, dialogs, the clipboard, cursors, locks, processes and the
+// user's folders only through this interface. Two backends implement it: SDL2 for a
+// real desktop, and a headless backend (virtual clock, scripted input, picture
+// captures, queued box answers) for tests, CI and machines without a display.
+//
+// Contract:
+// - All calls are made from the main thread unless a method says otherwise.
+//   ticks() and sleep() may be called from any thread.
+// - Texts crossing this interface are UTF-8; the engine converts its CP932 texts at
+//   the call site.
+// - Pictures are 32-bit B, G, R, A pixels, rows top first.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx::platform {
+
+struct Rect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool empty() const { return width <= 0 || height <= 0; }
+};
+
+// A picture in memory, borrowed for the duration of a call.
+struct PictureView {
+  const uint8_t* pixels = nullptr;  // B, G, R, A
+  int width = 0;
+  int height = 0;
+  int pitch = 0;  // bytes per row
+};
+
+enum class EventType : uint8_t {
+  Quit,               // the system asks the whole program to end
+  WindowClose,        // the user pressed a window's Close button
+  WindowResized,      // client area changed: width, height
+  WindowMoved,        // x, y
+  WindowFocusGained,
+  WindowFocusLost,
+  WindowMinimized,
+  WindowMaximized,
+  WindowRestored,
+  WindowExposed,      // the picture must be presented again
+  KeyDown,            // key = virtual-key number, repeat set for auto-repeat
+  KeyUp,
+  MouseMove,          // x, y in client coordinates
+  MouseButtonDown,    // button: 1 left, 2 middle, 3 right, 4 X1, 5 X2; clicks = 2 for double
+  MouseButtonUp,
+  MouseWheel,         // wheel: +1 per notch away from the user
+  TextInput,          // text (UTF-8)
+  DropFile,           // text = full path (UTF-8); directories end in '/'
+  JoystickAdded,
+  JoystickRemoved,
+};
+
+struct Event {
+  EventType type = EventType::Quit;
+  int window = 0;  // engine window number 0 ... 3 (-1 when not tied to a window)
+  int key = 0;
+  bool repeat = false;
+  int x = 0, y = 0;
+  int width = 0, height = 0;
+  int button = 0;
+  int clicks = 1;
+  int wheel = 0;
+  std::string text;
+};
+
+enum class BoxButtons : uint8_t { Ok, OkCancel, YesNo, YesNoCancel };
+enum class BoxIcon : uint8_t { None, Information, Warning, Error, Question };
+enum class BoxAnswer : uint8_t { Ok, Cancel, Yes, No };
+
+enum class ErrorDialogChoice : uint8_t { End, Edit };
+
+struct ErrorDialogRequest {
+  std::string caption;  // UTF-8
+  std::string text;     // UTF-8, line breaks as "\r\n"
+  bool showEdit = false;     // outside debug mode the Edit button is absent
+  bool editEnabled = false;  // Edit usable (a script location is known)
+};
+
+enum class ScaleFilter : uint8_t { Nearest, Bilinear };
+
+struct WindowConfig {
+  std::string title;  // UTF-8
+  int width = 640;    // client size
+  int height = 480;
+  int x = -1, y = -1;  // -1: centred
+  bool visible = true;
+  bool resizable = false;
+  bool borderless = false;
+};
+
+// A top-level window. The engine keeps its own record of what the window shows;
+// this object only owns the system window.
+class Window {
+ public:
+  virtual ~Window() = default;
+  virtual void setTitle(std::string_view utf8) = 0;
+  virtual void setClientSize(int width, int height) = 0;
+  virtual void clientSize(int& width, int& height) const = 0;
+  virtual void setPosition(int x, int y) = 0;
+  virtual void position(int& x, int& y) const = 0;
+  virtual void setVisible(bool visible) = 0;
+  virtual bool visible() const = 0;
+  virtual void setResizable(bool resizable) = 0;
+  virtual void minimize() = 0;
+  virtual void maximize() = 0;
+  virtual void restore() = 0;
+  virtual void raise() = 0;
+  // Full screen at the given display mode size (0 x 0: the desktop's size).
+  virtual bool setFullscreen(bool on, int width = 0, int height = 0) = 0;
+  virtual bool fullscreen() const = 0;
+  // Shows a picture: the dirty rectangle of the picture is refreshed, then the whole
+  // picture is drawn scaled into the destination rectangle of the client area (the
+  // rest of the client area is black). An empty destination means the whole client.
+  virtual bool present(const PictureView& picture, const Rect& dirty, const Rect& destination,
+                       ScaleFilter filter) = 0;
+};
+
+struct DisplayMode {
+  int width = 0, height = 0, bitsPerPixel = 32, refreshRate = 60;
+};
+
+// A held single-instance lock; releasing happens when the object is destroyed.
+class InstanceLock {
+ public:
+  virtual ~InstanceLock() = default;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  virtual bool headless() const = 0;
+
+  // Windows and events. Window numbers in events are those given at creation.
+  virtual std::unique_ptr<Window> createWindow(int number, const WindowConfig& config) = 0;
+  virtual bool pollEvent(Event& event) = 0;
+  // Asks an earlier copy of this program (holding the named lock) to bring its
+  // window forward; false when there is no such copy listening.
+  virtual bool activateOtherInstance(std::string_view lockName) = 0;
+
+  // Time: a monotonic millisecond clock that wraps at 2^32, and a sleep that
+  // advances the headless backend's virtual clock.
+  virtual uint32_t ticks() = 0;
+  virtual void sleep(uint32_t milliseconds) = 0;
+
+  // Boxes and dialogs (modal; frames do not run while they are open).
+  virtual BoxAnswer showMessageBox(std::string_view captionUtf8, std::string_view textUtf8,
+                                   BoxButtons buttons, BoxIcon icon) = 0;
+  virtual ErrorDialogChoice showErrorDialog(const ErrorDialogRequest& request) = 0;
+
+  // Clipboard text (UTF-8).
+  virtual std::optional<std::string> clipboardText() = 0;
+  virtual bool setClipboardText(std::string_view utf8) = 0;
+
+  virtual void showCursor(bool show) = 0;
+
+  // Single-instance locks: nullptr when another process holds the lock (or it
+  // cannot be created).
+  virtual std::unique_ptr<InstanceLock> tryLock(std::string_view name) = 0;
+
+  // Paths (native, UTF-8).
+  virtual std::string executablePath() = 0;
+  virtual std::string appDataDirectory() = 0;
+  virtual std::string documentsDirectory() = 0;
+
+  // Starts a program with an argument vector (never through a shell); returns false
+  // when it could not be started. Does not wait.
+  virtual bool spawn(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& workingDirectory = {}) = 0;
+
+  // System facts.
+  virtual int processorCount() = 0;
+  virtual DisplayMode desktopMode() = 0;
+  virtual std::vector<DisplayMode> displayModes() = 0;
+};
+
+// Options of the headless backend.
+struct HeadlessOptions {
+  uint32_t startTicks = 0;
+  // Answers for message boxes, in order; when empty, the default button is taken.
+  std::vector<BoxAnswer> boxAnswers;
+  ErrorDialogChoice errorDialogAnswer = ErrorDialogChoice::End;
+  // Where boxes are written (UTF-8); nullptr: standard error.
+  std::function<void(std::string_view)> boxLog;
+  int processorCount = 2;
+  DisplayMode desktop{1920, 1080, 32, 60};
+};
+
+// The headless backend's extra controls, used by the runner and by tests.
+class HeadlessControl {
+ public:
+  virtual ~HeadlessControl() = default;
+  // Events queued for delivery by pollEvent (the input script feeds this each frame).
+  virtual void queueEvent(const Event& event) = 0;
+  // Advances the virtual clock without sleeping (time spent working).
+  virtual void advance(uint32_t milliseconds) = 0;
+  // The last picture presented in a window (scaled as shown), B, G, R, A.
+  virtual bool lastPresented(int window, std::vector<uint8_t>& pixels, int& width,
+                             int& height) = 0;
+  // Box texts shown so far (UTF-8), for assertions.
+  virtual const std::vector<std::string>& boxesShown() const = 0;
+};
+
+std::unique_ptr<Platform> createSdlPlatform();
+std::unique_ptr<Platform> createHeadlessPlatform(const HeadlessOptions& options = {});
+// The control interface of a platform made by createHeadlessPlatform (nullptr otherwise).
+HeadlessControl* headlessControl(Platform& platform);
+
+}  // namespace vx::platform
