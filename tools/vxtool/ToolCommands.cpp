@@ -1,15 +1,35 @@
 #include "vxtool/ToolCommands.h"
 
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 
 namespace vx::tool {
 
-int runTool(const std::vector<std::string>& arguments) {
-  if (arguments.empty()) {
-    std::fprintf(stderr, "usage: vxtool COMMAND [ARGS...]\n");
-    return 2;
-  }
+namespace {
+
+int printUsage(const Arguments&);
+
+// Every sub-command, one row each. Add a row here for a new command.
+constexpr ToolCommand kCommands[] = {
+    {"help", "help                      list the commands", printUsage},
+};
+
+int printUsage(const Arguments&) {
+  std::fprintf(stderr, "usage: vxtool COMMAND [ARGS...]\n\ncommands:\n");
+  for (const auto& c : kCommands) std::fprintf(stderr, "  %s\n", c.usage);
+  return 2;
+}
+
+}  // namespace
+
+int runTool(const Arguments& arguments) {
+  if (arguments.empty()) return printUsage(arguments);
+  for (const auto& c : kCommands)
+    if (std::strcmp(c.name, arguments[0].c_str()) == 0)
+      return c.run(Arguments(std::next(arguments.begin()), arguments.end()));
   std::fprintf(stderr, "vxtool: unknown command '%s'\n", arguments[0].c_str());
+  printUsage(arguments);
   return 2;
 }
 
