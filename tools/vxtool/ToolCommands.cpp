@@ -1,5 +1,7 @@
 #include "vxtool/ToolCommands.h"
 
+#include "vxtool/compiler/CompileCommand.h"
+
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -13,6 +15,8 @@ int printUsage(const Arguments&);
 // Every sub-command, one row each. Add a row here for a new command.
 constexpr ToolCommand kCommands[] = {
     {"help", "help                      list the commands", printUsage},
+    {"compile", "compile SRC_DIR -o OUT [--lang ja|en]   compile a game's scripts", runCompile},
+    {"dis", "dis GAME_DIR [--title CODE]  list the compiled scripts of a game", runDisassemble},
 };
 
 int printUsage(const Arguments&) {
