@@ -1,6 +1,7 @@
 #include "vxtool/ToolCommands.h"
 
 #include "vxtool/compiler/CompileCommand.h"
+#include "vxtool/pack/PackCommands.h"
 
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,12 @@ constexpr ToolCommand kCommands[] = {
     {"help", "help                      list the commands", printUsage},
     {"compile", "compile SRC_DIR -o OUT [--lang ja|en]   compile a game's scripts", runCompile},
     {"dis", "dis GAME_DIR [--title CODE]  list the compiled scripts of a game", runDisassemble},
+    {"pack", "pack DIR -o NAME.vpf [--store|--zlib LEVEL] [--no-repair]", runPack},
+    {"list", "list NAME.vpf             list the entries of an archive", runList},
+    {"unpack", "unpack NAME.vpf -o DIR    write every entry below DIR", runUnpack},
+    {"find", "find GAME_DIR NAME        where the player finds NAME", runFind},
+    {"cat", "cat GAME_DIR NAME         write NAME as the player loads it", runCat},
+    {"bundle", "bundle GAME.vpf -o OUT [--title CODE]  player + archive in one file", runBundle},
 };
 
 int printUsage(const Arguments&) {

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/ShiftJis.h"
+#include "resources/PackWriter.h"
+#include "script/format/FormatCommon.h"
 #include "vxtool/compiler/GameCompiler.h"
 
 namespace vx::tool {
@@ -34,6 +37,39 @@ bool isHidden(const fs::path& relative) {
   return false;
 }
 
+// One archive holding the compiled files and the assets; the title code goes beside
+// it, because the player needs the code before it can open any archive.
+int writePack(const fs::path& source, const fs::path& output, const compiler::CompiledGame& game,
+              const std::vector<fs::path>& assets) {
+  std::vector<resources::PackSourceEntry> entries;
+  std::vector<uint8_t> titleFile;
+  for (const auto& [name, bytes] : game.files) {
+    if (name == script::format::kTitleCodeFileName) titleFile = bytes;
+    else entries.push_back({name, bytes, std::nullopt});
+  }
+  for (const auto& relative : assets) {
+    auto name = sjis::fromUtf8(relative.generic_string());
+    std::string text;
+    if (!name || !readFile(source / relative, text)) {
+      std::fprintf(stderr, "vxtool compile: cannot pack '%s'\n", relative.c_str());
+      return 1;
+    }
+    entries.push_back({*name, std::vector<uint8_t>(text.begin(), text.end()), std::nullopt});
+  }
+  std::string error;
+  std::error_code ec;
+  if (output.has_parent_path()) fs::create_directories(output.parent_path(), ec);
+  if (!resources::writePackArchiveFile(output, entries, {}, &error)) {
+    std::fprintf(stderr, "vxtool compile: cannot write '%s': %s\n", output.c_str(), error.c_str());
+    return 1;
+  }
+  if (!writeFile(output.parent_path() / std::string(script::format::kTitleCodeFileName), titleFile)) {
+    std::fprintf(stderr, "vxtool compile: cannot write the title code beside '%s'\n", output.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int runCompile(const Arguments& args) {
@@ -60,10 +96,6 @@ int runCompile(const Arguments& args) {
   if (source.empty() || output.empty()) {
     std::fprintf(stderr, "usage: vxtool compile SRC_DIR -o OUT_DIR|NAME.vpf [--lang ja|en]\n");
     return 2;
-  }
-  if (fs::path(output).extension() == ".vpf") {
-    std::fprintf(stderr, "vxtool compile: writing a pack archive is not yet supported\n");
-    return 1;
   }
   std::error_code ec;
   if (!fs::is_directory(source, ec)) {
@@ -107,6 +139,7 @@ int runCompile(const Arguments& args) {
     std::fprintf(stderr, "%zu error(s); nothing written\n", diagnostics.count());
     return 1;
   }
+  if (fs::path(output).extension() == ".vpf") return writePack(source, output, game, assets);
   for (const auto& [name, bytes] : game.files) {
     if (!writeFile(fs::path(output) / name, bytes)) {
       std::fprintf(stderr, "vxtool compile: cannot write '%s'\n", (fs::path(output) / name).c_str());
