@@ -16,8 +16,8 @@ int printUsage(const Arguments&);
 // Every sub-command, one row each. Add a row here for a new command.
 constexpr ToolCommand kCommands[] = {
     {"help", "help                      list the commands", printUsage},
-    {"compile", "compile SRC_DIR -o OUT [--lang ja|en]   compile a game's scripts", runCompile},
-    {"dis", "dis GAME_DIR [--title CODE]  list the compiled scripts of a game", runDisassemble},
+    {"compile", "compile SRC_DIR -o OUT|NAME.vpf [--lang ja|en]  compile a game", runCompile},
+    {"dis", "dis GAME_DIR|NAME.vpf [--title CODE]  list the compiled scripts", runDisassemble},
     {"pack", "pack DIR -o NAME.vpf [--store|--zlib LEVEL] [--no-repair]", runPack},
     {"list", "list NAME.vpf             list the entries of an archive", runList},
     {"unpack", "unpack NAME.vpf -o DIR    write every entry below DIR", runUnpack},

@@ -7,6 +7,7 @@
 #include "script/format/FormatCommon.h"
 #include "vxtool/compiler/CompileCommand.h"
 #include "vxtool/disasm/Disassembler.h"
+#include "vxtool/pack/PackArchiveReader.h"
 
 namespace vx::tool {
 
@@ -23,27 +24,43 @@ int runDisassemble(const Arguments& args) {
     }
   }
   if (game.empty()) {
-    std::fprintf(stderr, "usage: vxtool dis GAME_DIR [--title CODE]\n");
+    std::fprintf(stderr, "usage: vxtool dis GAME_DIR|NAME.vpf [--title CODE]\n");
     return 2;
   }
   fs::path root(game);
-  if (fs::path(game).extension() == ".vpf") {
-    std::fprintf(stderr, "vxtool dis: reading a pack archive is not yet supported\n");
-    return 1;
-  }
   disasm::GameFiles files;
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(root / "vxbin", ec)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string name = entry.path().filename().string();
-    for (auto& c : name) c = char(std::tolower(uint8_t(c)));
-    files[name] = std::move(bytes);
-  }
-  if (ec) {
-    std::fprintf(stderr, "vxtool dis: '%s' has no readable vxbin folder\n", game.c_str());
-    return 1;
+  if (fs::is_regular_file(root, ec)) {
+    // A pack archive: the entries under vxbin\ are the compiled files.
+    std::string error;
+    auto listing = readArchiveListing(root, error);
+    if (!listing) {
+      std::fprintf(stderr, "vxtool dis: %s\n", error.c_str());
+      return 1;
+    }
+    for (const auto& record : listing->records) {
+      if (record.name.rfind("vxbin\\", 0) != 0) continue;
+      auto bytes = readArchiveEntry(root, record, error);
+      if (!bytes) {
+        std::fprintf(stderr, "vxtool dis: damaged data: %s: %s\n", record.name.c_str(), error.c_str());
+        continue;
+      }
+      files[record.name.substr(6)] = std::move(*bytes);
+    }
+    root = root.parent_path();
+  } else {
+    for (const auto& entry : fs::directory_iterator(root / "vxbin", ec)) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      std::string name = entry.path().filename().string();
+      for (auto& c : name) c = char(std::tolower(uint8_t(c)));
+      files[name] = std::move(bytes);
+    }
+    if (ec) {
+      std::fprintf(stderr, "vxtool dis: '%s' has no readable vxbin folder\n", game.c_str());
+      return 1;
+    }
   }
   if (titleCode.empty()) {
     std::ifstream in(root / std::string(script::format::kTitleCodeFileName), std::ios::binary);
