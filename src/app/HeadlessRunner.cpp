@@ -22,17 +22,27 @@ HeadlessRunner::HeadlessRunner(Engine& engine, const PlayerOptions& options)
     : engine_(engine), options_(options) {}
 
 bool HeadlessRunner::prepare(std::string& error) {
-  if (!options_.inputScript.empty() && !options_.headless) {
+  if (options_.inputScript.empty()) return true;
+  if (!options_.headless) {
     error = "--input needs --headless";
     return false;
   }
-  return true;
+  input_ = platform::InputScript::load(options_.inputScript, error);
+  return input_.has_value();
 }
 
 FrameObserver HeadlessRunner::observer() {
   FrameObserver o;
+  if (input_) o.beforeFrame = [this](uint64_t frame) { beforeFrame(frame); };
   o.afterFrame = [this](uint64_t frame, bool presented) { afterFrame(frame, presented); };
   return o;
+}
+
+// The frame's scripted events are queued before it polls, so the frame sees them.
+void HeadlessRunner::beforeFrame(uint64_t frame) {
+  platform::HeadlessControl* control = platform::headlessControl(engine_.platform);
+  if (!control) return;
+  for (const platform::Event& event : input_->eventsForFrame(frame)) control->queueEvent(event);
 }
 
 void HeadlessRunner::afterFrame(uint64_t frame, bool) {

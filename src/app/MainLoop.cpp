@@ -59,7 +59,6 @@ int runFrame(Engine& engine, const FrameObserver& observer) {
   ++f.frameCounter;
   if (f.frameSuspend) return 0;
   if (engine.process.abortFlag) return 1;
-  if (observer.beforeFrame) observer.beforeFrame(f.frameCounter);
 
   // Layer movies are not built yet: nothing to advance here.
 
@@ -97,14 +96,17 @@ int runFrame(Engine& engine, const FrameObserver& observer) {
 }
 
 void runMainLoop(Engine& engine, const FrameObserver& observer) {
-  pumpEvents(engine);
   while (engine.process.runFlag) {
+    // Events the observer queues for the coming frame are pumped before it runs.
+    if (observer.beforeFrame && !engine.process.abortFlag)
+      observer.beforeFrame(engine.frame.frameCounter + 1);
+    pumpEvents(engine);
+    if (!engine.process.runFlag) break;
     if (engine.process.abortFlag) {
       engine.platform.sleep(1);
     } else if (runFrame(engine, observer) != 0) {
       requestCloseByProgram(engine);
     }
-    pumpEvents(engine);
   }
 }
 
