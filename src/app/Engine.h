@@ -9,6 +9,8 @@
 
 #include "app/MessageReporter.h"
 #include "app/ProcessState.h"
+#include "resources/ResourceStore.h"
+#include "resources/Settings.h"
 
 namespace vx {
 
@@ -29,6 +31,8 @@ class Engine {
   // dropped files, debug log.
   std::recursive_mutex engineLock;
   MessageReporter messages;
+  resources::Settings settings;
+  resources::ResourceStore resources;
 };
 
 }  // namespace vx
