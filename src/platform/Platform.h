@@ -54,7 +54,8 @@ enum class EventType : uint8_t {
   MouseButtonUp,
   MouseWheel,         // wheel: +1 per notch away from the user
   TextInput,          // text (UTF-8)
-  DropFile,           // text = full path (UTF-8); directories end in '/'
+  DropFile,           // one drop of files: files = full paths (UTF-8) in order, folders
+                      // ending in '/'; text = the first of them
   JoystickAdded,
   JoystickRemoved,
   // A later copy of this program asked (through activateOtherInstance) that this
@@ -73,6 +74,7 @@ struct Event {
   int clicks = 1;
   int wheel = 0;
   std::string text;
+  std::vector<std::string> files;  // DropFile only
 };
 
 enum class BoxButtons : uint8_t { Ok, OkCancel, YesNo, YesNoCancel };
