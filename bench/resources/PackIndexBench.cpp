@@ -11,7 +11,6 @@
 #include "resources/FileLayer.h"
 #include "resources/PackWriter.h"
 #include "resources/ResourceStore.h"
-#include "../../tests/support/FakePlatform.h"
 
 namespace {
 
@@ -37,13 +36,19 @@ struct GameFixture {
   ~GameFixture() { fs::remove_all(dir); }
 };
 
+std::unique_ptr<vx::platform::Platform> quietPlatform() {
+  vx::platform::HeadlessOptions options;
+  options.boxLog = [](std::string_view) {};
+  return vx::platform::createHeadlessPlatform(options);
+}
+
 void BM_OpenPackArchives(benchmark::State& state) {
   const int archives = 100;
   const int perArchive = static_cast<int>(state.range(0)) / archives;
   GameFixture game(archives, perArchive);
-  vx::test::FakePlatform platform;
+  auto platform = quietPlatform();
   for (auto _ : state) {
-    vx::Engine engine(platform);
+    vx::Engine engine(*platform);
     engine.process.gameDirectoryNative = game.dir.string();
     engine.process.gameDirectory = vx::resources::systemFormOfDirectory(game.dir);
     if (vx::resources::openPackArchives(engine) != 0) state.SkipWithError("open failed");
@@ -55,8 +60,8 @@ BENCHMARK(BM_OpenPackArchives)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillis
 
 void BM_PackLookup(benchmark::State& state) {
   GameFixture game(100, 2000);
-  vx::test::FakePlatform platform;
-  vx::Engine engine(platform);
+  auto platform = quietPlatform();
+  vx::Engine engine(*platform);
   engine.process.gameDirectoryNative = game.dir.string();
   engine.process.gameDirectory = vx::resources::systemFormOfDirectory(game.dir);
   vx::resources::openPackArchives(engine);
