@@ -9,6 +9,8 @@
 
 #include "app/MessageReporter.h"
 #include "app/ProcessState.h"
+#include "graphics/Compositor.h"
+#include "graphics/ObjectTrees.h"
 
 namespace vx {
 
@@ -29,6 +31,10 @@ class Engine {
   // dropped files, debug log.
   std::recursive_mutex engineLock;
   MessageReporter messages;
+  // Layers, tasks, sounds and menus.
+  ObjectTrees trees;
+  // The processor compositor and its workers; made at start-up from the settings.
+  std::unique_ptr<Compositor> compositor;
 };
 
 }  // namespace vx
