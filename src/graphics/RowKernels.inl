@@ -115,24 +115,66 @@ void alphaFaded(const RowParams& p, uint8_t* dst, const uint8_t* src, const uint
   plainTail(DrawKind::PerPixelAlpha, p, dst, src, mask, i, pixels);
 }
 
-// Kind 102, mode 0: the mask weight per pixel; weights of 1 or less leave the pixel
-// alone, which a weight of 0 does exactly.
+// The mask weights of a block of pixels, each spread over the four 16-bit lanes of
+// its pixel in lo8 and hi8 order. Weights of 1 or less leave a pixel alone, which a
+// weight of 0 does exactly.
+template <class V>
+inline void maskWeights(const RowParams& p, const uint8_t* mask, typename V::Reg& lo,
+                        typename V::Reg& hi) {
+  auto w = V::maskWeights32(p.maskTable, mask);  // one 32-bit lane per pixel
+  w = V::and_(w, V::cmpgt32(w, V::set32(1)));
+  const auto twice = V::or_(w, V::sll16of32(w));  // (w, w) in every 32-bit lane
+  lo = V::unpacklo32(twice, twice);
+  hi = V::unpackhi32(twice, twice);
+}
+
+// Kind 102, mode 0: the mask weight per pixel.
 template <class V>
 void opaqueMasked(const RowParams& p, uint8_t* dst, const uint8_t* src, const uint8_t* mask,
                   int pixels) {
   int i = 0;
-  int16_t weights[V::kPixels];
   for (; i + V::kPixels <= pixels; i += V::kPixels) {
-    for (int k = 0; k < V::kPixels; ++k) {
-      const int w = p.maskTable[mask[(i + k) * 4]];
-      weights[k] = static_cast<int16_t>(w <= 1 ? 0 : w);
-    }
+    typename V::Reg wLo, wHi;
+    maskWeights<V>(p, mask + i * 4, wLo, wHi);
     const auto d = V::load(dst + i * 4), s = V::load(src + i * 4);
-    const auto lo = mixWeighted<V>(V::lo8(d), V::lo8(s), V::spreadWeightsLo(weights));
-    const auto hi = mixWeighted<V>(V::hi8(d), V::hi8(s), V::spreadWeightsHi(weights));
+    const auto lo = mixWeighted<V>(V::lo8(d), V::lo8(s), wLo);
+    const auto hi = mixWeighted<V>(V::hi8(d), V::hi8(s), wHi);
     V::store(dst + i * 4, keepAlpha<V>(V::pack(lo, hi), d));
   }
   plainTail(DrawKind::OpaqueMasked, p, dst, src, mask, i, pixels);
+}
+
+// Kind 104, mode 0: d + floor((s - d) v / 65536) with v = w sa up to 65280, which
+// needs 32 bits. The product is made by multiply-add of 16-bit pairs: with
+// v = 2 h + o (o the low bit), (s - d) h + (s - d) (h + o) = (s - d) v, and both h and
+// h + o fit a signed 16-bit lane.
+template <class V>
+inline typename V::Reg alphaMaskedHalf(typename V::Reg d16, typename V::Reg s16, typename V::Reg w16) {
+  const auto one = V::set16(1), zero = V::set16(0);
+  const auto diff = V::sub16(s16, d16);
+  const auto v = V::mul16(V::spreadAlpha(s16), w16);
+  const auto h = V::srl1(v);
+  const auto t = V::add16(h, V::and_(v, one));
+  const auto first = V::add32(V::sra16of32(V::madd(V::unpacklo16(diff, diff), V::unpacklo16(h, t))),
+                              V::unpacklo16(d16, zero));
+  const auto second = V::add32(V::sra16of32(V::madd(V::unpackhi16(diff, diff), V::unpackhi16(h, t))),
+                               V::unpackhi16(d16, zero));
+  return V::packs32(first, second);
+}
+
+template <class V>
+void alphaMasked(const RowParams& p, uint8_t* dst, const uint8_t* src, const uint8_t* mask,
+                 int pixels) {
+  int i = 0;
+  for (; i + V::kPixels <= pixels; i += V::kPixels) {
+    typename V::Reg wLo, wHi;
+    maskWeights<V>(p, mask + i * 4, wLo, wHi);
+    const auto d = V::load(dst + i * 4), s = V::load(src + i * 4);
+    const auto lo = alphaMaskedHalf<V>(V::lo8(d), V::lo8(s), wLo);
+    const auto hi = alphaMaskedHalf<V>(V::hi8(d), V::hi8(s), wHi);
+    V::store(dst + i * 4, keepAlpha<V>(V::pack(lo, hi), d));
+  }
+  plainTail(DrawKind::PerPixelAlphaMasked, p, dst, src, mask, i, pixels);
 }
 
 // The presenter's vertical blend of two rows with one weight for the whole row.
@@ -159,6 +201,7 @@ void install(RowRoutineSet& set) {
   set.perPixelAlpha[0][1] = alphaFull<V>;
   set.perPixelAlpha[0][0] = alphaFaded<V>;
   set.opaqueMasked[0] = opaqueMasked<V>;
+  set.perPixelAlphaMasked[0] = alphaMasked<V>;
 }
 
 }  // namespace

@@ -49,14 +49,21 @@ struct Avx2 {
   static Reg spreadAlpha(Reg r) {
     return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(r, 0xFF), 0xFF);
   }
-  // lo8 holds pixels 0, 1 (low half) and 4, 5 (high half); hi8 holds 2, 3 and 6, 7.
-  static Reg spreadWeightsLo(const int16_t* w) {
-    return _mm256_set_epi16(w[5], w[5], w[5], w[5], w[4], w[4], w[4], w[4],
-                            w[1], w[1], w[1], w[1], w[0], w[0], w[0], w[0]);
-  }
-  static Reg spreadWeightsHi(const int16_t* w) {
-    return _mm256_set_epi16(w[7], w[7], w[7], w[7], w[6], w[6], w[6], w[6],
-                            w[3], w[3], w[3], w[3], w[2], w[2], w[2], w[2]);
+  static Reg unpacklo16(Reg a, Reg b) { return _mm256_unpacklo_epi16(a, b); }
+  static Reg unpackhi16(Reg a, Reg b) { return _mm256_unpackhi_epi16(a, b); }
+  static Reg madd(Reg a, Reg b) { return _mm256_madd_epi16(a, b); }
+  static Reg sra16of32(Reg a) { return _mm256_srai_epi32(a, 16); }
+  static Reg add32(Reg a, Reg b) { return _mm256_add_epi32(a, b); }
+  static Reg packs32(Reg a, Reg b) { return _mm256_packs_epi32(a, b); }
+  static Reg cmpgt32(Reg a, Reg b) { return _mm256_cmpgt_epi32(a, b); }
+  static Reg sll16of32(Reg a) { return _mm256_slli_epi32(a, 16); }
+  // Inside each half, as lo8/hi8: pixels 0, 1 | 4, 5 and 2, 3 | 6, 7.
+  static Reg unpacklo32(Reg a, Reg b) { return _mm256_unpacklo_epi32(a, b); }
+  static Reg unpackhi32(Reg a, Reg b) { return _mm256_unpackhi_epi32(a, b); }
+  // The mask table entries of 8 pixels (their blue bytes), gathered.
+  static Reg maskWeights32(const int32_t* table, const uint8_t* mask) {
+    const Reg blue = _mm256_and_si256(load(mask), _mm256_set1_epi32(0xFF));
+    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), blue, 4);
   }
 };
 

@@ -38,12 +38,19 @@ struct Sse2 {
   static Reg spreadAlpha(Reg r) {
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(r, 0xFF), 0xFF);
   }
-  // Per-pixel weights of the pixels in lo8 (0, 1) and hi8 (2, 3).
-  static Reg spreadWeightsLo(const int16_t* w) {
-    return _mm_set_epi16(w[1], w[1], w[1], w[1], w[0], w[0], w[0], w[0]);
-  }
-  static Reg spreadWeightsHi(const int16_t* w) {
-    return _mm_set_epi16(w[3], w[3], w[3], w[3], w[2], w[2], w[2], w[2]);
+  static Reg unpacklo16(Reg a, Reg b) { return _mm_unpacklo_epi16(a, b); }
+  static Reg unpackhi16(Reg a, Reg b) { return _mm_unpackhi_epi16(a, b); }
+  static Reg madd(Reg a, Reg b) { return _mm_madd_epi16(a, b); }
+  static Reg sra16of32(Reg a) { return _mm_srai_epi32(a, 16); }
+  static Reg add32(Reg a, Reg b) { return _mm_add_epi32(a, b); }
+  static Reg packs32(Reg a, Reg b) { return _mm_packs_epi32(a, b); }
+  static Reg cmpgt32(Reg a, Reg b) { return _mm_cmpgt_epi32(a, b); }
+  static Reg sll16of32(Reg a) { return _mm_slli_epi32(a, 16); }
+  static Reg unpacklo32(Reg a, Reg b) { return _mm_unpacklo_epi32(a, b); }
+  static Reg unpackhi32(Reg a, Reg b) { return _mm_unpackhi_epi32(a, b); }
+  // The mask table entries of 4 pixels (their blue bytes), one per 32-bit lane.
+  static Reg maskWeights32(const int32_t* table, const uint8_t* mask) {
+    return _mm_set_epi32(table[mask[12]], table[mask[8]], table[mask[4]], table[mask[0]]);
   }
 };
 
