@@ -190,6 +190,39 @@ void lerpRows(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int f, in
   if (i < bytes) lerpRowsPlain(out + i, top + i, bottom + i, f, bytes - i);
 }
 
+inline RowSamples samplesFrom(const RowSamples& xs, int i) {
+  return {xs.first + i, xs.second + i, xs.weightPairs + i, xs.width - i};
+}
+
+// Nearest-neighbour row: gathered source pixels.
+template <class V>
+void pickRow(uint8_t* out, const uint8_t* src, const RowSamples& xs) {
+  int i = 0;
+  for (; i + V::kPixels <= xs.width; i += V::kPixels) V::store(out + i * 4, V::gather32(src, xs.first + i));
+  if (i < xs.width) pickRowPlain(out + i * 4, src, samplesFrom(xs, i));
+}
+
+// Horizontal bilinear row: two gathered neighbours and a weight per pixel.
+template <class V>
+void blendRow(uint8_t* out, const uint8_t* src, const RowSamples& xs) {
+  int i = 0;
+  for (; i + V::kPixels <= xs.width; i += V::kPixels) {
+    const auto a = V::gather32(src, xs.first + i), b = V::gather32(src, xs.second + i);
+    const auto pairs = V::load(reinterpret_cast<const uint8_t*>(xs.weightPairs + i));
+    const auto lo = mixWeighted<V>(V::lo8(a), V::lo8(b), V::unpacklo32(pairs, pairs));
+    const auto hi = mixWeighted<V>(V::hi8(a), V::hi8(b), V::unpackhi32(pairs, pairs));
+    V::store(out + i * 4, V::pack(lo, hi));
+  }
+  if (i < xs.width) blendRowPlain(out + i * 4, src, samplesFrom(xs, i));
+}
+
+template <class V>
+void installScale(ScaleRoutineSet& set) {
+  set.pickRow = pickRow<V>;
+  set.blendRow = blendRow<V>;
+  set.lerpRows = lerpRows<V>;
+}
+
 template <class V>
 void install(RowRoutineSet& set) {
   set.opaque[0][0] = opaqueFaded<V>;

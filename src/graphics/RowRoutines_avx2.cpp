@@ -17,6 +17,8 @@
 #endif
 #include <immintrin.h>
 
+#include <cstring>
+
 #include "graphics/RowKernels.inl"
 
 namespace vx {
@@ -60,17 +62,27 @@ struct Avx2 {
   // Inside each half, as lo8/hi8: pixels 0, 1 | 4, 5 and 2, 3 | 6, 7.
   static Reg unpacklo32(Reg a, Reg b) { return _mm256_unpacklo_epi32(a, b); }
   static Reg unpackhi32(Reg a, Reg b) { return _mm256_unpackhi_epi32(a, b); }
-  // The mask table entries of 8 pixels (their blue bytes), gathered.
+  // Eight whole pixels picked by index. Plain loads beat the gather instruction on
+  // several processors, and the results are the same.
+  static Reg gather32(const uint8_t* base, const int32_t* index) {
+    auto at = [&](int k) {
+      uint32_t v;
+      std::memcpy(&v, base + static_cast<size_t>(index[k]) * 4, 4);
+      return static_cast<int>(v);
+    };
+    return _mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7));
+  }
+  // The mask table entries of 8 pixels (their blue bytes).
   static Reg maskWeights32(const int32_t* table, const uint8_t* mask) {
-    const Reg blue = _mm256_and_si256(load(mask), _mm256_set1_epi32(0xFF));
-    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), blue, 4);
+    return _mm256_setr_epi32(table[mask[0]], table[mask[4]], table[mask[8]], table[mask[12]],
+                             table[mask[16]], table[mask[20]], table[mask[24]], table[mask[28]]);
   }
 };
 
 }  // namespace
 
 void addAvx2RowRoutines(RowRoutineSet& set) { kernels::install<Avx2>(set); }
-LerpRowsRoutine lerpRowsAvx2() { return kernels::lerpRows<Avx2>; }
+void addAvx2ScaleRoutines(ScaleRoutineSet& set) { kernels::installScale<Avx2>(set); }
 
 }  // namespace vx
 
@@ -82,6 +94,6 @@ LerpRowsRoutine lerpRowsAvx2() { return kernels::lerpRows<Avx2>; }
 #else
 namespace vx {
 void addAvx2RowRoutines(RowRoutineSet&) {}
-LerpRowsRoutine lerpRowsAvx2() { return lerpRowsPlain; }
+void addAvx2ScaleRoutines(ScaleRoutineSet&) {}
 }  // namespace vx
 #endif

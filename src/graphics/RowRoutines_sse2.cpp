@@ -5,6 +5,8 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <emmintrin.h>
 
+#include <cstring>
+
 #include "graphics/RowKernels.inl"
 
 namespace vx {
@@ -48,6 +50,15 @@ struct Sse2 {
   static Reg sll16of32(Reg a) { return _mm_slli_epi32(a, 16); }
   static Reg unpacklo32(Reg a, Reg b) { return _mm_unpacklo_epi32(a, b); }
   static Reg unpackhi32(Reg a, Reg b) { return _mm_unpackhi_epi32(a, b); }
+  // Four whole pixels picked by index.
+  static Reg gather32(const uint8_t* base, const int32_t* index) {
+    auto at = [&](int k) {
+      uint32_t v;
+      std::memcpy(&v, base + static_cast<size_t>(index[k]) * 4, 4);
+      return static_cast<int>(v);
+    };
+    return _mm_set_epi32(at(3), at(2), at(1), at(0));
+  }
   // The mask table entries of 4 pixels (their blue bytes), one per 32-bit lane.
   static Reg maskWeights32(const int32_t* table, const uint8_t* mask) {
     return _mm_set_epi32(table[mask[12]], table[mask[8]], table[mask[4]], table[mask[0]]);
@@ -57,12 +68,12 @@ struct Sse2 {
 }  // namespace
 
 void addSse2RowRoutines(RowRoutineSet& set) { kernels::install<Sse2>(set); }
-LerpRowsRoutine lerpRowsSse2() { return kernels::lerpRows<Sse2>; }
+void addSse2ScaleRoutines(ScaleRoutineSet& set) { kernels::installScale<Sse2>(set); }
 
 }  // namespace vx
 #else
 namespace vx {
 void addSse2RowRoutines(RowRoutineSet&) {}
-LerpRowsRoutine lerpRowsSse2() { return lerpRowsPlain; }
+void addSse2ScaleRoutines(ScaleRoutineSet&) {}
 }  // namespace vx
 #endif

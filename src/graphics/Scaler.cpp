@@ -1,6 +1,7 @@
 #include "graphics/Scaler.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -11,13 +12,30 @@ void lerpRowsPlain(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int 
     out[i] = static_cast<uint8_t>((top[i] * (256 - f) + bottom[i] * f) >> 8);
 }
 
-LerpRowsRoutine lerpRowsRoutine(SimdLevel level) {
-  switch (level) {
-    case SimdLevel::Avx2: return lerpRowsAvx2();
-    case SimdLevel::Sse2: return lerpRowsSse2();
-    case SimdLevel::Plain: break;
+void pickRowPlain(uint8_t* out, const uint8_t* src, const RowSamples& xs) {
+  for (int i = 0; i < xs.width; ++i) std::memcpy(out + i * 4, src + xs.first[i] * 4, 4);
+}
+
+void blendRowPlain(uint8_t* out, const uint8_t* src, const RowSamples& xs) {
+  for (int i = 0; i < xs.width; ++i) {
+    const uint8_t* a = src + xs.first[i] * 4;
+    const uint8_t* b = src + xs.second[i] * 4;
+    const int f = static_cast<int>(xs.weightPairs[i] & 0xFFFF);
+    for (int c = 0; c < 4; ++c) out[i * 4 + c] = static_cast<uint8_t>((a[c] * (256 - f) + b[c] * f) >> 8);
   }
-  return lerpRowsPlain;
+}
+
+const ScaleRoutineSet& scaleRoutines(SimdLevel level) {
+  static const std::array<ScaleRoutineSet, kSimdLevelCount> sets = [] {
+    std::array<ScaleRoutineSet, kSimdLevelCount> s;
+    s[0] = {pickRowPlain, blendRowPlain, lerpRowsPlain};
+    s[1] = s[0];
+    addSse2ScaleRoutines(s[1]);
+    s[2] = s[1];
+    addAvx2ScaleRoutines(s[2]);
+    return s;
+  }();
+  return sets[static_cast<size_t>(level)];
 }
 
 int scaleWeight(int64_t position100, bool sharpen) {
@@ -31,7 +49,12 @@ namespace {
 
 // Source positions of one axis: the two neighbours and the weight of the second.
 struct AxisSamples {
-  std::vector<int> first, second, weight;
+  std::vector<int32_t> first, second;
+  std::vector<int> weight;
+  std::vector<uint32_t> weightPairs;
+  RowSamples row() const {
+    return {first.data(), second.data(), weightPairs.data(), static_cast<int>(first.size())};
+  }
 };
 
 AxisSamples sampleAxis(int sourceSize, int size, bool bilinear, bool sharpen) {
@@ -50,6 +73,9 @@ AxisSamples sampleAxis(int sourceSize, int size, bool bilinear, bool sharpen) {
       a.weight[i] = 0;
     }
   }
+  a.weightPairs.resize(size);
+  for (int i = 0; i < size; ++i)
+    a.weightPairs[i] = static_cast<uint32_t>(a.weight[i]) | static_cast<uint32_t>(a.weight[i]) << 16;
   return a;
 }
 
@@ -59,32 +85,26 @@ struct ScaleJob {
   size_t pitch;
   int width;
   AxisSamples x, y;
-  LerpRowsRoutine lerp;
+  const ScaleRoutineSet* routines;
 };
 
 void nearestRows(const void* context, int first, int end, int) {
   const auto& job = *static_cast<const ScaleJob*>(context);
+  const RowSamples xs = job.x.row();
   for (int r = first; r < end; ++r) {
-    const uint8_t* src = job.source->row(job.y.first[r]);
     uint8_t* out = job.destination + job.pitch * r;
-    for (int i = 0; i < job.width; ++i) std::memcpy(out + i * 4, src + job.x.first[i] * 4, 4);
-  }
-}
-
-// A source row blended horizontally to the destination width.
-void horizontalRow(const ScaleJob& job, int sourceRow, uint8_t* out) {
-  const uint8_t* src = job.source->row(sourceRow);
-  for (int i = 0; i < job.width; ++i) {
-    const uint8_t* a = src + job.x.first[i] * 4;
-    const uint8_t* b = src + job.x.second[i] * 4;
-    const int f = job.x.weight[i];
-    for (int c = 0; c < 4; ++c) out[i * 4 + c] = static_cast<uint8_t>((a[c] * (256 - f) + b[c] * f) >> 8);
+    // Rows that repeat a source row (enlarging) copy the row above.
+    if (r > first && job.y.first[r] == job.y.first[r - 1])
+      std::memcpy(out, out - job.pitch, static_cast<size_t>(job.width) * 4);
+    else
+      job.routines->pickRow(out, job.source->row(job.y.first[r]), xs);
   }
 }
 
 void bilinearRows(const void* context, int first, int end, int) {
   const auto& job = *static_cast<const ScaleJob*>(context);
   const size_t bytes = static_cast<size_t>(job.width) * 4;
+  const RowSamples xs = job.x.row();
   // Two blended source rows, kept while consecutive output rows share them.
   std::vector<uint8_t> rows[2] = {std::vector<uint8_t>(bytes), std::vector<uint8_t>(bytes)};
   int held[2] = {-1, -1};
@@ -93,7 +113,7 @@ void bilinearRows(const void* context, int first, int end, int) {
     for (int k = 0; k < 2; ++k)
       if (held[k] == sourceRow) return k;
     const int k = keep == 0 ? 1 : keep == 1 ? 0 : (held[0] < held[1] ? 0 : 1);
-    horizontalRow(job, sourceRow, rows[k].data());
+    job.routines->blendRow(rows[k].data(), job.source->row(sourceRow), xs);
     held[k] = sourceRow;
     return k;
   };
@@ -102,7 +122,7 @@ void bilinearRows(const void* context, int first, int end, int) {
     const int bottomSlot = slotFor(job.y.second[r], topSlot);
     const uint8_t* top = rows[topSlot].data();
     const uint8_t* bottom = rows[bottomSlot].data();
-    job.lerp(job.destination + job.pitch * r, top, bottom, job.y.weight[r], static_cast<int>(bytes));
+    job.routines->lerpRows(job.destination + job.pitch * r, top, bottom, job.y.weight[r], static_cast<int>(bytes));
   }
 }
 
@@ -115,7 +135,7 @@ void scaleSurface(WorkerPool& pool, SimdLevel level, const LayerSurface& source,
   ScaleJob job{&source, destination, pitch, width,
                sampleAxis(source.width(), width, options.bilinear, options.sharpen),
                sampleAxis(source.height(), height, options.bilinear, options.sharpen),
-               lerpRowsRoutine(level)};
+               &scaleRoutines(level)};
   if (options.bilinear)
     pool.run(JobCode::BilinearRows, height, bilinearRows, &job);
   else

@@ -17,14 +17,31 @@ struct ScaleOptions {
   bool sharpen = false;
 };
 
-// Blends two rows byte by byte: (top (256 - f) + bottom f) >> 8.
-using LerpRowsRoutine = void (*)(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int f,
-                                 int bytes);
-LerpRowsRoutine lerpRowsRoutine(SimdLevel level);
-// The variants for each level, one per file.
+// The x samples of a scale, made once per call: for each destination pixel the two
+// source pixels and the weight of the second, stored twice as (f | f << 16) so that
+// vector code can spread it over a pixel's lanes.
+struct RowSamples {
+  const int32_t* first = nullptr;
+  const int32_t* second = nullptr;
+  const uint32_t* weightPairs = nullptr;
+  int width = 0;
+};
+
+// The row routines of the scalers; vector variants give the plain bytes.
+struct ScaleRoutineSet {
+  // out[i] = src[first[i]].
+  void (*pickRow)(uint8_t* out, const uint8_t* src, const RowSamples& xs);
+  // out[i] = (src[first[i]] (256 - f) + src[second[i]] f) >> 8 per byte.
+  void (*blendRow)(uint8_t* out, const uint8_t* src, const RowSamples& xs);
+  // out = (top (256 - f) + bottom f) >> 8 per byte, one f for the row.
+  void (*lerpRows)(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int f, int bytes);
+};
+const ScaleRoutineSet& scaleRoutines(SimdLevel level);
+void pickRowPlain(uint8_t* out, const uint8_t* src, const RowSamples& xs);
+void blendRowPlain(uint8_t* out, const uint8_t* src, const RowSamples& xs);
 void lerpRowsPlain(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int f, int bytes);
-LerpRowsRoutine lerpRowsSse2();
-LerpRowsRoutine lerpRowsAvx2();
+void addSse2ScaleRoutines(ScaleRoutineSet& set);
+void addAvx2ScaleRoutines(ScaleRoutineSet& set);
 
 // The 8-bit weight of a position given in 1/100 pixel, sharpened or not.
 int scaleWeight(int64_t position100, bool sharpen);

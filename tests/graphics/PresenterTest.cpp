@@ -72,20 +72,36 @@ TEST(Scaler, NearestPicksSourcePixelsAndSharpeningRemapsWeights) {
   EXPECT_EQ(scaleWeight(0, true), 0);
 }
 
-TEST(Scaler, VectorVerticalBlendGivesThePlainBytes) {
+TEST(Scaler, VectorRowsGiveThePlainBytes) {
   std::vector<uint8_t> top(203), bottom(203), a(203), b(203);
   for (size_t i = 0; i < top.size(); ++i) {
     top[i] = static_cast<uint8_t>(i * 37);
     bottom[i] = static_cast<uint8_t>(255 - i * 11);
   }
+  // 23 destination pixels sampled from the 50 pixels of `top`.
+  std::vector<int32_t> first(23), second(23);
+  std::vector<uint32_t> pairs(23);
+  for (int i = 0; i < 23; ++i) {
+    first[i] = (i * 37) % 50;
+    second[i] = std::min(first[i] + 1, 49);
+    pairs[i] = static_cast<uint32_t>(i * 11 % 256) * 0x10001u;
+  }
+  const RowSamples xs{first.data(), second.data(), pairs.data(), 23};
   for (SimdLevel level : {SimdLevel::Sse2, SimdLevel::Avx2}) {
     if (!cpuSupports(probeCpu(), level)) continue;
+    const ScaleRoutineSet& set = scaleRoutines(level);
     for (int f : {0, 1, 77, 128, 255})
       for (int start : {0, 1, 5}) {
         lerpRowsPlain(a.data(), top.data() + start, bottom.data() + start, f, 197);
-        lerpRowsRoutine(level)(b.data(), top.data() + start, bottom.data() + start, f, 197);
+        set.lerpRows(b.data(), top.data() + start, bottom.data() + start, f, 197);
         ASSERT_EQ(a, b) << simdLevelName(level) << " f " << f;
       }
+    blendRowPlain(a.data(), top.data(), xs);
+    set.blendRow(b.data(), top.data(), xs);
+    ASSERT_EQ(a, b) << simdLevelName(level) << " horizontal";
+    pickRowPlain(a.data(), top.data(), xs);
+    set.pickRow(b.data(), top.data(), xs);
+    ASSERT_EQ(a, b) << simdLevelName(level) << " nearest";
   }
 }
 
