@@ -4,7 +4,7 @@
 
 namespace vx {
 
-Engine::Engine(platform::Platform& p) : platform(p), messages(p, process) {}
+Engine::Engine(platform::Platform& p) : platform(p), messages(p, process), debugLog(*this), script(*this) {}
 
 Engine::~Engine() = default;
 

@@ -9,6 +9,8 @@
 
 #include "app/MessageReporter.h"
 #include "app/ProcessState.h"
+#include "devtools/DebugLog.h"
+#include "script/ScriptMachine.h"
 
 namespace vx {
 
@@ -29,6 +31,8 @@ class Engine {
   // dropped files, debug log.
   std::recursive_mutex engineLock;
   MessageReporter messages;
+  devtools::DebugLog debugLog;
+  script::ScriptMachine script;
 };
 
 }  // namespace vx
