@@ -9,6 +9,8 @@
 
 #include "app/MessageReporter.h"
 #include "app/ProcessState.h"
+#include "resources/ResourceStore.h"
+#include "resources/Settings.h"
 #include "devtools/DebugLog.h"
 #include "script/ScriptMachine.h"
 
@@ -31,6 +33,8 @@ class Engine {
   // dropped files, debug log.
   std::recursive_mutex engineLock;
   MessageReporter messages;
+  resources::Settings settings;
+  resources::ResourceStore resources;
   devtools::DebugLog debugLog;
   script::ScriptMachine script;
 };

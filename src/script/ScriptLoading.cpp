@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/Engine.h"
+#include "resources/ResourceStore.h"
 #include "script/HandlerTable.h"
 #include "script/ScriptMachine.h"
 #include "script/format/CommandTableFile.h"
@@ -30,7 +31,14 @@ std::string vxbin(std::string_view name) { return "vxbin\\" + std::string(name);
 }  // namespace
 
 bool ScriptMachine::loadFile(std::string_view name, std::vector<uint8_t>& bytes, bool inScript) {
-  LoadedFile file = files ? files(name) : LoadedFile{-1, {}};
+  if (!files) {
+    // The resource store reports its own loader messages.
+    resources::ResourceBuffer buffer;
+    if (resources::loadResourceFile(engine, name, buffer) != 0) return false;
+    bytes = std::move(buffer.bytes);
+    return true;
+  }
+  LoadedFile file = files(name);
   if (file.status == 0) {
     bytes = std::move(file.bytes);
     return true;

@@ -39,8 +39,8 @@ class Engine;
 
 namespace vx::script {
 
-// The bytes of a named data file. Until the resource store is attached the machine
-// reads files through this function; tests hand in files from memory.
+// The bytes of a named data file. Files come from the resource store unless a
+// source is set here (tests hand in files from memory this way).
 struct LoadedFile {
   int status = 0;  // 0 read, -1 not found, -2 pack source failure, -3 unreadable
   std::vector<uint8_t> bytes;
