@@ -17,6 +17,8 @@
 #include "resources/Settings.h"
 #include "graphics/Compositor.h"
 #include "graphics/ObjectTrees.h"
+#include "devtools/DebugLog.h"
+#include "script/ScriptMachine.h"
 
 namespace vx {
 
@@ -60,6 +62,8 @@ class Engine {
   ObjectTrees trees;
   // The processor compositor and its workers; made at start-up from the settings.
   std::unique_ptr<Compositor> compositor;
+  devtools::DebugLog debugLog;
+  script::ScriptMachine script;
 };
 
 }  // namespace vx
