@@ -737,6 +737,10 @@ void Compiler::redim(const std::vector<Token>& t) {
   if (!target) return error(parser.errorColumn(), parser.error());
   if (!target->indexed || target->variable.number < kFirstUserVariable)
     return error(t[1].column, "redim names a script variable and its new sizes");
+  // Accesses are checked against the declared dimension count, so it stays fixed.
+  if (int(target->indices.size()) != target->variable.dimensions)
+    return error(t[1].column, "redim keeps the variable's " + std::to_string(target->variable.dimensions) +
+                                  " dimension(s)");
   if (!t[i].isSymbol("=")) return error(t[i].column, "expected '=' and the fill value");
   ++i;
   ExprPtr value = expression(t, i);
