@@ -34,6 +34,9 @@ DecodeStatus decodeVariables(std::span<const uint8_t> bytes, VariableFile& out) 
   r.skip(8);
   uint16_t count = r.u16();
   if (!r.ok()) return DecodeStatus::failure("variables: header too short");
+  // The smallest definition (one dimension, an empty text expression) takes 14 bytes.
+  if (size_t(count) * 14 > r.remaining())
+    return DecodeStatus::failure("variables: " + std::to_string(count) + " definitions do not fit the file");
   VariableFile file;
   file.definitions.resize(count);
   for (size_t i = 0; i < count; ++i) {

@@ -88,6 +88,14 @@ bool compileGame(const GameSources& sources, const CompileOptions& options, Comp
     diagnostics.error(scripts[0]->name, {1, 1}, "no script defines the start label *SYSTEM_START");
   if (!diagnostics.empty()) return false;
 
+  fmt::ScriptListFile list;
+  for (size_t n = 0; n < scripts.size(); ++n) {
+    auto name = sjis::fromUtf8(scripts[n]->name);
+    if (!name) diagnostics.error(scripts[n]->name, {1, 1}, "the file name holds a character that Shift-JIS cannot represent");
+    else list.entries.push_back({int32_t(n), *name, 0});
+  }
+  if (!diagnostics.empty()) return false;
+
   fmt::ScriptKey key = fmt::scriptKeyFromTitleCode(config.titleCode);
   FileSet files;
   files["vxbin/vxc.vbn"] = fmt::encodeCommandTable(fmt::commandTableFileFromTable());
@@ -95,9 +103,6 @@ bool compileGame(const GameSources& sources, const CompileOptions& options, Comp
   files["vxbin/vxe.vbn"] = fmt::encodeMessages(messageCatalogue(options.language));
   files["vxbin/vxt.vbn"] = fmt::encodeScriptHeader({fmt::kScriptFormatVersion, symbols.lastNumber(),
                                                     config.headerValue});
-  fmt::ScriptListFile list;
-  for (size_t n = 0; n < scripts.size(); ++n)
-    list.entries.push_back({int32_t(n), sjis::fromUtf8(scripts[n]->name).value_or(scripts[n]->name), 0});
   files["vxbin/vxt_list.vbn"] = fmt::encodeScriptList(list);
   for (size_t n = 0; n < compiled.size(); ++n)
     files["vxbin/" + fmt::scriptFileName(int(n))] = fmt::encodeScript(compiled[n].file, key);

@@ -718,10 +718,10 @@ void Compiler::assignment(const std::vector<Token>& t) {
     return error(opColumn, targetIsText ? "a text variable takes a text" : "a number variable takes a number");
   if (targetIsText && op->op > 1) return error(opColumn, "a text takes only '=' and '+='");
   if (target->whole && op->op != 0) return error(opColumn, "a whole variable takes only '='");
-  if (op->op >= 5 && (target->type != ValueType::Integer || value->type == ValueType::Real)) {
-    // Real elements accept these too (through integers), but say so explicitly.
-    if (value->type == ValueType::Real) return error(opColumn, std::string("'") + op->text + "' needs an integer value");
-  }
+  // Remainder and the bitwise operators work on integers (a real element takes them
+  // through integers too, but a real value would be cut silently).
+  if (op->op >= 5 && value->type == ValueType::Real)
+    return error(opColumn, std::string("'") + op->text + "' needs an integer value");
   size_t at = emit(slot::kLet);
   addExpression(at, 0, *target, op->op);
   addExpression(at, 1, *value);
