@@ -72,6 +72,7 @@ TEST(CompiledScriptRun, StatementsComputeWhatTheySay) {
       {"call with texts", "call join(\"ab\", \"cd\")\nif RESULT_STRING[1] == \"abcd\"\n r = 1\nend\ngoto done\n*join\nreturn PARAM_STRING[1] + PARAM_STRING[2]\n*done", 1},
       {"array", "redim a[3][2] = 5\na[2][1] = 7\nr = a[2][1] + a[0][0]", 12},
       {"references", "x = 11\nr = DEREF_INT[`x]", 11},
+      {"return from inside blocks", "loop 3\n call f(LOOP_COUNTER)\n r += RESULT_INT[1]\nend\nr += 100\ngoto done\n*f\nloop\n if 1\n  return PARAM_INT[1] * 10\n end\nend\n*done", 160},
       {"text to number", "r = num(\"12\") + num(str(30))", 42},
   };
   for (const auto& c : cases) {

@@ -121,6 +121,18 @@ TEST(ControlFlow, MessagesEndWithMarkerWords) {
   EXPECT_EQ(c.args(4)[0].param, 2);
 }
 
+TEST(ControlFlow, AReturnInsideBlocksJumpsToAHiddenLabelFirst) {
+  auto c = compileOk("*SYSTEM_START\nif 1\n  return 5\nend\n");
+  // 0 IF  1 GOTO  2 END  3 RETURN (end of script)  4 RETURN 5 (behind the label)
+  EXPECT_EQ(c.slots(), (Slots{slot::kIf, slot::kGoto, slot::kEnd, slot::kReturn, slot::kReturn}));
+  int label = script::format::findLabel(c.labels, "@return0.1");
+  ASSERT_GE(label, 0);
+  EXPECT_EQ(c.labels.labels[size_t(label)].instruction, 4);
+  EXPECT_EQ(c.labels.labels[size_t(label)].blockDepth, 0);
+  EXPECT_EQ(c.script.instructions[4].valueCount, 0x0008);  // one integer
+  EXPECT_EQ(c.script.lines[4], 3);
+}
+
 TEST(ControlFlow, EveryScriptEndsWithAReturn) {
   auto c = compileOk("*SYSTEM_START\n");
   EXPECT_EQ(c.slots(), (Slots{slot::kReturn}));

@@ -259,6 +259,12 @@ class Compiler {
   // The message being written: text lines after its first start with a line feed.
   bool inMessage_ = false;
   int messageLine_ = 0;
+  // Returns made inside blocks, placed after the script's end behind hidden labels.
+  struct DeferredReturn {
+    std::string label;
+    PendingInstruction instruction;
+  };
+  std::vector<DeferredReturn> deferred_;
 };
 
 ExprPtr Compiler::expression(const std::vector<Token>& t, size_t& i) {
@@ -291,6 +297,15 @@ ScriptOutput Compiler::run(const std::vector<std::string>& lines) {
     diagnostics_.error(file_, {messageLine_, 1}, "message text is not ended with '@'");
   // Falling off the end of a script returns (or ends the task).
   emit(slot::kReturn);
+  for (auto& d : deferred_) {
+    script::format::LabelRecord r;
+    r.name = d.label;
+    r.instruction = int32_t(code_.size());
+    r.script = uint16_t(number_);
+    out_.labels.push_back(r);
+    out_.labelPositions.push_back({d.instruction.line, 1});
+    code_.push_back(std::move(d.instruction));
+  }
 
   // Lay out the expression section in argument order.
   auto& f = out_.file;
@@ -543,11 +558,20 @@ void Compiler::callStatement(const std::vector<Token>& t) {
 
 void Compiler::returnStatement(const std::vector<Token>& t) {
   size_t i = 1;
+  // A return leaves the block and loop depths as they are, so one made inside open
+  // blocks would leave them open for the caller. Such a return jumps first to a
+  // hidden label at depth 0 (the jump resets the depths to the caller's) where the
+  // return itself waits.
+  bool nested = !constructs_.empty();
   size_t at = emit(slot::kReturn);
   uint16_t word = 0;
   if (!valueList(t, i, at, -1, 15, 31, word)) return;
   code_[at].valueCount = word;
-  expectEnd(t, i);
+  if (!expectEnd(t, i) || !nested) return;
+  std::string name = "@return" + std::to_string(number_) + "." + std::to_string(deferred_.size() + 1);
+  deferred_.push_back({name, std::move(code_[at])});
+  code_.pop_back();
+  addLabelName(emit(slot::kGoto), 0, name);
 }
 
 // ---- blocks and loops -----------------------------------------------------------
