@@ -63,6 +63,8 @@ TEST(CompileErrors, EachMistakeHasItsMessage) {
        "main.vxs:2:4: error: unknown variable 'undefined'"},
       {"*SYSTEM_START\ncall sub(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17)\n*sub",
        "main.vxs:2:65: error: at most 16 values of each kind"},
+      {"*SYSTEM_START\ncall inner\nif 1\n*inner\nend",
+       "main.vxs:2:6: error: label 'inner' stands inside a block or loop and cannot be called"},
   };
   for (const auto& c : cases) EXPECT_EQ(compileErrors(c.source), std::string(c.expected) + "\n") << c.source;
 }

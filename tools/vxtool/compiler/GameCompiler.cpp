@@ -66,6 +66,7 @@ bool compileGame(const GameSources& sources, const CompileOptions& options, Comp
   // Labels: unique across the game; constant jump targets must exist.
   std::vector<fmt::LabelRecord> labels;
   std::map<std::string, std::pair<std::string, SourcePosition>> seen;
+  std::map<std::string, bool> nestedLabel;  // stands inside blocks or loops
   for (size_t n = 0; n < compiled.size(); ++n) {
     const auto& c = compiled[n];
     for (size_t k = 0; k < c.labels.size(); ++k) {
@@ -77,6 +78,7 @@ bool compileGame(const GameSources& sources, const CompileOptions& options, Comp
                               it->second.first + ":" + std::to_string(it->second.second.line));
         continue;
       }
+      nestedLabel[name] = c.labels[k].blockDepth != 0 || c.labels[k].loopDepth != 0;
       labels.push_back(c.labels[k]);
     }
   }
@@ -84,6 +86,10 @@ bool compileGame(const GameSources& sources, const CompileOptions& options, Comp
     for (const auto& use : c.labelUses)
       if (!seen.count(use.name))
         diagnostics.error(use.file, use.at, "no label '" + sjis::toUtf8Lossy(use.name) + "'");
+      else if (use.isCall && nestedLabel[use.name])
+        // A call keeps the caller's depths, so the callee would close the caller's blocks.
+        diagnostics.error(use.file, use.at, "label '" + sjis::toUtf8Lossy(use.name) +
+                                                "' stands inside a block or loop and cannot be called");
   if (!seen.count(kStartLabel))
     diagnostics.error(scripts[0]->name, {1, 1}, "no script defines the start label *SYSTEM_START");
   if (!diagnostics.empty()) return false;

@@ -542,7 +542,7 @@ void Compiler::callStatement(const std::vector<Token>& t) {
   } else {
     std::string name;
     if (!labelName(t[1], name)) return;
-    out_.labelUses.push_back({name, file_, {line_, t[1].column}});
+    out_.labelUses.push_back({name, file_, {line_, t[1].column}, true});
     addLabelName(at, 0, name);
     ++i;
   }

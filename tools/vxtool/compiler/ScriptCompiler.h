@@ -18,6 +18,7 @@ struct LabelUse {
   std::string name;  // CP932
   std::string file;
   SourcePosition at;
+  bool isCall = false;  // a called label must stand outside blocks and loops
 };
 
 struct ScriptOutput {
