@@ -45,6 +45,7 @@ int writePack(const fs::path& source, const fs::path& output, const compiler::Co
   std::vector<uint8_t> titleFile;
   for (const auto& [name, bytes] : game.files) {
     if (name == script::format::kTitleCodeFileName) titleFile = bytes;
+    else if (name.rfind("vxbin/", 0) != 0) continue;  // author-side files stay out of the pack
     else entries.push_back({name, bytes, std::nullopt});
   }
   for (const auto& relative : assets) {

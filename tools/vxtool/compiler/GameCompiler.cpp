@@ -114,6 +114,8 @@ bool compileGame(const GameSources& sources, const CompileOptions& options, Comp
     files["vxbin/" + fmt::scriptFileName(int(n))] = fmt::encodeScript(compiled[n].file, key);
   files["vxbin/vxv.vbn"] = fmt::encodeVariables({symbols.definitions()});
   files["vxbin/vxl.vbn"] = fmt::encodeLabels(fmt::buildLabelFile(std::move(labels)));
+  std::string symbols_text = symbols.symbolListing();
+  files["vxsymbols.txt"] = std::vector<uint8_t>(symbols_text.begin(), symbols_text.end());
   std::string title = config.titleCode + "\n";
   files[std::string(fmt::kTitleCodeFileName)] = std::vector<uint8_t>(title.begin(), title.end());
   out.files = std::move(files);

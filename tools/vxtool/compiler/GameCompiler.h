@@ -27,7 +27,8 @@ struct CompileOptions {
   Language language = Language::Japanese;
 };
 
-// Relative output path ("vxbin/vxc.vbn", "vxtitle.txt") -> bytes.
+// Relative output path ("vxbin/vxc.vbn", "vxtitle.txt", "vxsymbols.txt": variable
+// names for listings) -> bytes.
 using FileSet = std::map<std::string, std::vector<uint8_t>>;
 
 struct CompiledGame {

@@ -115,4 +115,15 @@ std::string SymbolTable::nameOf(uint16_t number) const {
   return {};
 }
 
+std::string SymbolTable::symbolListing() const {
+  std::vector<std::pair<uint16_t, std::string>> rows;
+  for (const auto& v : globals_) rows.emplace_back(v.ref.number, v.name);
+  for (const auto& [owner, list] : locals_)
+    for (const auto& v : list) rows.emplace_back(v.ref.number, v.name);
+  std::sort(rows.begin(), rows.end());
+  std::string out;
+  for (const auto& [number, name] : rows) out += std::to_string(number) + " " + name + "\n";
+  return out;
+}
+
 }  // namespace vx::compiler

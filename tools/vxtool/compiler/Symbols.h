@@ -39,6 +39,9 @@ class SymbolTable {
   int lastNumber() const { return nextNumber_ - 1 < 999 ? 999 : nextNumber_ - 1; }
   // The variable name behind a number (for listings); empty when unknown.
   std::string nameOf(uint16_t number) const;
+  // "number name" lines for every script variable (locals as "script:name"), read
+  // back by the disassembler.
+  std::string symbolListing() const;
 
  private:
   std::vector<VariableSymbol> system_;

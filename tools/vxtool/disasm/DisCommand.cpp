@@ -72,9 +72,12 @@ int runDisassemble(const Arguments& args) {
       return 1;
     }
   }
+  // Variable names, when the compiler's symbol file lies beside the game.
+  std::ifstream symbolFile(root / "vxsymbols.txt", std::ios::binary);
+  std::string symbols((std::istreambuf_iterator<char>(symbolFile)), std::istreambuf_iterator<char>());
   std::string listing;
   std::vector<std::string> problems;
-  bool ok = disasm::disassembleGame(files, titleCode, listing, problems);
+  bool ok = disasm::disassembleGame(files, titleCode, listing, problems, disasm::namerFromSymbols(symbols));
   std::fputs(listing.c_str(), stdout);
   for (const auto& p : problems) std::fprintf(stderr, "vxtool dis: damaged data: %s\n", p.c_str());
   return ok ? 0 : 1;

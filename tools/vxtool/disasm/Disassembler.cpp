@@ -1,6 +1,7 @@
 #include "vxtool/disasm/Disassembler.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "base/ShiftJis.h"
 #include "script/CommandTable.h"
@@ -35,7 +36,7 @@ std::string commandName(const fmt::CommandTableFile& commands, int slotNumber) {
 
 std::string listScript(const fmt::ScriptFile& s, int number, const fmt::CommandTableFile& commands,
                        const std::vector<const fmt::LabelRecord*>& labels,
-                       std::vector<std::string>& problems) {
+                       const VariableNamer& names, std::vector<std::string>& problems) {
   std::string out;
   std::string where = "script " + std::to_string(number);
   if (auto v = fmt::validateScript(s); !v.ok()) problems.push_back(where + ": " + v.error);
@@ -77,7 +78,7 @@ std::string listScript(const fmt::ScriptFile& s, int number, const fmt::CommandT
         text = quoteText(std::string_view(reinterpret_cast<const char*>(code.data()), code.size()), true);
       } else {
         std::string error;
-        if (!expressionToInfix(code, defaultVariableName, text, error))
+        if (!expressionToInfix(code, names, text, error))
           problems.push_back(where + ", instruction " + std::to_string(k) + ": " + error);
       }
       const char* op = a.op < std::size(kOperatorText) ? kOperatorText[a.op] : "=?";
@@ -92,8 +93,28 @@ std::string listScript(const fmt::ScriptFile& s, int number, const fmt::CommandT
   return out;
 }
 
+VariableNamer namerFromSymbols(const std::string& text) {
+  std::map<uint16_t, std::string> table;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    size_t space = line.find(' ');
+    if (space != std::string::npos) {
+      unsigned long number = std::strtoul(line.c_str(), nullptr, 10);
+      if (number >= 1000 && number <= 65535) table[uint16_t(number)] = line.substr(space + 1);
+    }
+    start = end + 1;
+  }
+  return [table](uint16_t number) {
+    auto it = table.find(number);
+    return it != table.end() ? it->second : defaultVariableName(number);
+  };
+}
+
 bool disassembleGame(const GameFiles& files, const std::string& titleCode, std::string& listing,
-                     std::vector<std::string>& problems) {
+                     std::vector<std::string>& problems, const VariableNamer& names) {
   auto find = [&](const std::string& name) -> const std::vector<uint8_t>* {
     auto it = files.find(name);
     if (it == files.end()) {
@@ -145,7 +166,7 @@ bool disassembleGame(const GameFiles& files, const std::string& titleCode, std::
     std::vector<const fmt::LabelRecord*> own;
     for (const auto& l : labels.labels)
       if (l.script == entry.number) own.push_back(&l);
-    listing += listScript(script, entry.number, commands, own, problems);
+    listing += listScript(script, entry.number, commands, own, names, problems);
   }
   return problems.empty();
 }

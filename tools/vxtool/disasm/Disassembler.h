@@ -11,6 +11,7 @@
 #include "script/format/CommandTableFile.h"
 #include "script/format/LabelFile.h"
 #include "script/format/ScriptFiles.h"
+#include "vxtool/disasm/ExpressionPrinter.h"
 
 namespace vx::disasm {
 
@@ -21,11 +22,16 @@ using GameFiles = std::map<std::string, std::vector<uint8_t>>;
 std::string listScript(const script::format::ScriptFile& script, int number,
                        const script::format::CommandTableFile& commands,
                        const std::vector<const script::format::LabelRecord*>& labels,
-                       std::vector<std::string>& problems);
+                       const VariableNamer& names, std::vector<std::string>& problems);
+
+// Variable names from the compiler's "vxsymbols.txt" ("number name" lines), falling
+// back to defaultVariableName.
+VariableNamer namerFromSymbols(const std::string& symbolsText);
 
 // Lists every script of a game. Returns false when the data is damaged (the listing
 // then holds what could be read and `problems` says what is wrong).
 bool disassembleGame(const GameFiles& files, const std::string& titleCode, std::string& listing,
-                     std::vector<std::string>& problems);
+                     std::vector<std::string>& problems,
+                     const VariableNamer& names = defaultVariableName);
 
 }  // namespace vx::disasm
