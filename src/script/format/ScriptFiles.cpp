@@ -86,7 +86,6 @@ ValueCounts unpackValueCounts(uint16_t w) {
 }
 
 namespace {
-constexpr size_t kHeaderSize = 32;
 constexpr size_t kInstructionSize = 4;
 constexpr size_t kArgumentSize = 12;
 
