@@ -65,12 +65,8 @@ int runFrame(Engine& engine, const FrameObserver& observer) {
   // Input polling is not built yet; the pause follows the main window's focus.
   engine.playClocks.updatePauseState(engine.windows.main().active);
 
-  // Task passes: the script machine is not built yet, so one empty pass runs.
-  do {
-    f.rerunRequest = false;
-    ++f.passCounter;
-    if (engine.process.abortFlag) return 1;
-  } while (f.rerunRequest);
+  // Task passes until no task asks for another one in this frame.
+  if (engine.script.runFrame() != 0 || engine.process.abortFlag) return 1;
 
   // Updating the layer tree and composing the windows arrive with the compositor.
   const bool draw = drawingDue(engine);

@@ -16,6 +16,7 @@
 #include "resources/FileLayer.h"
 #include "resources/ResourceStore.h"
 #include "resources/Settings.h"
+#include "script/format/FormatCommon.h"
 
 namespace vx {
 
@@ -72,6 +73,19 @@ bool dataDirectoryWritable(const std::string& nativeDirectory) {
     return fs::remove(probe, ec);
   }
   return false;
+}
+
+// A game that is not packaged names its title code in a small file beside its data;
+// it is read before any archive, since the archives' name scrambling depends on it.
+void readTitleCodeFile(Engine& engine) {
+  const fs::path path = resources::toNativePath(
+      engine, engine.process.gameDirectory + std::string(script::format::kTitleCodeFileName));
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;
+  std::vector<uint8_t> bytes(static_cast<size_t>(script::format::kMaxTitleCodeLength) + 8);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  engine.process.titleCode = script::format::parseTitleCodeFile(bytes);
 }
 
 }  // namespace
@@ -196,6 +210,7 @@ int runPlayer(Engine& engine, const PlayerOptions& options, const FrameObserver&
   std::error_code ec;
   fs::current_path(engine.process.gameDirectoryNative, ec);
   resources::checkAppendedBlock(engine);
+  if (engine.process.titleCode.empty()) readTitleCodeFile(engine);
 
   StartupResult result = initialise(engine, locks);
   if (result == StartupResult::Run) runMainLoop(engine, observer);
