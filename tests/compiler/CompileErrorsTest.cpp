@@ -69,6 +69,13 @@ TEST(CompileErrors, EachMistakeHasItsMessage) {
   for (const auto& c : cases) EXPECT_EQ(compileErrors(c.source), std::string(c.expected) + "\n") << c.source;
 }
 
+TEST(CompileErrors, TextLiteralsFitTheEvaluationBuffer) {
+  std::string ok = "*SYSTEM_START\nglobal string s\ns = \"" + std::string(4095, 'a') + "\"\n";
+  compileOk(ok);
+  std::string bad = "*SYSTEM_START\nglobal string s\ns = \"" + std::string(4096, 'a') + "\"\n";
+  EXPECT_EQ(compileErrors(bad), "main.vxs:3:5: error: text literal longer than 4095 bytes\n");
+}
+
 TEST(CompileErrors, SeveralErrorsAreReportedInOneRun) {
   std::string errors = compileErrors("*SYSTEM_START\nx = 1\nWAIT nope=1\ngoto missing\n");
   EXPECT_EQ(errors,

@@ -159,6 +159,8 @@ ExprPtr ExpressionParser::primary() {
     case TokenKind::String: {
       auto converted = sjis::fromUtf8(t.text);
       if (!converted) return fail(t, "text holds a character that Shift-JIS cannot represent");
+      // The player evaluates texts in 4096-byte buffers.
+      if (converted->size() > 4095) return fail(t, "text literal longer than 4095 bytes");
       e->kind = Expr::Kind::String;
       e->type = ValueType::String;
       e->text = std::move(*converted);
