@@ -160,7 +160,8 @@ class ChildProcess {
 // (16, 17, 18) and the left/right key (160 ... 165).
 using KeyboardState = std::array<uint8_t, 256>;
 
-// Shapes of the system cursor (the numbering of the cursor command).
+// Shapes of the system cursor; the value is the cursor command's shape number
+// (1 text beam ... 13 help), 0 the standard arrow.
 enum class SystemCursor : uint8_t {
   Arrow, TextBeam, Wait, Cross, UpArrow, SizeNwse, SizeNesw, SizeWe, SizeNs, Move, No,
   Hand, ArrowWait, Help
