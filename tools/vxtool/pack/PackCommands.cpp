@@ -12,7 +12,7 @@
 #include "resources/PackWriter.h"
 #include "resources/ResourceStore.h"
 #include "vxtool/pack/PackArchiveReader.h"
-#include "vxtool/pack/QuietPlatform.h"
+#include "platform/Platform.h"
 
 namespace vx::tool {
 
@@ -85,8 +85,9 @@ std::optional<std::string> entryNameFor(const fs::path& relative) {
 
 // A player-side engine over a game directory (find, cat).
 struct GameSession {
-  QuietPlatform platform;
-  Engine engine{platform};
+  // Boxes and error dialogs of the store go to standard error.
+  std::unique_ptr<platform::Platform> platform = platform::createHeadlessPlatform();
+  Engine engine{*platform};
   int opened = -1;
 
   explicit GameSession(const fs::path& directory) {
