@@ -12,6 +12,8 @@
 #include "app/MainLoop.h"
 #include "app/PlayerOptions.h"
 #include "base/ShiftJis.h"
+#include "graphics/CpuFeatures.h"
+#include "graphics/GraphicsFailure.h"
 #include "platform/Platform.h"
 #include "resources/FileLayer.h"
 #include "resources/ResourceStore.h"
@@ -164,6 +166,15 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
   main.title = config.title;
   main.shown = config.mainWindowShown;
 
+  // The screen layer set, shown by window 0.
+  {
+    GraphicsFailure failure;
+    if (!engine.trees.setupScreen(main.logicalWidth, main.logicalHeight, &failure)) {
+      reportFailure(reporter, failure, false);
+      return StartupResult::Stop;
+    }
+  }
+
   // The main window appears after the first frame (when the game wants it shown).
   if (!createMainWindow(engine, false)) {
     showBoxUtf8(engine, kErrorCaptionUtf8, kNoWindowUtf8);
@@ -177,6 +188,13 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
     return StartupResult::DataNotLoaded;
   }
 
+  // The compositor's tables and its workers, at the processor level the machine and
+  // the user's switches allow.
+  const resources::MachineSettings& machine = engine.settings.machine;
+  engine.compositor = std::make_unique<Compositor>(
+      chooseSimdLevel(probeCpu(), machine.allowSecondKernelLevel, machine.allowThirdKernelLevel),
+      p.workerCount);
+
   engine.playClocks.reset();
   engine.pacer.start();
   return StartupResult::Run;
@@ -184,6 +202,7 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
 
 void shutdown(Engine& engine) {
   engine.process.abortFlag = 1;
+  engine.compositor.reset();  // stops the workers
   GameWindow& main = engine.windows.main();
   if (main.handle && main.handle->fullscreen()) main.handle->setFullscreen(false);
   engine.platform.showCursor(true);
