@@ -8,6 +8,7 @@ namespace vx {
 
 namespace {
 
+constexpr size_t kMaxDroppedFiles = 65536;
 constexpr const char* kConfirmExitUtf8 = "終了します。よろしいですか？";
 
 // Ends the run through the main window: what a quit message does.
@@ -147,10 +148,16 @@ void handleWindowEvent(Engine& engine, const platform::Event& event) {
       engine.windows.events.lastKeyDown = event.key;
       break;
     case T::DropFile: {
+      // A drop replaces the previous list; folders keep their trailing separator.
       std::lock_guard guard(engine.engineLock);
-      std::string name = sjis::fromUtf8(event.text).value_or(event.text);
-      sjis::toBackslashes(name);
-      engine.windows.events.droppedFiles.push_back(name);
+      auto& list = engine.windows.events.droppedFiles;
+      list.clear();
+      for (const std::string& path : event.files) {
+        if (list.size() >= kMaxDroppedFiles) break;
+        std::string name = sjis::fromUtf8(path).value_or(path);
+        sjis::toBackslashes(name);
+        list.push_back(std::move(name));
+      }
       break;
     }
     default:

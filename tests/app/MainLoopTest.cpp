@@ -98,5 +98,16 @@ TEST(MainLoop, TheMainWindowIsShownAfterTheFirstFrameAndFramesArePaced) {
   EXPECT_LE(elapsed, 1001u);
 }
 
+TEST(MainLoop, ADropReplacesTheFileListAndFoldersKeepTheirSeparator) {
+  LoopFixture f;
+  f.engine->windows.events.droppedFiles = {"old"};
+  Event drop;
+  drop.type = EventType::DropFile;
+  drop.files = {"/home/a/pic.png", "/home/a/folder/"};
+  f.run(3, 2, {drop});
+  EXPECT_EQ(f.engine->windows.events.droppedFiles,
+            (std::vector<std::string>{"\\home\\a\\pic.png", "\\home\\a\\folder\\"}));
+}
+
 }  // namespace
 }  // namespace vx
