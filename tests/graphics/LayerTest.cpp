@@ -116,6 +116,8 @@ TEST(BoundedOperators, CapsClampsAndKeepsOnDivideByZero) {
       {AssignOperator::Divide, 100, 0, true, 100},
       {AssignOperator::Divide, -7, 2, false, -3},  // truncating toward zero
       {AssignOperator::Divide, 100, -1, true, 0},
+      {AssignOperator::Add, INT64_MAX - 1, 10, true, 256},  // no wrap past the bound
+      {AssignOperator::Multiply, int64_t{1} << 62, 4, true, 256},
   };
   for (const auto& c : cases)
     EXPECT_EQ(applyBounded(c.op, c.old, c.value, c.bounded ? std::optional(b) : std::nullopt),
