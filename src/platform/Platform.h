@@ -12,6 +12,7 @@
 // - Pictures are 32-bit B, G, R, A pixels, rows top first.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -53,9 +54,13 @@ enum class EventType : uint8_t {
   MouseButtonUp,
   MouseWheel,         // wheel: +1 per notch away from the user
   TextInput,          // text (UTF-8)
-  DropFile,           // text = full path (UTF-8); directories end in '/'
+  DropFile,           // one drop of files: files = full paths (UTF-8) in order, folders
+                      // ending in '/'; text = the first of them
   JoystickAdded,
   JoystickRemoved,
+  // A later copy of this program asked (through activateOtherInstance) that this
+  // copy bring its main window forward, restoring it when minimised. window = -1.
+  ActivateRequest,
 };
 
 struct Event {
@@ -69,6 +74,7 @@ struct Event {
   int clicks = 1;
   int wheel = 0;
   std::string text;
+  std::vector<std::string> files;  // DropFile only
 };
 
 enum class BoxButtons : uint8_t { Ok, OkCancel, YesNo, YesNoCancel };
@@ -121,6 +127,10 @@ class Window {
   // rest of the client area is black). An empty destination means the whole client.
   virtual bool present(const PictureView& picture, const Rect& dirty, const Rect& destination,
                        ScaleFilter filter) = 0;
+  // The mouse position in client coordinates as last seen by this window, and
+  // moving the system cursor to a client point.
+  virtual void mousePosition(int& x, int& y) const = 0;
+  virtual void warpMouse(int x, int y) = 0;
 };
 
 struct DisplayMode {
@@ -131,6 +141,29 @@ struct DisplayMode {
 class InstanceLock {
  public:
   virtual ~InstanceLock() = default;
+};
+
+// A program started by startProcess. Destroying the object neither waits for nor
+// ends the program; it is reaped in the background once it has ended.
+class ChildProcess {
+ public:
+  virtual ~ChildProcess() = default;
+  // True while the program has not ended (does not block).
+  virtual bool running() = 0;
+  // Blocks until the program ends; its exit status (128 + signal when killed).
+  virtual int wait() = 0;
+};
+
+// Keyboard state in the numbering scripts use: entry k is the Windows virtual-key
+// number k, bit 7 set while pressed. Mouse buttons appear as 1 (left), 2 (right),
+// 4 (middle), 5 and 6 (extra buttons); Shift, Ctrl and Alt as both the generic key
+// (16, 17, 18) and the left/right key (160 ... 165).
+using KeyboardState = std::array<uint8_t, 256>;
+
+// Shapes of the system cursor (the numbering of the cursor command).
+enum class SystemCursor : uint8_t {
+  Arrow, TextBeam, Wait, Cross, UpArrow, SizeNwse, SizeNesw, SizeWe, SizeNs, Move, No,
+  Hand, ArrowWait, Help
 };
 
 class Platform {
@@ -161,6 +194,15 @@ class Platform {
   virtual bool setClipboardText(std::string_view utf8) = 0;
 
   virtual void showCursor(bool show) = 0;
+  virtual void setSystemCursor(SystemCursor shape) = 0;
+  // A cursor made from a picture (B, G, R, A); false when it cannot be made, in which
+  // case the cursor is unchanged.
+  virtual bool setPictureCursor(const PictureView& picture, int hotX, int hotY) = 0;
+
+  // The keyboard and mouse-button state as of the last pollEvent, and forgetting it
+  // (every key reads as up until pressed again).
+  virtual void keyboardState(KeyboardState& state) = 0;
+  virtual void resetKeyboardState() = 0;
 
   // Single-instance locks: nullptr when another process holds the lock (or it
   // cannot be created).
@@ -173,8 +215,16 @@ class Platform {
 
   // Starts a program with an argument vector (never through a shell); returns false
   // when it could not be started. Does not wait.
+  // A program without "/" is searched in PATH. arguments excludes the program itself.
   virtual bool spawn(const std::string& program, const std::vector<std::string>& arguments,
                      const std::string& workingDirectory = {}) = 0;
+  // The same, keeping a handle to see whether it ended and to wait for it; nullptr
+  // when it could not be started.
+  virtual std::unique_ptr<ChildProcess> startProcess(const std::string& program,
+                                                     const std::vector<std::string>& arguments,
+                                                     const std::string& workingDirectory = {}) = 0;
+  // Opens a file or address with the desktop's associated program (xdg-open).
+  virtual bool openWithDesktop(const std::string& target) = 0;
 
   // System facts.
   virtual int processorCount() = 0;
@@ -183,8 +233,16 @@ class Platform {
 };
 
 // Options of the headless backend.
+// Folders the headless backend reports instead of the real ones (empty: the real one).
+struct HeadlessPaths {
+  std::string executable;
+  std::string appData;
+  std::string documents;
+};
+
 struct HeadlessOptions {
   uint32_t startTicks = 0;
+  HeadlessPaths paths;
   // Answers for message boxes, in order; when empty, the default button is taken.
   std::vector<BoxAnswer> boxAnswers;
   ErrorDialogChoice errorDialogAnswer = ErrorDialogChoice::End;
@@ -207,6 +265,10 @@ class HeadlessControl {
                              int& height) = 0;
   // Box texts shown so far (UTF-8), for assertions.
   virtual const std::vector<std::string>& boxesShown() const = 0;
+  // The cursor's visibility as last set through showCursor.
+  virtual bool cursorVisible() const = 0;
+  // Replaces the folders the backend reports (tests of path-dependent behaviour).
+  virtual void setPaths(const HeadlessPaths& paths) = 0;
 };
 
 std::unique_ptr<Platform> createSdlPlatform();

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <iterator>
 
+#include "vxtool/compiler/CompileCommand.h"
+#include "vxtool/pack/PackCommands.h"
+
 namespace vx::tool {
 
 namespace {
@@ -13,6 +16,14 @@ int printUsage(const Arguments&);
 // Every sub-command, one row each. Add a row here for a new command.
 constexpr ToolCommand kCommands[] = {
     {"help", "help                      list the commands", printUsage},
+    {"pack", "pack DIR -o NAME.vpf [--store|--zlib LEVEL] [--no-repair]", runPack},
+    {"list", "list NAME.vpf             list the entries of an archive", runList},
+    {"unpack", "unpack NAME.vpf -o DIR    write every entry below DIR", runUnpack},
+    {"find", "find GAME_DIR NAME        where the player finds NAME", runFind},
+    {"cat", "cat GAME_DIR NAME         write NAME as the player loads it", runCat},
+    {"bundle", "bundle GAME.vpf -o OUT [--title CODE]  player + archive in one file", runBundle},
+    {"compile", "compile SRC_DIR -o OUT [--lang ja|en]   compile a game's scripts", runCompile},
+    {"dis", "dis GAME_DIR [--title CODE]  list the compiled scripts of a game", runDisassemble},
 };
 
 int printUsage(const Arguments&) {

@@ -1,0 +1,65 @@
+// The pause state and the four play-time clocks that scripts read. A pause (the
+// window went inactive, or the script suspended the game) credits its duration to
+// every running clock, so play time does not count time the player was away.
+// Every operation takes the engine lock: the window handling, the task prologue and
+// the sound thread all read this state.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+
+#include "app/FrameClock.h"
+
+namespace vx {
+
+class PlayClocks {
+ public:
+  static constexpr int kClockCount = 4;
+
+  PlayClocks(FrameClock& clock, std::recursive_mutex& engineLock);
+
+  // Sets every clock's base to now (end of start-up).
+  void reset();
+
+  // Recomputes the inactive pause from the main window's state (once per frame).
+  void updatePauseState(bool mainWindowActive);
+  void beginPause();
+  void endPause();
+  void suspend();
+  void resume();
+
+  void stopClock(int k);
+  void startClock(int k);
+  // Milliseconds of play time on clock k.
+  uint32_t readClock(int k);
+
+  bool paused();
+  bool inactivePause();
+  bool suspended();
+
+  // 1 keeps the game running while its window is inactive.
+  void setRunInBackground(bool on);
+  bool runInBackground();
+  // Pressing the caption pauses the game while this switch is on.
+  bool captionDragPause = false;
+
+ private:
+  struct Clock {
+    uint32_t base = 0;
+    bool running = true;
+    uint32_t stopTime = 0;
+  };
+  void credit(uint32_t duration);
+
+  FrameClock& clock_;
+  std::recursive_mutex& lock_;
+  std::array<Clock, kClockCount> clocks_{};
+  bool runInBackground_ = true;
+  bool inactivePause_ = false;
+  uint32_t inactivePauseStart_ = 0;
+  bool suspended_ = false;
+  uint32_t suspendStart_ = 0;
+};
+
+}  // namespace vx

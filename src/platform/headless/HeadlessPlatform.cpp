@@ -1,0 +1,210 @@
+// The headless backend: the same engine without a display. Time is virtual (sleep
+// advances it instantly), input comes from queued events, boxes are answered from
+// a queue and logged, and every window keeps the picture it would show. Locks,
+// processes and paths are the real ones.
+#include <atomic>
+#include <cstdio>
+#include <deque>
+#include <thread>
+
+#include "platform/BoxText.h"
+#include "platform/KeyboardTracker.h"
+#include "platform/Platform.h"
+#include "platform/headless/HeadlessWindow.h"
+#include "platform/posix/InstanceLocks.h"
+#include "platform/posix/ProcessLauncher.h"
+#include "platform/posix/UserPaths.h"
+
+namespace vx::platform {
+namespace headless {
+namespace {
+
+// Display modes offered besides the desktop's own, when they fit on the desktop.
+constexpr DisplayMode kStandardModes[] = {
+    {1920, 1080, 32, 60}, {1600, 900, 32, 60}, {1280, 1024, 32, 60}, {1280, 960, 32, 60},
+    {1280, 720, 32, 60},  {1024, 768, 32, 60}, {800, 600, 32, 60},   {640, 480, 32, 60},
+};
+
+class HeadlessPlatform final : public Platform, public HeadlessControl {
+ public:
+  explicit HeadlessPlatform(const HeadlessOptions& options)
+      : options_(options),
+        answers_(options.boxAnswers.begin(), options.boxAnswers.end()),
+        ticks_(options.startTicks),
+        mainThread_(std::this_thread::get_id()),
+        shared_(std::make_shared<HeadlessShared>()) {
+    shared_->desktop = options.desktop;
+    shared_->modes.push_back(options.desktop);
+    for (const auto& mode : kStandardModes) {
+      bool fits = mode.width <= options.desktop.width && mode.height <= options.desktop.height;
+      bool same = mode.width == options.desktop.width && mode.height == options.desktop.height;
+      if (fits && !same) shared_->modes.push_back(mode);
+    }
+  }
+
+  bool headless() const override { return true; }
+
+  std::unique_ptr<Window> createWindow(int number, const WindowConfig& config) override {
+    return std::make_unique<HeadlessWindow>(number, config, shared_);
+  }
+
+  bool pollEvent(Event& event) override {
+    launcher_.reapFinished();
+    for (int n = locks_.takeActivationRequests(); n > 0; --n) {
+      Event request;
+      request.type = EventType::ActivateRequest;
+      request.window = -1;
+      shared_->events.push_back(request);
+    }
+    if (shared_->events.empty()) return false;
+    event = std::move(shared_->events.front());
+    shared_->events.pop_front();
+    follow(event);
+    return true;
+  }
+
+  bool activateOtherInstance(std::string_view lockName) override {
+    return locks_.activateOtherInstance(lockName);
+  }
+
+  uint32_t ticks() override { return ticks_.load(); }
+
+  void sleep(uint32_t milliseconds) override {
+    // Only the main thread's sleeps move the virtual clock: a helper thread that
+    // sleeps while it polls would otherwise make the pacing depend on scheduling.
+    if (std::this_thread::get_id() == mainThread_) ticks_.fetch_add(milliseconds);
+    else std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  }
+
+  BoxAnswer showMessageBox(std::string_view caption, std::string_view text, BoxButtons buttons,
+                           BoxIcon) override {
+    BoxAnswer answer = defaultAnswer(buttons);
+    if (!answers_.empty()) {
+      if (offersAnswer(buttons, answers_.front())) answer = answers_.front();
+      answers_.pop_front();
+    }
+    record(boxLogLine("box", caption, text, answerName(answer)), text);
+    return answer;
+  }
+
+  ErrorDialogChoice showErrorDialog(const ErrorDialogRequest& request) override {
+    bool editOffered = request.showEdit && request.editEnabled;
+    ErrorDialogChoice choice = editOffered ? options_.errorDialogAnswer : ErrorDialogChoice::End;
+    record(boxLogLine("error", request.caption, request.text, choiceName(choice)), request.text);
+    return choice;
+  }
+
+  std::optional<std::string> clipboardText() override { return clipboard_; }
+  bool setClipboardText(std::string_view utf8) override {
+    clipboard_ = std::string(utf8);
+    return true;
+  }
+
+  void showCursor(bool show) override { cursorVisible_ = show; }
+  void setSystemCursor(SystemCursor shape) override { cursorShape_ = shape; }
+  bool setPictureCursor(const PictureView& picture, int, int) override {
+    return picture.pixels && picture.width > 0 && picture.height > 0 &&
+           picture.pitch >= picture.width * 4;
+  }
+
+  void keyboardState(KeyboardState& state) override { state = keyboard_.state(); }
+  void resetKeyboardState() override { keyboard_.reset(); }
+
+  std::unique_ptr<InstanceLock> tryLock(std::string_view name) override {
+    return locks_.tryLock(name);
+  }
+
+  std::string executablePath() override {
+    return or_(options_.paths.executable, posix::executablePath);
+  }
+  std::string appDataDirectory() override {
+    return or_(options_.paths.appData, posix::appDataDirectory);
+  }
+  std::string documentsDirectory() override {
+    return or_(options_.paths.documents, posix::documentsDirectory);
+  }
+
+  bool spawn(const std::string& program, const std::vector<std::string>& arguments,
+             const std::string& workingDirectory) override {
+    return launcher_.spawn(program, arguments, workingDirectory);
+  }
+  std::unique_ptr<ChildProcess> startProcess(const std::string& program,
+                                             const std::vector<std::string>& arguments,
+                                             const std::string& workingDirectory) override {
+    return launcher_.start(program, arguments, workingDirectory);
+  }
+  bool openWithDesktop(const std::string& target) override {
+    return launcher_.spawn("xdg-open", {target}, {});
+  }
+
+  int processorCount() override { return options_.processorCount; }
+  DisplayMode desktopMode() override { return options_.desktop; }
+  std::vector<DisplayMode> displayModes() override { return shared_->modes; }
+
+  // HeadlessControl
+  void queueEvent(const Event& event) override { shared_->events.push_back(event); }
+  void advance(uint32_t milliseconds) override { ticks_.fetch_add(milliseconds); }
+  bool lastPresented(int window, std::vector<uint8_t>& pixels, int& width,
+                     int& height) override {
+    auto it = shared_->windows.find(window);
+    return it != shared_->windows.end() && it->second->lastPresented(pixels, width, height);
+  }
+  const std::vector<std::string>& boxesShown() const override { return boxes_; }
+  bool cursorVisible() const override { return cursorVisible_; }
+  void setPaths(const HeadlessPaths& paths) override { options_.paths = paths; }
+
+ private:
+  static std::string or_(const std::string& configured, std::string (*real)()) {
+    return configured.empty() ? real() : configured;
+  }
+
+  // Keeps the backend's own view (keys, mouse, focus) in step with what the engine
+  // is told.
+  void follow(const Event& event) {
+    keyboard_.apply(event);
+    auto window = shared_->windows.find(event.window);
+    bool mouse = event.type == EventType::MouseMove ||
+                 event.type == EventType::MouseButtonDown ||
+                 event.type == EventType::MouseButtonUp;
+    if (mouse && window != shared_->windows.end()) window->second->noteMouse(event.x, event.y);
+    if (event.type == EventType::WindowFocusGained) shared_->focusedWindow = event.window;
+    if (event.type == EventType::WindowFocusLost && shared_->focusedWindow == event.window)
+      shared_->focusedWindow = -1;
+  }
+
+  void record(const std::string& line, std::string_view text) {
+    boxes_.emplace_back(text);
+    if (options_.boxLog) {
+      options_.boxLog(line);
+    } else {
+      std::fwrite(line.data(), 1, line.size(), stderr);
+      std::fflush(stderr);
+    }
+  }
+
+  HeadlessOptions options_;
+  std::deque<BoxAnswer> answers_;
+  std::atomic<uint32_t> ticks_;
+  std::thread::id mainThread_;
+  std::shared_ptr<HeadlessShared> shared_;
+  KeyboardTracker keyboard_;
+  std::optional<std::string> clipboard_;
+  bool cursorVisible_ = true;
+  SystemCursor cursorShape_ = SystemCursor::Arrow;
+  std::vector<std::string> boxes_;
+  posix::InstanceLockService locks_;
+  posix::ProcessLauncher launcher_;
+};
+
+}  // namespace
+}  // namespace headless
+
+std::unique_ptr<Platform> createHeadlessPlatform(const HeadlessOptions& options) {
+  return std::make_unique<headless::HeadlessPlatform>(options);
+}
+
+HeadlessControl* headlessControl(Platform& platform) {
+  return dynamic_cast<HeadlessControl*>(&platform);
+}
+
+}  // namespace vx::platform

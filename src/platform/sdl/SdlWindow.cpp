@@ -1,0 +1,192 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "platform/PictureScaler.h"
+#include "platform/sdl/SdlTestHooks.h"
+
+namespace vx::platform::sdl {
+
+std::unique_ptr<SdlWindow> SdlWindow::create(int number, const WindowConfig& config,
+                                             std::shared_ptr<SdlShared> shared) {
+  Uint32 flags = config.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+  if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (config.borderless) flags |= SDL_WINDOW_BORDERLESS;
+  int x = config.x == -1 ? int(SDL_WINDOWPOS_CENTERED) : config.x;
+  int y = config.y == -1 ? int(SDL_WINDOWPOS_CENTERED) : config.y;
+  std::string title = config.title;
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), x, y, std::max(config.width, 1),
+                                        std::max(config.height, 1), flags);
+  if (!window) return nullptr;
+  // The engine paces its own frames, so no vertical sync; fall back to the software
+  // renderer where there is no usable graphics driver.
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    SDL_DestroyWindow(window);
+    return nullptr;
+  }
+  return std::unique_ptr<SdlWindow>(new SdlWindow(number, window, renderer, std::move(shared)));
+}
+
+SdlWindow::SdlWindow(int number, SDL_Window* window, SDL_Renderer* renderer,
+                     std::shared_ptr<SdlShared> shared)
+    : number_(number), window_(window), renderer_(renderer), shared_(std::move(shared)) {
+  shared_->byId[SDL_GetWindowID(window_)] = this;
+}
+
+SdlWindow::~SdlWindow() {
+  if (!shared_->videoRunning) return;
+  shared_->byId.erase(SDL_GetWindowID(window_));
+  if (texture_) SDL_DestroyTexture(texture_);
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+}
+
+void SdlWindow::setTitle(std::string_view utf8) { SDL_SetWindowTitle(window_, std::string(utf8).c_str()); }
+void SdlWindow::setClientSize(int width, int height) {
+  SDL_SetWindowSize(window_, std::max(width, 1), std::max(height, 1));
+}
+void SdlWindow::clientSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
+void SdlWindow::setPosition(int x, int y) { SDL_SetWindowPosition(window_, x, y); }
+void SdlWindow::position(int& x, int& y) const { SDL_GetWindowPosition(window_, &x, &y); }
+void SdlWindow::setVisible(bool visible) {
+  if (visible) SDL_ShowWindow(window_);
+  else SDL_HideWindow(window_);
+}
+bool SdlWindow::visible() const {
+  Uint32 flags = SDL_GetWindowFlags(window_);
+  return (flags & SDL_WINDOW_SHOWN) && !(flags & SDL_WINDOW_HIDDEN);
+}
+void SdlWindow::setResizable(bool resizable) { SDL_SetWindowResizable(window_, resizable ? SDL_TRUE : SDL_FALSE); }
+void SdlWindow::minimize() { SDL_MinimizeWindow(window_); }
+void SdlWindow::maximize() { SDL_MaximizeWindow(window_); }
+void SdlWindow::restore() { SDL_RestoreWindow(window_); }
+void SdlWindow::raise() {
+  SDL_ShowWindow(window_);
+  SDL_RaiseWindow(window_);
+}
+
+bool SdlWindow::setFullscreen(bool on, int width, int height) {
+  if (!on) return SDL_SetWindowFullscreen(window_, 0) == 0;
+  if (width <= 0 || height <= 0) return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+  // A real mode change: only to a mode the display lists with exactly this size,
+  // preferring the desktop's pixel format.
+  int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+  SDL_DisplayMode desktop{};
+  SDL_GetDesktopDisplayMode(display, &desktop);
+  SDL_DisplayMode chosen{};
+  bool found = false;
+  for (int i = 0, n = SDL_GetNumDisplayModes(display); i < n; ++i) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetDisplayMode(display, i, &mode) != 0 || mode.w != width || mode.h != height) continue;
+    if (!found || (mode.format == desktop.format && chosen.format != desktop.format)) chosen = mode;
+    found = true;
+  }
+  if (!found) return false;
+  if (SDL_SetWindowDisplayMode(window_, &chosen) != 0) return false;
+  return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0;
+}
+
+bool SdlWindow::fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool SdlWindow::present(const PictureView& picture, const Rect& dirty, const Rect& destination,
+                        ScaleFilter filter) {
+  if (!picture.pixels || picture.width <= 0 || picture.height <= 0 ||
+      picture.pitch < picture.width * 4)
+    return false;
+  Rect upload = clipRect(dirty, picture.width, picture.height);
+  if (!texture_ || textureWidth_ != picture.width || textureHeight_ != picture.height) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    // ARGB8888 is B, G, R, A in memory on a little-endian machine: the engine's order.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 picture.width, picture.height);
+    if (!texture_) return false;
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    textureWidth_ = picture.width;
+    textureHeight_ = picture.height;
+    upload = Rect{0, 0, picture.width, picture.height};
+  }
+  if (!upload.empty()) {
+    SDL_Rect area{upload.x, upload.y, upload.width, upload.height};
+    const uint8_t* first = picture.pixels + size_t(upload.y) * picture.pitch + size_t(upload.x) * 4;
+    if (SDL_UpdateTexture(texture_, &area, first, picture.pitch) != 0) return false;
+  }
+  destination_ = destination;
+  filter_ = filter;
+  presented_ = true;
+  if (!draw()) return false;
+  SDL_RenderPresent(renderer_);
+  return true;
+}
+
+bool SdlWindow::draw() {
+  int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) return false;
+  Rect dest = destination_.empty() ? Rect{0, 0, windowWidth, windowHeight} : destination_;
+  // Client coordinates to renderer pixels (they differ on high-density displays).
+  auto scale = [](int value, int to, int from) {
+    return from > 0 ? int(int64_t(value) * to / from) : value;
+  };
+  SDL_Rect target{scale(dest.x, outputWidth, windowWidth), scale(dest.y, outputHeight, windowHeight),
+                  scale(dest.width, outputWidth, windowWidth),
+                  scale(dest.height, outputHeight, windowHeight)};
+  SDL_SetTextureScaleMode(texture_, filter_ == ScaleFilter::Nearest ? SDL_ScaleModeNearest
+                                                                    : SDL_ScaleModeLinear);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  return SDL_RenderCopy(renderer_, texture_, nullptr, &target) == 0;
+}
+
+bool SdlWindow::readBack(std::vector<uint8_t>& pixels, int& width, int& height) {
+  if (!presented_ || !draw()) return false;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
+  pixels.assign(size_t(width) * height * 4, 0);
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                 width * 4) == 0;
+  SDL_RenderPresent(renderer_);
+  return ok;
+}
+
+void SdlWindow::mousePosition(int& x, int& y) const {
+  // Like the system's cursor position, this follows the mouse outside the window
+  // too; where the desktop does not tell (Wayland), the last motion event counts.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (SDL_GetMouseFocus() == window_ || !driver || std::string_view(driver) != "x11") {
+    x = mouseX_;
+    y = mouseY_;
+    return;
+  }
+  int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
+  SDL_GetGlobalMouseState(&globalX, &globalY);
+  SDL_GetWindowPosition(window_, &windowX, &windowY);
+  x = globalX - windowX;
+  y = globalY - windowY;
+}
+
+void SdlWindow::warpMouse(int x, int y) {
+  SDL_WarpMouseInWindow(window_, x, y);
+  mouseX_ = x;
+  mouseY_ = y;
+}
+
+bool readBackForTest(Window& window, std::vector<uint8_t>& pixels, int& width, int& height) {
+  auto* sdlWindow = dynamic_cast<SdlWindow*>(&window);
+  return sdlWindow && sdlWindow->readBack(pixels, width, height);
+}
+
+}  // namespace vx::platform::sdl
+
+namespace vx::platform::sdl {
+
+uint32_t windowIdForTest(Window& window) {
+  auto* sdlWindow = dynamic_cast<SdlWindow*>(&window);
+  return sdlWindow ? SDL_GetWindowID(sdlWindow->handle()) : 0;
+}
+
+}  // namespace vx::platform::sdl

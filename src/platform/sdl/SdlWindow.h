@@ -1,0 +1,73 @@
+// An SDL window with a renderer and a streaming texture that holds the engine's
+// picture; presenting uploads the dirty rectangle and lets the renderer scale.
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace vx::platform::sdl {
+
+class SdlWindow;
+
+// Shared by the platform and its windows: which SDL window is which engine window.
+struct SdlShared {
+  std::map<uint32_t, SdlWindow*> byId;
+  // Cleared when the platform shuts SDL video down; a window destroyed later (the
+  // engine should not do that, but may while unwinding) then leaves SDL alone.
+  bool videoRunning = true;
+};
+
+class SdlWindow final : public Window {
+ public:
+  static std::unique_ptr<SdlWindow> create(int number, const WindowConfig& config,
+                                           std::shared_ptr<SdlShared> shared);
+  ~SdlWindow() override;
+
+  void setTitle(std::string_view utf8) override;
+  void setClientSize(int width, int height) override;
+  void clientSize(int& width, int& height) const override;
+  void setPosition(int x, int y) override;
+  void position(int& x, int& y) const override;
+  void setVisible(bool visible) override;
+  bool visible() const override;
+  void setResizable(bool resizable) override;
+  void minimize() override;
+  void maximize() override;
+  void restore() override;
+  void raise() override;
+  bool setFullscreen(bool on, int width, int height) override;
+  bool fullscreen() const override;
+  bool present(const PictureView& picture, const Rect& dirty, const Rect& destination,
+               ScaleFilter filter) override;
+  void mousePosition(int& x, int& y) const override;
+  void warpMouse(int x, int y) override;
+
+  int number() const { return number_; }
+  SDL_Window* handle() const { return window_; }
+  void noteMouse(int x, int y) { mouseX_ = x, mouseY_ = y; }
+  bool readBack(std::vector<uint8_t>& pixels, int& width, int& height);
+
+ private:
+  SdlWindow(int number, SDL_Window* window, SDL_Renderer* renderer,
+            std::shared_ptr<SdlShared> shared);
+  bool draw();
+
+  int number_;
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  SDL_Texture* texture_ = nullptr;
+  int textureWidth_ = 0, textureHeight_ = 0;
+  std::shared_ptr<SdlShared> shared_;
+  // What the last present drew, so that a test read-back can draw it again.
+  Rect destination_;
+  ScaleFilter filter_ = ScaleFilter::Nearest;
+  bool presented_ = false;
+  int mouseX_ = 0, mouseY_ = 0;
+};
+
+}  // namespace vx::platform::sdl
