@@ -96,6 +96,20 @@ TEST(Layer, ReplacingTheSurfaceDropsTheAdjustedCopyAndSetsSizes) {
   EXPECT_EQ(layer.nominalHeight, 20);
 }
 
+TEST(Layer, SharedRecordKeepsItsSurfaceWhenOneNodeIsDeleted) {
+  ObjectTrees trees;
+  ObjectNode* a = trees.layers.create("W0/a", false, 0);
+  Layer& layer = makeLayerRecord(*a);
+  ASSERT_TRUE(layer.allocateSurface(3, 2, "a"));
+  layer.source->setArgb(2, 1, 0xFF123456);
+  ObjectNode* b = trees.layers.create("W0/b", false, 1);
+  ObjectTree::shareRecord(*b, *a);
+  trees.layers.remove(*a);
+  ASSERT_EQ(layerOf(b), &layer);
+  EXPECT_EQ(layerOf(b)->referenceCount, 1);
+  EXPECT_EQ(layerOf(b)->source->argb(2, 1), 0xFF123456u);
+}
+
 struct OperatorCase {
   AssignOperator op;
   int64_t old, value;
