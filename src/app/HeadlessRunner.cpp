@@ -59,6 +59,8 @@ bool HeadlessRunner::capture(const std::string& path) {
     std::fprintf(stderr, "vxplay: nothing presented yet; no capture written to %s\n", path.c_str());
     return false;
   }
+  // A window shows no transparency: the capture is what the player sees.
+  for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
   std::vector<uint8_t> png = codecs::encodePng(pixels.data(), width, height, width * 4);
   std::ofstream out(path, std::ios::binary);
   if (png.empty() || !out.write(reinterpret_cast<const char*>(png.data()), png.size())) {
