@@ -150,6 +150,12 @@ void BM_Scale(benchmark::State& state) {
   state.SetLabel(std::string(simdLevelName(level)));
 }
 
+// The cost of one post-and-wait round through the pool with no row work. Args: workers.
+void BM_PoolRoundTrip(benchmark::State& state) {
+  auto pool = WorkerPool::start(static_cast<int>(state.range(0)));
+  for (auto _ : state) pool->run(JobCode::DrawOpaque, 720, [](const void*, int, int, int) {}, nullptr);
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
   b->Args({1280, 720})->Args({1920, 1080});
 }
@@ -178,6 +184,7 @@ void scaleArgs(benchmark::internal::Benchmark* b) {
       for (int workers : {1, 2, 4}) b->Args({bilinear, level, workers});
 }
 
+BENCHMARK(BM_PoolRoundTrip)->Arg(1)->Arg(2)->Arg(4)->ArgNames({"workers"})->UseRealTime();
 BENCHMARK(BM_Memcpy)->Apply(sizes)->ArgNames({"w", "h"})->UseRealTime();
 BENCHMARK(BM_Pixman)->Apply(pixmanArgs)->ArgNames({"w", "h", "op"})->UseRealTime();
 BENCHMARK(BM_Draw)->Apply(drawArgs)->ArgNames({"w", "h", "kind", "mode", "level", "workers"})->UseRealTime();

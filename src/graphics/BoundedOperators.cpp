@@ -1,6 +1,5 @@
 #include "graphics/BoundedOperators.h"
 
-#include <algorithm>
 #include <limits>
 
 namespace vx {
@@ -24,28 +23,32 @@ int64_t safeDiv(int64_t a, int64_t b) {
 
 }  // namespace
 
+// With bounds the result is computed without overflow first, so a huge step still
+// ends at the bound instead of wrapping past it.
+int64_t boundedExact(AssignOperator op, int64_t old, int64_t value, const ValueBounds& b) {
+  __int128 r = old;
+  switch (op) {
+    case AssignOperator::Set: return value;
+    case AssignOperator::Add: r += value; return static_cast<int64_t>(r > b.maximum ? b.maximum : r);
+    case AssignOperator::Subtract: r -= value; return static_cast<int64_t>(r < b.minimum ? b.minimum : r);
+    case AssignOperator::Multiply: r *= value; break;
+    case AssignOperator::Divide:
+      if (value == 0) return old;
+      r /= value;
+      break;
+  }
+  return static_cast<int64_t>(r < b.minimum ? b.minimum : r > b.maximum ? b.maximum : r);
+}
+
 int64_t applyBounded(AssignOperator op, int64_t old, int64_t value,
                      std::optional<ValueBounds> bounds) {
+  if (bounds) return boundedExact(op, old, value, *bounds);
   switch (op) {
-    case AssignOperator::Set:
-      return value;
-    case AssignOperator::Add: {
-      const int64_t r = wrapAdd(old, value);
-      return bounds ? std::min(r, bounds->maximum) : r;
-    }
-    case AssignOperator::Subtract: {
-      const int64_t r = wrapSub(old, value);
-      return bounds ? std::max(r, bounds->minimum) : r;
-    }
-    case AssignOperator::Multiply: {
-      const int64_t r = wrapMul(old, value);
-      return bounds ? std::clamp(r, bounds->minimum, bounds->maximum) : r;
-    }
-    case AssignOperator::Divide: {
-      if (value == 0) return old;
-      const int64_t r = safeDiv(old, value);
-      return bounds ? std::clamp(r, bounds->minimum, bounds->maximum) : r;
-    }
+    case AssignOperator::Set: return value;
+    case AssignOperator::Add: return wrapAdd(old, value);
+    case AssignOperator::Subtract: return wrapSub(old, value);
+    case AssignOperator::Multiply: return wrapMul(old, value);
+    case AssignOperator::Divide: return value == 0 ? old : safeDiv(old, value);
   }
   return old;
 }

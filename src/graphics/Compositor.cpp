@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ShiftJis.h"
+#include "resources/Settings.h"
+
 namespace vx {
 
 namespace {
@@ -63,6 +66,20 @@ DrawGeometry clipDraw(int64_t x, int64_t y, int sourceWidth, int sourceHeight, c
 
 Compositor::Compositor(SimdLevel level, int threadCount)
     : routines_(&rowRoutines(level)), pool_(WorkerPool::start(threadCount)) {}
+
+std::unique_ptr<Compositor> Compositor::start(const resources::MachineSettings& settings,
+                                              int processors, GraphicsFailure* failure) {
+  const SimdLevel level = chooseSimdLevel(probeCpu(), settings.allowSecondKernelLevel,
+                                          settings.allowThirdKernelLevel);
+  auto compositor = std::make_unique<Compositor>(
+      level, WorkerPool::threadCountFor(processors, settings.multiThreadedDrawing));
+  if (!compositor->ready()) {
+    if (failure)
+      failure->boxText = sjis::fromUtf8("[エラー]\n\nスレッドが起動できませんでした。").value_or("");
+    return nullptr;
+  }
+  return compositor;
+}
 
 Compositor::~Compositor() = default;
 

@@ -32,17 +32,30 @@ struct DrawGeometry {
 DrawGeometry clipDraw(int64_t x, int64_t y, int sourceWidth, int sourceHeight,
                       const PixelRect& clip);
 
+namespace resources {
+struct MachineSettings;
+}
+
 class Compositor {
  public:
   // The tables are built here; the pool starts with `threadCount` workers at `level`.
+  // A pool that cannot start leaves the compositor not ready (see start()).
   Compositor(SimdLevel level, int threadCount);
   ~Compositor();
+
+  // The start-up path: the level from the processor probe and the user's switches
+  // (words 2 and 3), the worker count from the processors and word 4. None, with the
+  // start-up box in `failure`, when a worker thread cannot start.
+  static std::unique_ptr<Compositor> start(const resources::MachineSettings& settings,
+                                           int processors, GraphicsFailure* failure = nullptr);
+  bool ready() const { return pool_ != nullptr; }
 
   // Overrides the processor level (tests and the user switches).
   void setSimdLevel(SimdLevel level) { routines_ = &rowRoutines(level); }
   SimdLevel simdLevel() const { return routines_->level; }
   const BlendTables& tables() const { return tables_; }
   WorkerPool& pool() { return *pool_; }
+  const WorkerPool& pool() const { return *pool_; }
 
   // Recomposes the set if it is dirty; false (with the failure) when a draw fails.
   // `frameCounter` tags the adjusted copies of toned layers.

@@ -58,4 +58,13 @@ PresentedPicture Presenter::present(Compositor& compositor, const Layer* set,
   return out;
 }
 
+bool composeAndPresent(Compositor& compositor, const ObjectTree& layers, ObjectNode* displaySet,
+                       int64_t frameCounter, Presenter& presenter, const ScaleOptions& options,
+                       PresentedPicture& picture, GraphicsFailure* failure) {
+  bool ok = true;
+  if (displaySet) ok = compositor.composeSet(layers, *displaySet, frameCounter, failure);
+  picture = presenter.present(compositor, layerOf(displaySet), options);
+  return ok;
+}
+
 }  // namespace vx

@@ -45,4 +45,11 @@ class Presenter {
   uint32_t blackPixel_ = 0xFF000000u;
 };
 
+// One window's frame: recompose its display set when dirty, then make the picture to
+// show. False (with the failure to report) when the compose fails; the picture is
+// still made from what the set holds.
+bool composeAndPresent(Compositor& compositor, const ObjectTree& layers, ObjectNode* displaySet,
+                       int64_t frameCounter, Presenter& presenter, const ScaleOptions& options,
+                       PresentedPicture& picture, GraphicsFailure* failure = nullptr);
+
 }  // namespace vx

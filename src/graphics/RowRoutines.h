@@ -53,8 +53,8 @@ struct RowRoutineSet {
   }
 };
 
-// The set for a level (a level the processor lacks must not be asked for; use
-// chooseSimdLevel). The sets are built once and never change.
+// The set for a level, built once. On a processor without the level its set holds the
+// routines of the level below (use chooseSimdLevel to pick what actually runs).
 const RowRoutineSet& rowRoutines(SimdLevel level);
 
 // The reference set, which the vector sets also use for the few pixels at the end of

@@ -148,12 +148,15 @@ const RowRoutineSet& rowRoutines(SimdLevel level) {
   static const std::array<RowRoutineSet, kSimdLevelCount> sets = [] {
     std::array<RowRoutineSet, kSimdLevelCount> s;
     s[0] = plainRowRoutines();
+    // The builders of a level run only on processors that have it: even filling the
+    // table may use that level's instructions.
+    const CpuFeatures cpu = probeCpu();
     s[1] = s[0];
     s[1].level = SimdLevel::Sse2;
-    addSse2RowRoutines(s[1]);
+    if (cpu.sse2) addSse2RowRoutines(s[1]);
     s[2] = s[1];
     s[2].level = SimdLevel::Avx2;
-    addAvx2RowRoutines(s[2]);
+    if (cpu.avx2) addAvx2RowRoutines(s[2]);
     return s;
   }();
   return sets[static_cast<size_t>(level)];

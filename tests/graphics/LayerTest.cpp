@@ -96,6 +96,20 @@ TEST(Layer, ReplacingTheSurfaceDropsTheAdjustedCopyAndSetsSizes) {
   EXPECT_EQ(layer.nominalHeight, 20);
 }
 
+TEST(Layer, SharedRecordKeepsItsSurfaceWhenOneNodeIsDeleted) {
+  ObjectTrees trees;
+  ObjectNode* a = trees.layers.create("W0/a", false, 0);
+  Layer& layer = makeLayerRecord(*a);
+  ASSERT_TRUE(layer.allocateSurface(3, 2, "a"));
+  layer.source->setArgb(2, 1, 0xFF123456);
+  ObjectNode* b = trees.layers.create("W0/b", false, 1);
+  ObjectTree::shareRecord(*b, *a);
+  trees.layers.remove(*a);
+  ASSERT_EQ(layerOf(b), &layer);
+  EXPECT_EQ(layerOf(b)->referenceCount, 1);
+  EXPECT_EQ(layerOf(b)->source->argb(2, 1), 0xFF123456u);
+}
+
 struct OperatorCase {
   AssignOperator op;
   int64_t old, value;
@@ -116,6 +130,8 @@ TEST(BoundedOperators, CapsClampsAndKeepsOnDivideByZero) {
       {AssignOperator::Divide, 100, 0, true, 100},
       {AssignOperator::Divide, -7, 2, false, -3},  // truncating toward zero
       {AssignOperator::Divide, 100, -1, true, 0},
+      {AssignOperator::Add, INT64_MAX - 1, 10, true, 256},  // no wrap past the bound
+      {AssignOperator::Multiply, int64_t{1} << 62, 4, true, 256},
   };
   for (const auto& c : cases)
     EXPECT_EQ(applyBounded(c.op, c.old, c.value, c.bounded ? std::optional(b) : std::nullopt),

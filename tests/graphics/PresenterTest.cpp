@@ -1,7 +1,10 @@
 // Presenting a window's set: 1:1 with the recomposed area, scaled, or black.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "graphics/ObjectTrees.h"
+#include "resources/Settings.h"
 #include "graphics/Presenter.h"
 
 namespace vx {
@@ -30,6 +33,31 @@ TEST(Presenter, OneToOneShowsTheSetAndRefreshesOnlyThePresentRectangle) {
 
   resetDirtyState(trees.layers);
   EXPECT_TRUE(presenter.present(compositor, &trees.screen(), {}).dirty.empty());
+}
+
+TEST(Presenter, ComposeAndPresentOneWindowFrame) {
+  ObjectTrees trees;
+  ASSERT_TRUE(trees.setupScreen(8, 4));
+  ObjectNode* bg = trees.layers.create("W0/bg", false, 0);
+  Layer& layer = makeLayerRecord(*bg);
+  ASSERT_TRUE(layer.allocateSurface(8, 4, "bg"));
+  layer.source->fill(0xFF336699);
+  markLayerDirty(*bg);
+  resources::MachineSettings settings;
+  settings.multiThreadedDrawing = false;
+  auto compositor = Compositor::start(settings, 8);
+  ASSERT_TRUE(compositor);
+  EXPECT_EQ(compositor->pool().threadCount(), 1);
+  Presenter presenter;
+  ASSERT_TRUE(presenter.setDisplaySize(16, 8));  // scaled 2x
+  PresentedPicture picture;
+  ASSERT_TRUE(composeAndPresent(*compositor, trees.layers, &trees.layers.top(), 1, presenter, {},
+                                picture));
+  EXPECT_EQ(picture.picture.width, 16);
+  EXPECT_EQ(picture.dirty.height, 8);
+  uint32_t pixel;
+  std::memcpy(&pixel, picture.picture.pixels + picture.picture.pitch * 7 + 15 * 4, 4);
+  EXPECT_EQ(pixel, 0xFF336699u);
 }
 
 TEST(Presenter, NoSetOrHiddenSetShowsBlack) {

@@ -1,4 +1,4 @@
-// Test-only PNG reading and writing of B, G, R, A pictures (libpng), and the golden
+// Test-only PNG files of B, G, R, A pictures (through the engine's PNG codec), and the golden
 // image comparison: a missing golden fails, unless VX_UPDATE_GOLDEN=1 is set, which
 // (re)writes it deliberately.
 #pragma once
