@@ -12,7 +12,6 @@
 #include "app/MainLoop.h"
 #include "app/PlayerOptions.h"
 #include "base/ShiftJis.h"
-#include "graphics/CpuFeatures.h"
 #include "graphics/GraphicsFailure.h"
 #include "platform/Platform.h"
 #include "resources/FileLayer.h"
@@ -189,11 +188,15 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
   }
 
   // The compositor's tables and its workers, at the processor level the machine and
-  // the user's switches allow.
-  const resources::MachineSettings& machine = engine.settings.machine;
-  engine.compositor = std::make_unique<Compositor>(
-      chooseSimdLevel(probeCpu(), machine.allowSecondKernelLevel, machine.allowThirdKernelLevel),
-      p.workerCount);
+  // the user's switches allow. A worker that cannot start stops start-up.
+  {
+    GraphicsFailure failure;
+    engine.compositor = Compositor::start(engine.settings.machine, p.processorCount, &failure);
+    if (!engine.compositor) {
+      reportFailure(reporter, failure, false);
+      return StartupResult::Stop;
+    }
+  }
 
   engine.playClocks.reset();
   engine.pacer.start();
