@@ -1,4 +1,12 @@
-# The bundled demo game. Once the script compiler exists it compiles games/demo
-# into build/games/demo at build time; until then the player runs its built-in
-# spine demo when the directory holds no compiled data.
+# The bundled demo game: games/demo is compiled at build time by the freshly built
+# vxtool into build/games/demo, which is what the player runs by default.
 set(VX_DEMO_DIR ${CMAKE_BINARY_DIR}/games/demo)
+file(GLOB_RECURSE VX_DEMO_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/games/demo/*)
+add_custom_command(
+  OUTPUT ${VX_DEMO_DIR}/vxbin/vxt.vbn
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${VX_DEMO_DIR}
+  COMMAND vxtool compile ${CMAKE_SOURCE_DIR}/games/demo -o ${VX_DEMO_DIR}
+  DEPENDS vxtool ${VX_DEMO_SOURCES}
+  COMMENT "Compiling the demo game"
+  VERBATIM)
+add_custom_target(demo_game ALL DEPENDS ${VX_DEMO_DIR}/vxbin/vxt.vbn)

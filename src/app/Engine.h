@@ -7,16 +7,35 @@
 
 #include <mutex>
 
+#include "app/FramePacer.h"
+#include "app/FrameState.h"
+#include "app/GameWindows.h"
 #include "app/MessageReporter.h"
+#include "app/PlayClocks.h"
 #include "app/ProcessState.h"
 #include "resources/ResourceStore.h"
 #include "resources/Settings.h"
+#include "graphics/Compositor.h"
+#include "graphics/ObjectTrees.h"
+#include "devtools/DebugLog.h"
+#include "script/ScriptMachine.h"
 
 namespace vx {
 
 namespace platform {
 class Platform;
 }
+
+// The platform's millisecond clock as the frame clock.
+class PlatformFrameClock : public FrameClock {
+ public:
+  explicit PlatformFrameClock(platform::Platform& platform) : platform_(platform) {}
+  uint32_t now() override;
+  void sleep(uint32_t milliseconds) override;
+
+ private:
+  platform::Platform& platform_;
+};
 
 class Engine {
  public:
@@ -33,6 +52,18 @@ class Engine {
   MessageReporter messages;
   resources::Settings settings;
   resources::ResourceStore resources;
+
+  PlatformFrameClock clock;
+  FramePacer pacer;
+  PlayClocks playClocks;
+  FrameState frame;
+  GameWindows windows;
+  // Layers, tasks, sounds and menus.
+  ObjectTrees trees;
+  // The processor compositor and its workers; made at start-up from the settings.
+  std::unique_ptr<Compositor> compositor;
+  devtools::DebugLog debugLog;
+  script::ScriptMachine script;
 };
 
 }  // namespace vx

@@ -54,7 +54,8 @@ enum class EventType : uint8_t {
   MouseButtonUp,
   MouseWheel,         // wheel: +1 per notch away from the user
   TextInput,          // text (UTF-8)
-  DropFile,           // text = full path (UTF-8); directories end in '/'
+  DropFile,           // one drop of files: files = full paths (UTF-8) in order, folders
+                      // ending in '/'; text = the first of them
   JoystickAdded,
   JoystickRemoved,
   // A later copy of this program asked (through activateOtherInstance) that this
@@ -73,6 +74,7 @@ struct Event {
   int clicks = 1;
   int wheel = 0;
   std::string text;
+  std::vector<std::string> files;  // DropFile only
 };
 
 enum class BoxButtons : uint8_t { Ok, OkCancel, YesNo, YesNoCancel };
@@ -231,8 +233,16 @@ class Platform {
 };
 
 // Options of the headless backend.
+// Folders the headless backend reports instead of the real ones (empty: the real one).
+struct HeadlessPaths {
+  std::string executable;
+  std::string appData;
+  std::string documents;
+};
+
 struct HeadlessOptions {
   uint32_t startTicks = 0;
+  HeadlessPaths paths;
   // Answers for message boxes, in order; when empty, the default button is taken.
   std::vector<BoxAnswer> boxAnswers;
   ErrorDialogChoice errorDialogAnswer = ErrorDialogChoice::End;
@@ -257,6 +267,8 @@ class HeadlessControl {
   virtual const std::vector<std::string>& boxesShown() const = 0;
   // The cursor's visibility as last set through showCursor.
   virtual bool cursorVisible() const = 0;
+  // Replaces the folders the backend reports (tests of path-dependent behaviour).
+  virtual void setPaths(const HeadlessPaths& paths) = 0;
 };
 
 std::unique_ptr<Platform> createSdlPlatform();

@@ -1,9 +1,11 @@
 #include "vxtool/ToolCommands.h"
-#include "vxtool/pack/PackCommands.h"
 
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+
+#include "vxtool/compiler/CompileCommand.h"
+#include "vxtool/pack/PackCommands.h"
 
 namespace vx::tool {
 
@@ -20,6 +22,8 @@ constexpr ToolCommand kCommands[] = {
     {"find", "find GAME_DIR NAME        where the player finds NAME", runFind},
     {"cat", "cat GAME_DIR NAME         write NAME as the player loads it", runCat},
     {"bundle", "bundle GAME.vpf -o OUT [--title CODE]  player + archive in one file", runBundle},
+    {"compile", "compile SRC_DIR -o OUT [--lang ja|en]   compile a game's scripts", runCompile},
+    {"dis", "dis GAME_DIR [--title CODE]  list the compiled scripts of a game", runDisassemble},
 };
 
 int printUsage(const Arguments&) {

@@ -1,0 +1,107 @@
+// One frame of task passes: the walk over the task tree (reverse key order, the
+// resume filter, run switches, waits) and the dispatch loop of a task.
+#include "app/Engine.h"
+#include "base/ShiftJis.h"
+#include "platform/Platform.h"
+#include "script/ScriptMachine.h"
+
+namespace vx::script {
+
+namespace {
+
+constexpr int kMessageInternal = 900000;
+
+// The debug stop: a developer moves the mouse through all four screen corners to end
+// a script that loops without yielding.
+void checkCorners(ScriptMachine& m) {
+  int64_t x = m.host.mouseX[0], y = m.host.mouseY[0];
+  int64_t w = m.host.screenWidth, h = m.host.screenHeight;
+  if (x <= 8 && y <= 8) m.run.cornerFlags |= 1;
+  else if (x <= 8 && y >= h - 9) m.run.cornerFlags |= 2;
+  else if (x >= w - 9 && y <= 8) m.run.cornerFlags |= 4;
+  else if (x >= w - 9 && y >= h - 9) m.run.cornerFlags |= 8;
+  if (m.run.cornerFlags != 15) return;
+  m.run.cornerFlags = 0;
+  auto answer = m.engine.platform.showMessageBox(
+      "[デバッグ機能]", "マウスによる画面四隅への移動を検出しました。\n\n強制的に終了します。よろしいですか？",
+      platform::BoxButtons::YesNo, platform::BoxIcon::Information);
+  if (answer == platform::BoxAnswer::Yes) m.engine.process.abortFlag = 1;
+}
+
+}  // namespace
+
+int ScriptMachine::runFrame() {
+  do {
+    run.rerunRequest = 0;
+    ++run.passCounter;
+    runTasks(tasks.root());
+    tasks.releaseEnded();
+    if (engineAborted()) break;
+  } while (run.rerunRequest != 0);
+  run.currentTask = nullptr;
+  run.currentNode = nullptr;
+  return engineAborted() ? 1 : 0;
+}
+
+int ScriptMachine::runTasks(TaskNode& node) {
+  const size_t n = node.children.size();
+  for (size_t k = n; k >= 1; --k) {
+    TaskNode* child = TaskTree::child(node, k);
+    if (!child) continue;
+    if (run.rerunRequest == 0 && run.resumeKey != 0) {
+      if (child->key > run.resumeKey) continue;
+      run.resumeKey = 0;
+    }
+    ScriptTask& t = *child->task;
+    if ((t.runSwitch1 & t.runSwitch2) == 0) continue;
+    if (child->isSet) {
+      runTasks(*child);
+      continue;
+    }
+    run.currentNode = child;
+    run.currentTask = &t;
+    t.passStamp = run.passCounter;
+    if (t.textReset) {
+      t.textReset = false;
+      messageBuffer.clearIfPending();
+    }
+    if (t.waitFrames != 0) --t.waitFrames;
+    if (t.waitUntil != 0 && static_cast<int32_t>(engine.platform.ticks() - t.waitUntil) >= 0) t.waitUntil = 0;
+    if (t.waitFrames != 0 || t.waitUntil != 0) continue;
+    run.yield = 0;
+    if (engineAborted() || !t.view) continue;
+    while (run.yield == 0 && !engineAborted()) {
+      const int32_t i = t.index;
+      const CompiledScript* view = t.view;
+      if (static_cast<uint32_t>(i) >= static_cast<uint32_t>(view->count)) {
+        // The compiler ends every path; running past the end means damaged data.
+        run.currentIndex = view->count > 0 ? view->count - 1 : 0;
+        reportError(kMessageInternal, {std::string("instruction index outside the script"), int64_t{i}});
+        break;
+      }
+      run.currentIndex = i;
+      t.index = i + 1;
+      run.yield = view->dispatch[run.runInBackground || !run.paused ? 1 : 0][i](engine);
+      if (run.debugMode && (++run.debugCounter & 1023) == 0) checkCorners(*this);
+    }
+  }
+  return 0;
+}
+
+bool ScriptMachine::enterScript(ScriptTask& task, int32_t n) {
+  if (task.view && task.script == n) return true;
+  if (!loadScript(n)) return false;
+  task.script = static_cast<uint16_t>(n);
+  task.view = scripts.loaded[n].get();
+  return true;
+}
+
+bool ScriptMachine::enterLabel(ScriptTask& task, int32_t index) {
+  const Label* label = labels.at(index);
+  if (!label) return false;
+  if (!enterScript(task, label->script)) return false;
+  task.index = label->index;
+  return true;
+}
+
+}  // namespace vx::script

@@ -1,0 +1,220 @@
+// ARRAY_STRING: kind conversion, substring and deletion, character-width and case
+// conversions, and the one-dimensional array operations (resize, insert, delete),
+// plus the variable reset.
+#include <array>
+#include <cstdio>
+
+#include "base/ShiftJis.h"
+#include "script/TextNumber.h"
+#include "script/commands/CommandSupport.h"
+#include "script/commands/Commands.h"
+
+namespace vx::script::commands {
+
+namespace {
+
+constexpr int kArrayStringSlot = 102;
+constexpr int kMessageSameKinds = 108200;
+constexpr int kMessageBadNumberText = 108210;
+constexpr int kMessageNotText = 108220;
+
+// Full-width (double-byte) forms of the printable ASCII characters 0x20-0x7E.
+constexpr uint16_t kFullWidth[95] = {
+    0x8140, 0x8149, 0x8168, 0x8194, 0x8190, 0x8193, 0x8195, 0x8166, 0x8169, 0x816A, 0x8196, 0x817B,
+    0x8143, 0x817C, 0x8144, 0x815E, 0x824F, 0x8250, 0x8251, 0x8252, 0x8253, 0x8254, 0x8255, 0x8256,
+    0x8257, 0x8258, 0x8146, 0x8147, 0x8183, 0x8181, 0x8184, 0x8148, 0x8197, 0x8260, 0x8261, 0x8262,
+    0x8263, 0x8264, 0x8265, 0x8266, 0x8267, 0x8268, 0x8269, 0x826A, 0x826B, 0x826C, 0x826D, 0x826E,
+    0x826F, 0x8270, 0x8271, 0x8272, 0x8273, 0x8274, 0x8275, 0x8276, 0x8277, 0x8278, 0x8279, 0x816D,
+    0x818F, 0x816E, 0x814F, 0x8151, 0x814D, 0x8281, 0x8282, 0x8283, 0x8284, 0x8285, 0x8286, 0x8287,
+    0x8288, 0x8289, 0x828A, 0x828B, 0x828C, 0x828D, 0x828E, 0x828F, 0x8290, 0x8291, 0x8292, 0x8293,
+    0x8294, 0x8295, 0x8296, 0x8297, 0x8298, 0x8299, 0x829A, 0x816F, 0x8162, 0x8170, 0x8150};
+static_assert(std::size(kFullWidth) == 0x7E - 0x20 + 1);
+
+std::string toFullWidth(std::string_view s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); i += sjis::charLength(s, i)) {
+    auto c = static_cast<uint8_t>(s[i]);
+    if (sjis::charLength(s, i) == 1 && c >= 0x20 && c <= 0x7E) {
+      out += static_cast<char>(kFullWidth[c - 0x20] >> 8);
+      out += static_cast<char>(kFullWidth[c - 0x20] & 0xFF);
+    } else {
+      out.append(s.substr(i, sjis::charLength(s, i)));
+    }
+  }
+  return out;
+}
+
+std::string toHalfWidth(std::string_view s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); i += sjis::charLength(s, i)) {
+    size_t n = sjis::charLength(s, i);
+    char narrow = 0;
+    if (n == 2) {
+      uint16_t code = static_cast<uint16_t>(static_cast<uint8_t>(s[i]) << 8 | static_cast<uint8_t>(s[i + 1]));
+      for (int k = 0; k < 95; ++k)
+        if (kFullWidth[k] == code) narrow = static_cast<char>(0x20 + k);
+    }
+    if (narrow) out += narrow;
+    else out.append(s.substr(i, n));
+  }
+  return out;
+}
+
+// Case conversion of ASCII letters, and with `wide` also of the full-width letters.
+std::string changeCase(std::string_view s, bool upper, bool wide) {
+  std::string out(s);
+  for (size_t i = 0; i < out.size(); i += sjis::charLength(out, i)) {
+    auto c = static_cast<uint8_t>(out[i]);
+    if (sjis::charLength(out, i) == 1) {
+      if (upper && c >= 'a' && c <= 'z') out[i] = static_cast<char>(c - 32);
+      if (!upper && c >= 'A' && c <= 'Z') out[i] = static_cast<char>(c + 32);
+    } else if (wide && c == 0x82) {
+      auto t = static_cast<uint8_t>(out[i + 1]);
+      if (upper && t >= 0x81 && t <= 0x9A) out[i + 1] = static_cast<char>(t - 0x21);
+      if (!upper && t >= 0x60 && t <= 0x79) out[i + 1] = static_cast<char>(t + 0x21);
+    }
+  }
+  return out;
+}
+
+// Skips `skip` characters then takes `take`: returns false with which step ran out.
+bool cutCharacters(std::string_view s, int64_t skip, int64_t take, size_t& begin, size_t& end, bool& inSkip) {
+  size_t i = 0;
+  for (int64_t k = 0; k < skip; ++k) {
+    if (i >= s.size()) {
+      inSkip = true;
+      return false;
+    }
+    i += sjis::charLength(s, i);
+  }
+  begin = i;
+  for (int64_t k = 0; k < take; ++k) {
+    if (i >= s.size()) {
+      inSkip = false;
+      return false;
+    }
+    i += sjis::charLength(s, i);
+  }
+  end = i < s.size() ? i : s.size();
+  return true;
+}
+
+int8_t kindConversion(ScriptMachine& m, const VariableReference& src, const VariableReference& dst) {
+  const Variable* sv = m.variables.find(src.variable);
+  const Variable* dv = m.variables.find(dst.variable);
+  if (!sv || !dv) return 0;
+  bool srcText = sv->kind == kKindString, dstText = dv->kind == kKindString;
+  if (srcText == dstText) return fail(m, kMessageSameKinds);
+  if (!srcText) {
+    char text[64];
+    if (sv->kind == kKindInteger)
+      std::snprintf(text, sizeof text, "%lld", static_cast<long long>(m.readInteger(src.variable, src.element)));
+    else
+      std::snprintf(text, sizeof text, "%f", m.readReal(src.variable, src.element));
+    // "%f" of a huge double is longer than 64 bytes; snprintf cut it, which is fine
+    // for a value no script can print meaningfully anyway.
+    m.storeText(dst, text);
+    return m.engineAborted() ? -1 : 0;
+  }
+  std::string s = m.readString(src.variable, src.element);
+  int64_t i = 0;
+  double d = 0.0;
+  switch (parseTextNumber(s, i, d)) {
+    case TextNumberKind::BadDecimal: return fail(m, kMessageBadNumberText);
+    case TextNumberKind::BadHex: return 0;
+    case TextNumberKind::Real: m.storeRealNumber(dst, d); break;
+    case TextNumberKind::Integer: m.storeNumber(dst, i); break;
+  }
+  return m.engineAborted() ? -1 : 0;
+}
+
+// The three array texts are plain boxes; the task continues next pass.
+int8_t arrayBox(ScriptMachine& m, const char* utf8) {
+  m.showPlainBox(utf8);
+  return -1;
+}
+
+bool oneDimensional(const Variable& v) { return v.dimensionCount == 1; }
+
+}  // namespace
+
+int8_t arrayString(Engine& e) {
+  ScriptMachine& m = e.script;
+  if (m.args.bind(kArrayStringSlot) != 0) return -1;
+  VariableReference src = m.args.destination(0);
+  VariableReference dst = m.args.has(1) ? m.args.destination(1) : src;
+  if (m.engineAborted()) return -1;
+  if (m.args.has(6)) return kindConversion(m, src, dst);
+
+  auto requireText = [&]() {
+    const Variable* sv = m.variables.find(src.variable);
+    const Variable* dv = m.variables.find(dst.variable);
+    if (sv && dv && sv->kind == kKindString && dv->kind == kKindString) return true;
+    m.reportError(kMessageNotText);
+    return false;
+  };
+
+  if (m.args.has(3) || m.args.has(2)) {
+    if (!requireText()) return -1;
+    bool substring = m.args.has(3);
+    std::string s = m.readString(src.variable, src.element);
+    size_t begin = 0, end = 0;
+    bool inSkip = false;
+    if (!cutCharacters(s, m.args.value(4, 1) - 1, m.args.value(5, 0), begin, end, inSkip))
+      return fail(m, substring ? (inSkip ? 120010 : 120020) : (inSkip ? 120110 : 120120));
+    std::string result = substring ? s.substr(begin, end - begin) : s.substr(0, begin) + s.substr(end);
+    m.storeText(dst, result);
+    return m.engineAborted() ? -1 : 0;
+  }
+
+  static constexpr int kOrder[] = {11, 12, 7, 8, 9, 10, 13, 14, 15, 16};
+  for (int p : kOrder) {
+    if (!m.args.has(p)) continue;
+    if (p <= 12) {
+      if (!requireText()) return -1;
+      std::string s = m.readString(src.variable, src.element);
+      std::string r = p == 11   ? toFullWidth(s)
+                      : p == 12 ? toHalfWidth(s)
+                                : changeCase(s, p == 7 || p == 8, p == 8 || p == 10);
+      if (m.storeText(dst, r) != 0 && m.engineAborted()) return -1;
+      continue;
+    }
+    Variable* v = m.variables.find(dst.variable);
+    if (p == 16) {
+      std::array<std::array<bool, 4>, 3> select{};
+      for (int k = 0; k < 12; ++k) select[k / 4][k % 4] = m.args.has(17 + k);
+      m.resetVariables(select);
+      continue;
+    }
+    if (!v || dst.variable < kFirstUserVariable) continue;
+    if (p == 13) {
+      if (!oneDimensional(*v))
+        return arrayBox(m, "配列サイズを変更しようとしましたが、この変数は１次元配列ではありません。");
+      int64_t count = v->count;
+      uint8_t op = m.args.assignOperator(13);
+      int64_t value = m.args.value(13);
+      if (op == 4 && value == 0) continue;
+      applyIntegerOperator(count, value, op > 4 ? 0 : op);
+      if (count <= 0) return arrayBox(m, "変更後の配列サイズが不正です。");
+      if (count == v->count) continue;
+      if (VariableTable::resize(*v, count) != AllocationResult::Ok) return fail(m, 101100, {kMaxElements});
+      continue;
+    }
+    if (!oneDimensional(*v))
+      return arrayBox(m, p == 14 ? "配列挿入処理をしようとしましたが、この変数は１次元配列ではありません。"
+                                 : "配列削除処理をしようとしましたが、この変数は１次元配列ではありません。");
+    int64_t k = m.args.value(p);
+    if (k < 0) k = 0;
+    int64_t last = v->count - 1;
+    if (p == 14) {
+      for (int64_t i = last; i > k; --i) VariableTable::moveElement(*v, i - 1, i);
+      VariableTable::clearElement(*v, k < last ? k : last);
+    } else {
+      for (int64_t i = k + 1; i <= last; ++i) VariableTable::moveElement(*v, i, i - 1);
+      VariableTable::clearElement(*v, last);
+    }
+  }
+  return 0;
+}
+
+}  // namespace vx::script::commands

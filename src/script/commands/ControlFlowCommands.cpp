@@ -1,0 +1,282 @@
+// Labels, calls and returns, conditional blocks and counted loops. Structural targets
+// are instruction indices the compiler stored in argument length fields.
+#include <array>
+
+#include "script/commands/CommandSupport.h"
+#include "script/commands/Commands.h"
+
+namespace vx::script::commands {
+
+namespace {
+
+constexpr int kMessageNoLabel = 108180;
+constexpr int kMessageNoLoop = 108120;
+constexpr int kGotoSlot = 42, kCallSlot = 43, kBreakSlot = 46, kContinueSlot = 47, kLabelExistsSlot = 52;
+constexpr int kReturnSlot = 79, kLoopBreakSlot = 56, kLoopContinueSlot = 57;
+
+ScriptTask& task(ScriptMachine& m) { return *m.run.currentTask; }
+
+// Looks a label up by the text of an argument; -1 after a message.
+int32_t labelByName(ScriptMachine& m, const ArgumentRecord& r) {
+  std::array<char, Evaluator::kBufferBytes> name{};
+  size_t n = m.evaluator.evalString(m.expressionOf(r), name.data());
+  if (evaluationStopped(m)) return -1;
+  int32_t label = m.labels.find(std::string_view(name.data(), n));
+  if (label < 0) m.reportError(kMessageNoLabel, {std::string(name.data(), n)});
+  return label;
+}
+
+int64_t levels(ScriptMachine& m, int slot) {
+  if (m.args.bind(slot) != 0) return -1;
+  return m.args.value(0, 1);
+}
+
+}  // namespace
+
+int8_t gotoLabel(Engine& e) {
+  ScriptMachine& m = e.script;
+  ScriptTask& t = task(m);
+  auto a = m.currentArguments();
+  if (a.empty()) return fail(m, kMessageNoLabel, {std::string()});
+  int32_t index = t.view->resolvedLabelOf(a[0]);
+  if (index < 0 && (index = labelByName(m, a[0])) < 0) return -1;
+  const Label& label = *m.labels.at(index);
+  int blocks = label.blockDepth, loops = label.loopDepth;
+  if (t.callDepth > 0) {
+    // Labels inside a called routine count from the caller's open blocks and loops.
+    const CallFrame& caller = t.frame(t.callDepth - 1);
+    blocks += caller.blockDepth;
+    loops += caller.loopDepth;
+  }
+  if (loops >= kMaxLoops + 1) return fail(m, kMessageDepthLimit, {int64_t{kMaxLoops + 1}});
+  if (blocks > kMaxBlocks) return fail(m, kMessageDepthLimit, {int64_t{kMaxBlocks + 1}});
+  t.blockDepth = blocks;
+  t.loopDepth = loops;
+  if (!m.enterLabel(t, index)) return -1;
+  (void)kGotoSlot;
+  return 0;
+}
+
+int8_t callLabel(Engine& e) {
+  ScriptMachine& m = e.script;
+  ScriptTask& t = task(m);
+  if (m.args.bind(kCallSlot, true) != 0) return -1;
+  if (t.callDepth >= kMaxCallDepth) return fail(m, kMessageDepthLimit, {int64_t{kMaxCallDepth + 1}});
+  CallValueCounts counts = callValueCounts(m.currentInstruction().valueCount);
+  int32_t index = -1;
+  if (const ArgumentRecord* r = m.args.record(0)) index = t.view->resolvedLabelOf(*r);
+  if (index < 0) {
+    index = m.labels.find(m.args.text(0));
+    if (index < 0) return fail(m, kMessageNoLabel, {std::string(m.args.text(0))});
+  }
+  CallValues& v = t.frame(t.callDepth + 1).received;
+  v.integerGiven.fill(0);
+  v.realGiven.fill(0);
+  v.stringGiven.fill(0);
+  v.integerCount = static_cast<uint8_t>(counts.integers);
+  v.realCount = static_cast<uint8_t>(counts.reals);
+  v.stringCount = static_cast<uint8_t>(counts.strings);
+  for (int i = 1; i <= counts.integers; ++i) {
+    v.integerGiven[i] = m.args.has(i);
+    v.integers[i] = m.args.value(i, 0);
+  }
+  for (int i = 1; i <= counts.reals; ++i) {
+    v.realGiven[i] = m.args.has(16 + i);
+    v.reals[i] = m.args.real(16 + i, 0.0);
+    if (evaluationStopped(m)) return -1;
+  }
+  for (int i = 1; i <= counts.strings; ++i) {
+    v.stringGiven[i] = m.args.has(32 + i);
+    v.strings[i].assign(m.args.text(32 + i));
+  }
+  CallFrame& caller = t.frame(t.callDepth);
+  caller.returnIndex = m.run.currentIndex + 1;
+  caller.returnScript = t.script;
+  caller.line = t.view->lineOf(m.run.currentIndex);
+  caller.blockDepth = static_cast<uint8_t>(t.blockDepth);
+  caller.loopDepth = static_cast<uint8_t>(t.loopDepth);
+  ++t.callDepth;
+  if (!m.enterLabel(t, index)) return -1;
+  return 0;
+}
+
+int8_t returnFromCall(Engine& e) {
+  ScriptMachine& m = e.script;
+  ScriptTask& t = task(m);
+  if (t.callDepth == 0) {
+    if (t.system) return fail(m, kMessageNoOpening, {std::string("RETURN"), std::string("CALL")});
+    m.tasks.end(*m.run.currentNode);
+    return 1;
+  }
+  if (m.args.bind(kReturnSlot) != 0) return -1;
+  CallValueCounts counts = callValueCounts(m.currentInstruction().valueCount);
+  CallValues& v = t.frame(t.callDepth - 1).returned;
+  v.integerGiven.fill(0);
+  v.realGiven.fill(0);
+  v.stringGiven.fill(0);
+  v.integerCount = static_cast<uint8_t>(counts.integers);
+  v.realCount = static_cast<uint8_t>(counts.reals);
+  v.stringCount = static_cast<uint8_t>(counts.strings);
+  for (int i = 1; i <= counts.integers; ++i) {
+    v.integerGiven[i] = m.args.has(i - 1);
+    v.integers[i] = m.args.value(i - 1, 0);
+  }
+  for (int i = 1; i <= counts.reals; ++i) {
+    v.realGiven[i] = m.args.has(15 + i);
+    v.reals[i] = m.args.real(15 + i, 0.0);
+    if (evaluationStopped(m)) return -1;
+  }
+  for (int i = 1; i <= counts.strings; ++i) {
+    v.stringGiven[i] = m.args.has(31 + i);
+    v.strings[i].assign(m.args.text(31 + i));
+  }
+  --t.callDepth;
+  const CallFrame& caller = t.frame(t.callDepth);
+  if (!m.enterScript(t, caller.returnScript)) return -1;
+  t.index = caller.returnIndex;
+  return 0;
+}
+
+int8_t ifBlock(Engine& e) {
+  ScriptMachine& m = e.script;
+  ScriptTask& t = task(m);
+  auto a = m.currentArguments();
+  if (t.blockDepth >= kMaxBlocks) return fail(m, kMessageDepthLimit, {int64_t{kMaxBlocks + 1}});
+  int32_t next = targetOf(a, 1), end = targetOf(a, 2);
+  t.blocks[t.blockDepth++] = BlockEntry{static_cast<uint8_t>(t.loopDepth), m.run.currentIndex, end};
+  int64_t condition = a.empty() ? 0 : m.evaluator.integerByKind(a[0].evalKind, m.expressionOf(a[0]));
+  if (evaluationStopped(m)) return -1;
+  if (condition == 0) t.index = next != 0 ? next : end;
+  return 0;
+}
+
+int8_t elseBranch(Engine& e) {
+  ScriptMachine& m = e.script;
+  ScriptTask& t = task(m);
+  if (t.blockDepth == 0) return fail(m, kMessageNoOpening, {std::string("ELSE"), std::string("IF")});
+  auto a = m.currentArguments();
+  if (a.empty()) return 0;
+  int64_t condition = m.evaluator.integerByKind(a[0].evalKind, m.expressionOf(a[0]));
+  if (evaluationStopped(m)) return -1;
+  if (condition == 0) {
+    int32_t next = targetOf(a, 1);
+    t.index = next != 0 ? next : t.blocks[t.blockDepth - 1].end;
+  }
+  return 0;
+}
+
+int8_t jumpBlockEnd(Engine& e) {
+  ScriptMachine& m = e.script;
+  ScriptTask& t = task(m);
+  if (t.blockDepth == 0) return fail(m, kMessageNoOpening, {std::string("JUMP_BLOCK_END"), std::string("IF")});
+  t.index = t.blocks[t.blockDepth - 1].end;
+  return 0;
+}
+
+int8_t breakBlocks(Engine& e) {
+  ScriptMachine& m = e.script;
+  ScriptTask& t = task(m);
+  int64_t n = levels(m, kBreakSlot);
+  if (m.engineAborted()) return -1;
+  if (n <= 0) return 0;
+  if (n > t.blockDepth) return fail(m, kMessageNoOpening, {std::string("BREAK"), std::string("IF")});
+  t.blockDepth = t.blockDepth - static_cast<int>(n) + 1;
+  const BlockEntry& b = t.blocks[t.blockDepth - 1];
+  t.index = b.end;
+  t.loopDepth = b.loopDepth;
+  return 0;
+}
+
+int8_t continueBlock(Engine& e) {
+  ScriptMachine& m = e.script;
+  ScriptTask& t = task(m);
+  int64_t n = levels(m, kContinueSlot);
+  if (m.engineAborted()) return -1;
+  if (n <= 0) return 0;
+  if (n > t.blockDepth) return fail(m, kMessageNoOpening, {std::string("CONTINUE"), std::string("IF")});
+  const BlockEntry& b = t.blocks[t.blockDepth - n];
+  t.index = b.start;
+  t.loopDepth = b.loopDepth;
+  t.blockDepth -= static_cast<int>(n);
+  return 0;
+}
+
+int8_t endBlock(Engine& e) {
+  ScriptMachine& m = e.script;
+  ScriptTask& t = task(m);
+  if (t.blockDepth == 0) return fail(m, kMessageNoOpening, {std::string("END"), std::string("IF")});
+  --t.blockDepth;
+  t.blocks[t.blockDepth].end = 0;
+  return 0;
+}
+
+int8_t loopStart(Engine& e) {
+  ScriptMachine& m = e.script;
+  ScriptTask& t = task(m);
+  auto a = m.currentArguments();
+  if (t.loopDepth >= kMaxLoops) return fail(m, kMessageDepthLimit, {int64_t{kMaxLoops + 1}});
+  int64_t count = a.empty() ? 0 : m.evaluator.integerByKind(a[0].evalKind, m.expressionOf(a[0]));
+  if (evaluationStopped(m)) return -1;
+  int32_t end = targetOf(a, 1);
+  LoopEntry& l = t.loops[t.loopDepth++];
+  l = LoopEntry{static_cast<uint8_t>(t.blockDepth), m.run.currentIndex + 1, end, 1, count};
+  if (count == 0) {
+    l.counter = 0;
+    l.count = 0;
+    t.index = end;
+  }
+  return 0;
+}
+
+int8_t loopEnd(Engine& e) {
+  ScriptMachine& m = e.script;
+  ScriptTask& t = task(m);
+  if (t.loopDepth == 0) return fail(m, kMessageNoLoop);
+  LoopEntry& l = t.loops[t.loopDepth - 1];
+  if (l.count != -1 && l.counter >= l.count) {
+    --t.loopDepth;
+    l.counter = 0;
+    l.count = 0;
+    l.bodyStart = 0;
+    return 0;
+  }
+  ++l.counter;
+  t.index = l.bodyStart;
+  t.blockDepth = l.blockDepth;
+  return 0;
+}
+
+namespace {
+int8_t leaveLoops(Engine& e, int slot, bool keepCount) {
+  ScriptMachine& m = e.script;
+  ScriptTask& t = task(m);
+  int64_t n = levels(m, slot);
+  if (m.engineAborted()) return -1;
+  if (n <= 0) return 0;
+  if (n > t.loopDepth)
+    return fail(m, kMessageNoOpening, {std::string(keepCount ? "LOOP_CONTINUE" : "LOOP_BREAK"), std::string("LOOP")});
+  t.loopDepth = t.loopDepth - static_cast<int>(n) + 1;
+  LoopEntry& l = t.loops[t.loopDepth - 1];
+  t.index = l.end;
+  t.blockDepth = l.blockDepth;
+  if (!keepCount) {
+    l.counter = 0;
+    l.count = 0;
+  }
+  return 0;
+}
+}  // namespace
+
+int8_t loopBreak(Engine& e) { return leaveLoops(e, kLoopBreakSlot, false); }
+int8_t loopContinue(Engine& e) { return leaveLoops(e, kLoopContinueSlot, true); }
+
+int8_t labelExists(Engine& e) {
+  ScriptMachine& m = e.script;
+  if (m.args.bind(kLabelExistsSlot) != 0) return -1;
+  if (!m.args.has(2)) return 0;
+  int64_t found = m.labels.find(m.args.text(0)) >= 0 ? 1 : 0;
+  m.storeNumber(m.args.destination(1), found);
+  return m.engineAborted() ? -1 : 0;
+}
+
+}  // namespace vx::script::commands

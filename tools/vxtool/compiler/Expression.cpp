@@ -1,0 +1,331 @@
+#include "vxtool/compiler/Expression.h"
+
+#include <cstring>
+
+#include "base/ShiftJis.h"
+
+namespace vx::compiler {
+
+namespace {
+
+void element(std::vector<uint8_t>& out, char op, const void* operand, size_t size) {
+  out.push_back(uint8_t(op));
+  out.push_back(uint8_t(size));
+  out.push_back(uint8_t(size >> 8));
+  const auto* p = static_cast<const uint8_t*>(operand);
+  out.insert(out.end(), p, p + size);
+}
+
+template <class T>
+void littleEndian(std::vector<uint8_t>& out, char op, T value) {
+  uint8_t bytes[sizeof(T)];
+  for (size_t i = 0; i < sizeof(T); ++i) bytes[i] = uint8_t(uint64_t(value) >> (8 * i));
+  element(out, op, bytes, sizeof(T));
+}
+
+// Binary operators by precedence level, lowest first: source text and opcode.
+struct BinaryOp {
+  const char* text;
+  char opcode;
+};
+const std::vector<std::vector<BinaryOp>> kLevels = {
+    {{"||", '|'}},
+    {{"&&", '&'}},
+    {{"|", 'O'}},
+    {{"^", '^'}},
+    {{"&", 'A'}},
+    {{"==", '='}, {"!=", '!'}},
+    {{"<", '<'}, {">", '>'}, {"<=", 'S'}, {">=", 'Z'}},
+    {{"+", '+'}, {"-", '-'}},
+    {{"*", '*'}, {"/", '/'}, {"%", '%'}},
+};
+
+bool isNumber(ValueType t) { return t != ValueType::String; }
+
+}  // namespace
+
+ExprPtr ExpressionParser::fail(const Token& at, std::string message) {
+  if (error_.empty()) {
+    error_ = std::move(message);
+    errorColumn_ = at.column;
+  }
+  return nullptr;
+}
+
+ExprPtr ExpressionParser::parse() { return binary(0); }
+
+ExprPtr ExpressionParser::binary(int level) {
+  if (level == int(kLevels.size())) return unary();
+  ExprPtr left = binary(level + 1);
+  if (!left) return nullptr;
+  for (;;) {
+    const Token& t = peek();
+    const BinaryOp* found = nullptr;
+    if (t.kind == TokenKind::Symbol)
+      for (const auto& op : kLevels[size_t(level)])
+        if (t.text == op.text) found = &op;
+    if (!found) return left;
+    take();
+    ExprPtr right = binary(level + 1);
+    if (!right) return nullptr;
+    auto e = std::make_unique<Expr>();
+    e->kind = Expr::Kind::Binary;
+    e->op = found->opcode;
+    e->column = t.column;
+    bool bothNumbers = isNumber(left->type) && isNumber(right->type);
+    bool bothStrings = !isNumber(left->type) && !isNumber(right->type);
+    if (!bothNumbers && !bothStrings)
+      return fail(t, std::string("operator '") + found->text + "' mixes a text and a number");
+    switch (found->opcode) {
+      case '+':
+        e->type = bothStrings ? ValueType::String
+                  : (left->type == ValueType::Real || right->type == ValueType::Real)
+                      ? ValueType::Real
+                      : ValueType::Integer;
+        break;
+      case '=': case '!': e->type = ValueType::Integer; break;
+      case '-': case '*': case '/': case '<': case '>': case 'S': case 'Z':
+        if (bothStrings) return fail(t, std::string("operator '") + found->text + "' needs numbers");
+        e->type = (left->type == ValueType::Real || right->type == ValueType::Real)
+                      ? ValueType::Real
+                      : ValueType::Integer;
+        if (found->opcode != '-' && found->opcode != '*' && found->opcode != '/')
+          e->type = ValueType::Integer;
+        break;
+      case '&': case '|':
+        if (bothStrings) return fail(t, std::string("operator '") + found->text + "' needs numbers");
+        e->type = ValueType::Integer;
+        break;
+      default:  // % A O ^ : integer only (real arithmetic would drop the right operand)
+        if (left->type != ValueType::Integer || right->type != ValueType::Integer)
+          return fail(t, std::string("operator '") + found->text + "' needs integers");
+        e->type = ValueType::Integer;
+        break;
+    }
+    e->left = std::move(left);
+    e->right = std::move(right);
+    left = std::move(e);
+  }
+}
+
+ExprPtr ExpressionParser::unary() {
+  const Token& t = peek();
+  if (t.isSymbol("-") || t.isSymbol("+") || t.isSymbol("!") || t.isSymbol("~")) {
+    take();
+    ExprPtr child = unary();
+    if (!child) return nullptr;
+    if (!isNumber(child->type)) return fail(t, "'" + t.text + "' needs a number");
+    if (t.text == "+") return child;
+    if (t.text == "-") {
+      // Fold negated literals so that -5 is one push.
+      if (child->kind == Expr::Kind::Integer) {
+        child->integer = int64_t(0 - uint64_t(child->integer));
+        child->column = t.column;
+        return child;
+      }
+      if (child->kind == Expr::Kind::Real) {
+        child->real = -child->real;
+        child->column = t.column;
+        return child;
+      }
+    }
+    if (t.text == "~" && child->type != ValueType::Integer)
+      return fail(t, "'~' needs an integer");
+    auto e = std::make_unique<Expr>();
+    e->kind = Expr::Kind::Unary;
+    e->op = t.text == "-" ? 'R' : t.text[0];
+    e->type = t.text == "-" ? child->type : ValueType::Integer;
+    e->column = t.column;
+    e->left = std::move(child);
+    return e;
+  }
+  return primary();
+}
+
+ExprPtr ExpressionParser::primary() {
+  const Token& t = take();
+  auto e = std::make_unique<Expr>();
+  e->column = t.column;
+  switch (t.kind) {
+    case TokenKind::Integer:
+      e->kind = Expr::Kind::Integer;
+      e->integer = t.integer;
+      return e;
+    case TokenKind::Real:
+      e->kind = Expr::Kind::Real;
+      e->type = ValueType::Real;
+      e->real = t.real;
+      return e;
+    case TokenKind::String: {
+      auto converted = sjis::fromUtf8(t.text);
+      if (!converted) return fail(t, "text holds a character that Shift-JIS cannot represent");
+      e->kind = Expr::Kind::String;
+      e->type = ValueType::String;
+      e->text = std::move(*converted);
+      return e;
+    }
+    case TokenKind::Symbol:
+      if (t.text == "(") {
+        ExprPtr inner = parse();
+        if (!inner) return nullptr;
+        if (!peek().isSymbol(")")) return fail(peek(), "expected ')'");
+        take();
+        return inner;
+      }
+      if (t.text == "`" || t.text == "#") {
+        const Token& name = take();
+        if (name.kind != TokenKind::Identifier) return fail(name, "expected a variable name after '" + t.text + "'");
+        return variable(uint8_t(t.text[0]), name);
+      }
+      return fail(t, "unexpected '" + t.text + "' in expression");
+    case TokenKind::Identifier:
+      if ((t.text == "str" || t.text == "num") && peek().isSymbol("(")) {
+        take();
+        ExprPtr inner = parse();
+        if (!inner) return nullptr;
+        if (!peek().isSymbol(")")) return fail(peek(), "expected ')'");
+        take();
+        bool toString = t.text == "str";
+        if (toString != isNumber(inner->type))
+          return fail(t, toString ? "str() needs a number" : "num() needs a text");
+        e->kind = Expr::Kind::Unary;
+        e->op = toString ? 's' : 'i';
+        e->type = toString ? ValueType::String : ValueType::Integer;
+        e->left = std::move(inner);
+        return e;
+      }
+      return variable(0, t);
+    case TokenKind::End:
+      return fail(t, "expected an expression");
+  }
+  return fail(t, "expected an expression");
+}
+
+ExprPtr ExpressionParser::variable(uint8_t prefix, const Token& name) {
+  const VariableRef* v = lookup_(name.text);
+  if (!v) return fail(name, "unknown variable '" + name.text + "'");
+  auto e = std::make_unique<Expr>();
+  e->kind = Expr::Kind::Variable;
+  e->column = name.column;
+  e->variable = *v;
+  e->prefix = prefix;
+  e->type = prefix ? ValueType::Integer : v->type;
+  if (peek().isSymbol("[")) {
+    take();
+    if (peek().isSymbol("]")) {
+      take();
+      e->whole = true;
+      return e;
+    }
+    e->indexed = true;
+    for (;;) {
+      ExprPtr index = parse();
+      if (!index) return nullptr;
+      if (!isNumber(index->type)) return fail(name, "an array index must be a number");
+      e->indices.push_back(std::move(index));
+      if (peek().isSymbol("]")) {
+        take();
+        if (!peek().isSymbol("[")) break;
+        take();
+        continue;
+      }
+      if (peek().isSymbol(",")) {
+        take();
+        continue;
+      }
+      return fail(peek(), "expected ']'");
+    }
+    size_t count = e->indices.size();
+    if (anyIndexCount_ ? count > 8 : v->dereferencing ? count > 9 : int(count) != v->dimensions)
+      return fail(name, "'" + name.text + "' has " + std::to_string(v->dimensions) +
+                            " dimension(s) but " + std::to_string(count) + " index(es) are given");
+  }
+  return e;
+}
+
+ExprPtr ExpressionParser::parseTarget() {
+  const Token& name = take();
+  if (name.kind != TokenKind::Identifier) return fail(name, "expected a variable");
+  return variable(0, name);
+}
+
+bool usesRealArithmetic(const Expr& e) {
+  switch (e.kind) {
+    case Expr::Kind::Real: return true;
+    case Expr::Kind::Variable: return e.prefix == 0 && e.variable.type == ValueType::Real;
+    case Expr::Kind::Unary: return usesRealArithmetic(*e.left);
+    case Expr::Kind::Binary: return usesRealArithmetic(*e.left) || usesRealArithmetic(*e.right);
+    default: return false;
+  }
+}
+
+void emitInteger(int64_t v, std::vector<uint8_t>& out) {
+  if (v >= INT8_MIN && v <= INT8_MAX)
+    littleEndian(out, 'B', int8_t(v));
+  else if (v >= INT16_MIN && v <= INT16_MAX)
+    littleEndian(out, 'W', int16_t(v));
+  else if (v >= INT32_MIN && v <= INT32_MAX)
+    littleEndian(out, 'I', int32_t(v));
+  else
+    littleEndian(out, 'L', v);
+}
+
+void emitStringLiteral(std::string_view body, std::vector<uint8_t>& out) {
+  std::string operand = "\"" + std::string(body) + "\"";
+  element(out, 'M', operand.data(), operand.size());
+}
+
+void emitExpression(const Expr& e, std::vector<uint8_t>& out) {
+  switch (e.kind) {
+    case Expr::Kind::Integer: emitInteger(e.integer, out); break;
+    case Expr::Kind::Real: {
+      uint64_t bits;
+      std::memcpy(&bits, &e.real, sizeof bits);
+      littleEndian(out, 'F', bits);
+      break;
+    }
+    case Expr::Kind::String: emitStringLiteral(e.text, out); break;
+    case Expr::Kind::Variable: {
+      uint8_t operand[3] = {e.prefix, uint8_t(e.variable.number), uint8_t(e.variable.number >> 8)};
+      if (e.whole) {
+        element(out, 'v', operand, 3);
+      } else if (e.indexed) {
+        element(out, 'V', operand, 3);
+        for (const auto& index : e.indices) emitExpression(*index, out);
+        element(out, ')', nullptr, 0);
+      } else {
+        element(out, 'H', operand, 3);
+      }
+      break;
+    }
+    case Expr::Kind::Unary:
+      emitExpression(*e.left, out);
+      if (e.op == '!') {  // logical not: equal to zero
+        emitInteger(0, out);
+        element(out, '=', nullptr, 0);
+      } else if (e.op == '~') {  // bitwise not: exclusive or with all ones
+        emitInteger(-1, out);
+        element(out, '^', nullptr, 0);
+      } else {
+        element(out, e.op, nullptr, 0);
+      }
+      break;
+    case Expr::Kind::Binary:
+      emitExpression(*e.left, out);
+      emitExpression(*e.right, out);
+      element(out, e.op, nullptr, 0);
+      break;
+  }
+}
+
+ExprPtr toText(ExprPtr e) {
+  auto wrap = std::make_unique<Expr>();
+  wrap->kind = Expr::Kind::Unary;
+  wrap->op = 's';
+  wrap->type = ValueType::String;
+  wrap->column = e->column;
+  wrap->left = std::move(e);
+  return wrap;
+}
+
+}  // namespace vx::compiler
