@@ -219,7 +219,15 @@ int findOrCat(const Arguments& arguments, bool cat) {
                     sjis::toUtf8Lossy(packs.archives()[record.packArchive].path).c_str(), record.kind);
         return 0;
       case 3: std::printf("compiler link\n"); return 0;
-      case 0: std::printf("not found\n"); return 1;
+      case 0: {
+        std::printf("not found\n");
+        // Archive names are found by the hash of their exact bytes, as the player does.
+        std::string lowered = resources::packEntryName(*name);
+        if (lowered != *name)
+          std::printf("note: archives are searched with the exact name; the packer stores '%s'\n",
+                      sjis::toUtf8Lossy(lowered).c_str());
+        return 1;
+      }
       default: std::printf("lookup failed (an archive could not be opened)\n"); return 1;
     }
   }
