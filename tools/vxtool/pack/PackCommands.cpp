@@ -263,9 +263,12 @@ int runBundle(const Arguments& arguments) {
     std::fprintf(stderr, "vxtool bundle: cannot read the player %s\n", player.c_str());
     return 1;
   }
-  // A player that already carries a game keeps only its program part.
+  // A player that already carries a game (or a title code) keeps only its program
+  // part; its title code stays unless --title gives another.
   auto existing = resources::readExecutableTrailer(player);
-  if (existing.present) binary.resize(static_cast<size_t>(existing.blockOffset));
+  if (existing.programSize > 0 && existing.programSize < binary.size())
+    binary.resize(static_cast<size_t>(existing.programSize));
+  if (p.title.empty()) p.title = existing.titleCode;
   std::string error;
   auto archive = readWhole(p.positional[0], ok);
   if (!ok || !readArchiveListing(p.positional[0], error)) {
