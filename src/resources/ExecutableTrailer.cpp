@@ -44,10 +44,12 @@ Trailer readTrailer(std::span<const uint8_t> tail, uint64_t fileSize) {
 AppendedBlock parseTrailer(std::span<const uint8_t> tail, uint64_t fileSize,
                            std::span<const uint8_t> blockHeader) {
   AppendedBlock block;
+  block.programSize = fileSize;
   Trailer t = readTrailer(tail, fileSize);
   if (!t.valid) return block;
   block.titleCode = t.titleCode;
   uint64_t trailerStart = fileSize - kTrailerSize - t.titleCode.size();
+  block.programSize = trailerStart;
   if (t.blockOffset == 0 || t.blockOffset > trailerStart ||
       trailerStart - t.blockOffset < kBlockHeaderSize)
     return block;
@@ -60,6 +62,7 @@ AppendedBlock parseTrailer(std::span<const uint8_t> tail, uint64_t fileSize,
   if (archiveOffset < kBlockHeaderSize || archiveOffset > trailerStart - t.blockOffset)
     return block;
   block.present = true;
+  block.programSize = t.blockOffset;
   block.blockOffset = t.blockOffset;
   block.archiveBase = t.blockOffset + archiveOffset;
   block.screenSaverWord = screenSaver;

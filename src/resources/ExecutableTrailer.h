@@ -35,6 +35,9 @@ struct AppendedBlock {
   uint64_t archiveBase = 0;    // absolute offset of the embedded archive
   uint32_t screenSaverWord = 0;
   std::string titleCode;       // may be set even when no block is present
+  // Where the program part of the file ends: the block, else the title code and
+  // trailer, else the end of the file (bundling cuts an earlier game off here).
+  uint64_t programSize = 0;
 };
 
 // Reads the trailer and the block header of an executable image held as its tail:

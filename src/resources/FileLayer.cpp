@@ -1,5 +1,6 @@
 #include "resources/FileLayer.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "app/ProcessState.h"
@@ -56,17 +57,31 @@ std::optional<std::string> DiskPathMap::findComponent(const fs::path& directory,
   if (ec) return std::nullopt;
   std::lock_guard lock(mutex_);
   auto& listing = cache_[directory.string()];
-  if (listing.byFoldedName.empty() || listing.stamp != stamp) {
+  auto list = [&] {
     listing.byFoldedName.clear();
     listing.stamp = stamp;
-    for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+    listing.listedAt = fs::file_time_type::clock::now();
+    std::error_code listError;
+    for (fs::directory_iterator it(directory, listError), end; !listError && it != end;
+         it.increment(listError)) {
       std::string real = it->path().filename().string();
       // The first spelling in byte order wins when two entries differ only in case.
       auto [slot, inserted] = listing.byFoldedName.emplace(foldAscii(real), real);
       if (!inserted && real < slot->second) slot->second = real;
     }
+  };
+  if (!listing.valid || listing.stamp != stamp) {
+    list();
+    listing.valid = true;
   }
-  auto hit = listing.byFoldedName.find(foldAscii(utf8Name));
+  const std::string folded = foldAscii(utf8Name);
+  auto hit = listing.byFoldedName.find(folded);
+  // A change within the file system's timestamp resolution leaves the stamp unchanged;
+  // a miss on a listing taken soon after the last change therefore lists again.
+  if (hit == listing.byFoldedName.end() && listing.listedAt - stamp < std::chrono::seconds(2)) {
+    list();
+    hit = listing.byFoldedName.find(folded);
+  }
   if (hit == listing.byFoldedName.end()) return std::nullopt;
   return hit->second;
 }

@@ -46,7 +46,9 @@ class DiskPathMap {
   std::optional<std::filesystem::path> resolveFrom(std::filesystem::path base,
                                                    std::string_view rest);
   struct Listing {
-    std::filesystem::file_time_type stamp;
+    bool valid = false;
+    std::filesystem::file_time_type stamp;     // the directory's modification time
+    std::filesystem::file_time_type listedAt;  // when it was listed
     std::unordered_map<std::string, std::string> byFoldedName;  // ASCII-lowered -> real
   };
   std::mutex mutex_;

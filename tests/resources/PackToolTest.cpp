@@ -94,5 +94,7 @@ TEST_F(PackToolTest, BundleAppendsArchiveAndTrailer) {
   ASSERT_EQ(tool({"bundle", (dir / "g.vpf").string(), "-o", (dir / "again").string(), "--player",
                   (dir / "mygame").string()}),
             0);
-  EXPECT_EQ(resources::readExecutableTrailer(dir / "again").blockOffset, 20u);
+  auto again = resources::readExecutableTrailer(dir / "again");
+  EXPECT_EQ(again.blockOffset, 20u);
+  EXPECT_EQ(again.titleCode, "code7");
 }

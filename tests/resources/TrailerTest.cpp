@@ -16,6 +16,7 @@ TEST(ExecutableTrailer, PlainExecutableHasNoBlock) {
   block = parseTrailer(titleOnly, titleOnly.size(), {});
   EXPECT_FALSE(block.present);
   EXPECT_EQ(block.titleCode, "mygame");
+  EXPECT_EQ(block.programSize, exe.size());
 }
 
 TEST(ExecutableTrailer, DamagedTrailersAreRefused) {

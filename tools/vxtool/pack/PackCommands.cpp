@@ -219,7 +219,15 @@ int findOrCat(const Arguments& arguments, bool cat) {
                     sjis::toUtf8Lossy(packs.archives()[record.packArchive].path).c_str(), record.kind);
         return 0;
       case 3: std::printf("compiler link\n"); return 0;
-      case 0: std::printf("not found\n"); return 1;
+      case 0: {
+        std::printf("not found\n");
+        // Archive names are found by the hash of their exact bytes, as the player does.
+        std::string lowered = resources::packEntryName(*name);
+        if (lowered != *name)
+          std::printf("note: archives are searched with the exact name; the packer stores '%s'\n",
+                      sjis::toUtf8Lossy(lowered).c_str());
+        return 1;
+      }
       default: std::printf("lookup failed (an archive could not be opened)\n"); return 1;
     }
   }
@@ -255,9 +263,12 @@ int runBundle(const Arguments& arguments) {
     std::fprintf(stderr, "vxtool bundle: cannot read the player %s\n", player.c_str());
     return 1;
   }
-  // A player that already carries a game keeps only its program part.
+  // A player that already carries a game (or a title code) keeps only its program
+  // part; its title code stays unless --title gives another.
   auto existing = resources::readExecutableTrailer(player);
-  if (existing.present) binary.resize(static_cast<size_t>(existing.blockOffset));
+  if (existing.programSize > 0 && existing.programSize < binary.size())
+    binary.resize(static_cast<size_t>(existing.programSize));
+  if (p.title.empty()) p.title = existing.titleCode;
   std::string error;
   auto archive = readWhole(p.positional[0], ok);
   if (!ok || !readArchiveListing(p.positional[0], error)) {
