@@ -4,7 +4,13 @@
 
 namespace vx {
 
-Engine::Engine(platform::Platform& p) : platform(p), messages(p, process), debugLog(*this), script(*this) {}
+uint32_t PlatformFrameClock::now() { return platform_.ticks(); }
+void PlatformFrameClock::sleep(uint32_t milliseconds) { platform_.sleep(milliseconds); }
+
+Engine::Engine(platform::Platform& p)
+    : platform(p), messages(p, process), clock(p), pacer(clock), playClocks(clock, engineLock),
+      debugLog(*this),
+      script(*this) {}
 
 Engine::~Engine() = default;
 

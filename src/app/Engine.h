@@ -7,7 +7,11 @@
 
 #include <mutex>
 
+#include "app/FramePacer.h"
+#include "app/FrameState.h"
+#include "app/GameWindows.h"
 #include "app/MessageReporter.h"
+#include "app/PlayClocks.h"
 #include "app/ProcessState.h"
 #include "resources/ResourceStore.h"
 #include "resources/Settings.h"
@@ -19,6 +23,17 @@ namespace vx {
 namespace platform {
 class Platform;
 }
+
+// The platform's millisecond clock as the frame clock.
+class PlatformFrameClock : public FrameClock {
+ public:
+  explicit PlatformFrameClock(platform::Platform& platform) : platform_(platform) {}
+  uint32_t now() override;
+  void sleep(uint32_t milliseconds) override;
+
+ private:
+  platform::Platform& platform_;
+};
 
 class Engine {
  public:
@@ -35,6 +50,12 @@ class Engine {
   MessageReporter messages;
   resources::Settings settings;
   resources::ResourceStore resources;
+
+  PlatformFrameClock clock;
+  FramePacer pacer;
+  PlayClocks playClocks;
+  FrameState frame;
+  GameWindows windows;
   devtools::DebugLog debugLog;
   script::ScriptMachine script;
 };

@@ -61,6 +61,7 @@ void MessageReporter::reportScript(int number, bool fatal, std::initializer_list
 void MessageReporter::deliver(int number, bool fatal, std::string templateText,
                               std::initializer_list<MessageArg> args) {
   process_.abortFlag = fatal ? 1 : 0;
+  lastReportFatal_ = fatal;
   messageBuffer_ = formatMessage(templateText, {args.begin(), args.size()}, kBufferBytes);
   if (onReport) onReport(number, messageBuffer_);
   openDialog();

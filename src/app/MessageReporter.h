@@ -58,6 +58,8 @@ class MessageReporter {
   std::string caption = "VEXTAL Debug Info.";
 
   bool dialogShown() const { return dialogShown_; }
+  // True when the most recent numbered message was fatal (the run ends through it).
+  bool lastReportFatal() const { return lastReportFatal_; }
   const std::string& lastMessage() const { return messageBuffer_; }
   const ScriptLocation& reportedLocation() const { return reported_; }
   bool locationReported() const { return locationReported_; }
@@ -74,6 +76,7 @@ class MessageReporter {
   ScriptLocation reported_;
   bool locationReported_ = false;
   bool dialogShown_ = false;
+  bool lastReportFatal_ = false;
 };
 
 }  // namespace vx

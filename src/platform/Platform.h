@@ -231,8 +231,16 @@ class Platform {
 };
 
 // Options of the headless backend.
+// Folders the headless backend reports instead of the real ones (empty: the real one).
+struct HeadlessPaths {
+  std::string executable;
+  std::string appData;
+  std::string documents;
+};
+
 struct HeadlessOptions {
   uint32_t startTicks = 0;
+  HeadlessPaths paths;
   // Answers for message boxes, in order; when empty, the default button is taken.
   std::vector<BoxAnswer> boxAnswers;
   ErrorDialogChoice errorDialogAnswer = ErrorDialogChoice::End;
@@ -257,6 +265,8 @@ class HeadlessControl {
   virtual const std::vector<std::string>& boxesShown() const = 0;
   // The cursor's visibility as last set through showCursor.
   virtual bool cursorVisible() const = 0;
+  // Replaces the folders the backend reports (tests of path-dependent behaviour).
+  virtual void setPaths(const HeadlessPaths& paths) = 0;
 };
 
 std::unique_ptr<Platform> createSdlPlatform();

@@ -31,6 +31,9 @@ void checkCorners(ScriptMachine& m) {
 }  // namespace
 
 int ScriptMachine::runFrame() {
+  // The pause state is taken once per frame; while paused the prologue keeps asking.
+  run.runInBackground = engine.playClocks.runInBackground();
+  run.paused = engine.playClocks.paused();
   do {
     run.rerunRequest = 0;
     ++run.passCounter;

@@ -1,4 +1,4 @@
-// A temporary game directory with an Engine on the fake platform; collects the
+// A temporary game directory with an Engine on the headless platform; collects the
 // numbers of reported messages.
 #pragma once
 
@@ -14,7 +14,7 @@
 #include "resources/FileLayer.h"
 #include "resources/PackWriter.h"
 #include "resources/ResourceStore.h"
-#include "support/FakePlatform.h"
+#include "platform/Platform.h"
 
 namespace vx::test {
 
@@ -31,7 +31,11 @@ class GameDirTest : public ::testing::Test {
            std::to_string(std::random_device{}()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    engine = std::make_unique<Engine>(platform);
+    platform::HeadlessOptions options;
+    options.boxLog = [](std::string_view) {};
+    platformOwner = platform::createHeadlessPlatform(options);
+    control = platform::headlessControl(*platformOwner);
+    engine = std::make_unique<Engine>(*platformOwner);
     engine->process.gameDirectoryNative = dir.string();
     engine->process.gameDirectory = resources::systemFormOfDirectory(dir);
     engine->messages.onReport = [this](int number, std::string_view) { reported.push_back(number); };
@@ -62,7 +66,8 @@ class GameDirTest : public ::testing::Test {
   }
 
   std::filesystem::path dir;
-  FakePlatform platform;
+  std::unique_ptr<platform::Platform> platformOwner;
+  platform::HeadlessControl* control = nullptr;
   std::unique_ptr<Engine> engine;
   std::vector<int> reported;
 };

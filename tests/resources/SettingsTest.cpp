@@ -94,7 +94,7 @@ TEST_F(SettingsTest, ShortSettingsFileLeavesRemainingWordsZero) {
 
 TEST_F(SettingsTest, SaveLocationBuildsThePerUserFolder) {
   engine->process.titleCode = "demo";
-  platform.documents = "/home/u/Docs";
+  control->setPaths({.executable = {}, .appData = {}, .documents = "/home/u/Docs"});
   writeFile("vxsfs.dat", settingsFile({{21, 3}}));
   readSaveLocation(*engine);
   EXPECT_EQ(engine->process.saveDirectory, "\\home\\u\\docs\\My Games\\PALTEN_SaveData\\demo\\save\\");

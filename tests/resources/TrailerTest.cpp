@@ -57,7 +57,7 @@ TEST_F(PackagedGameTest, EmbeddedArchiveIsTheOnlyArchive) {
   auto appended = buildAppendedData(exe.size(), archive, "title1", preview);
   exe.insert(exe.end(), appended.begin(), appended.end());
   writeFile("game.bin", exe);
-  platform.executable = (dir / "game.bin").string();
+  control->setPaths({.executable = (dir / "game.bin").string(), .appData = {}, .documents = {}});
   engine->process.executablePath = engine->process.gameDirectory + "game.bin";
 
   ASSERT_EQ(checkAppendedBlock(*engine), 0);

@@ -114,9 +114,15 @@ class HeadlessPlatform final : public Platform, public HeadlessControl {
     return locks_.tryLock(name);
   }
 
-  std::string executablePath() override { return posix::executablePath(); }
-  std::string appDataDirectory() override { return posix::appDataDirectory(); }
-  std::string documentsDirectory() override { return posix::documentsDirectory(); }
+  std::string executablePath() override {
+    return or_(options_.paths.executable, posix::executablePath);
+  }
+  std::string appDataDirectory() override {
+    return or_(options_.paths.appData, posix::appDataDirectory);
+  }
+  std::string documentsDirectory() override {
+    return or_(options_.paths.documents, posix::documentsDirectory);
+  }
 
   bool spawn(const std::string& program, const std::vector<std::string>& arguments,
              const std::string& workingDirectory) override {
@@ -145,8 +151,13 @@ class HeadlessPlatform final : public Platform, public HeadlessControl {
   }
   const std::vector<std::string>& boxesShown() const override { return boxes_; }
   bool cursorVisible() const override { return cursorVisible_; }
+  void setPaths(const HeadlessPaths& paths) override { options_.paths = paths; }
 
  private:
+  static std::string or_(const std::string& configured, std::string (*real)()) {
+    return configured.empty() ? real() : configured;
+  }
+
   // Keeps the backend's own view (keys, mouse, focus) in step with what the engine
   // is told.
   void follow(const Event& event) {

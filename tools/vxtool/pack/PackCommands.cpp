@@ -12,7 +12,7 @@
 #include "resources/PackWriter.h"
 #include "resources/ResourceStore.h"
 #include "vxtool/pack/PackArchiveReader.h"
-#include "vxtool/pack/QuietPlatform.h"
+#include "platform/Platform.h"
 
 namespace vx::tool {
 
@@ -84,9 +84,11 @@ std::optional<std::string> entryNameFor(const fs::path& relative) {
 }
 
 // A player-side engine over a game directory (find, cat).
+// The player's store run in-process: a headless platform prints any box to
+// standard error instead of opening it.
 struct GameSession {
-  QuietPlatform platform;
-  Engine engine{platform};
+  std::unique_ptr<platform::Platform> platform = platform::createHeadlessPlatform();
+  Engine engine{*platform};
   int opened = -1;
 
   explicit GameSession(const fs::path& directory) {

@@ -1,0 +1,26 @@
+// Per-frame bookkeeping of the main loop: counters and the switches that decide
+// whether a frame runs, draws and presents.
+#pragma once
+
+#include <cstdint>
+
+namespace vx {
+
+struct PopupMenuRequest {
+  uint8_t menu = 0;  // 0: none
+  int x = 0, y = 0;
+};
+
+struct FrameState {
+  uint64_t frameCounter = 0;
+  uint64_t passCounter = 0;
+  bool skipDrawing = false;
+  bool firstFrameShown = false;
+  bool frameSuspend = false;   // the exit confirmation box is open
+  bool forcedDrawing = false;  // draw even while a window movie plays
+  bool renderSuspend = false;
+  bool rerunRequest = false;   // a task asked for another pass in this frame
+  PopupMenuRequest popup;
+};
+
+}  // namespace vx

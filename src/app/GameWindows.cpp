@@ -1,0 +1,110 @@
+#include "app/GameWindows.h"
+
+#include "app/Engine.h"
+#include "base/ShiftJis.h"
+
+namespace vx {
+
+namespace {
+
+constexpr const char* kConfirmExitUtf8 = "終了します。よろしいですか？";
+
+// Ends the run through the main window: what a quit message does.
+void endRun(Engine& engine) { engine.process.runFlag = 0; }
+
+void destroyWindow(Engine& engine, GameWindow& window) {
+  window.handle.reset();
+  window.existence = -1;
+  window.active = false;
+  // Closing window 0, or any window whose close mode is not "close without ending
+  // the run", posts the quit message.
+  if (window.number == 0 || window.closeMode != GameWindow::CloseMode::CloseKeepRunning)
+    endRun(engine);
+}
+
+}  // namespace
+
+bool createMainWindow(Engine& engine, bool visible) {
+  GameWindow& w = engine.windows.main();
+  platform::WindowConfig config;
+  config.title = sjis::toUtf8Lossy(w.title);
+  config.width = w.logicalWidth;
+  config.height = w.logicalHeight;
+  config.visible = visible;
+  w.handle = engine.platform.createWindow(0, config);
+  if (!w.handle) return false;
+  w.existence = 1;
+  // The new window takes the focus; the platform reports later changes.
+  w.active = true;
+  return true;
+}
+
+void closeWindow(Engine& engine, int number, bool byProgram) {
+  if (number < 0 || number >= GameWindows::kCount) return;
+  GameWindow& w = engine.windows[number];
+  if (w.existence != 1) {
+    if (number == 0) endRun(engine);
+    return;
+  }
+  using Mode = GameWindow::CloseMode;
+  Mode mode = byProgram ? Mode::Close : w.closeMode;
+  switch (mode) {
+    case Mode::ReportOnly:
+      engine.windows.events.closeRequest = number + 1;
+      return;
+    case Mode::Confirm: {
+      // No frame runs while the box is open, so no script advances behind it.
+      engine.frame.frameSuspend = true;
+      engine.platform.showCursor(true);
+      auto answer = engine.platform.showMessageBox(sjis::toUtf8Lossy(w.title), kConfirmExitUtf8,
+                                                   platform::BoxButtons::YesNo,
+                                                   platform::BoxIcon::Information);
+      engine.frame.frameSuspend = false;
+      if (answer != platform::BoxAnswer::Yes) return;
+      engine.process.abortFlag = 1;
+      break;
+    }
+    case Mode::Close:
+      engine.process.abortFlag = 1;
+      break;
+    case Mode::CloseKeepRunning:
+      break;
+  }
+  destroyWindow(engine, w);
+}
+
+void handleWindowEvent(Engine& engine, const platform::Event& event) {
+  using T = platform::EventType;
+  int n = event.window;
+  bool valid = n >= 0 && n < GameWindows::kCount;
+  switch (event.type) {
+    case T::Quit:
+      closeWindow(engine, 0, false);
+      break;
+    case T::WindowClose:
+      if (valid) closeWindow(engine, n, false);
+      break;
+    case T::WindowFocusGained:
+      if (valid) engine.windows[n].active = true;
+      break;
+    case T::WindowFocusLost:
+    case T::WindowMinimized:
+      // A minimised window counts as inactive for the pause.
+      if (valid) engine.windows[n].active = false;
+      break;
+    case T::KeyDown:
+      engine.windows.events.lastKeyDown = event.key;
+      break;
+    case T::DropFile: {
+      std::lock_guard guard(engine.engineLock);
+      std::string name = sjis::fromUtf8(event.text).value_or(event.text);
+      sjis::toBackslashes(name);
+      engine.windows.events.droppedFiles.push_back(name);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace vx

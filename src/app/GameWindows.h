@@ -1,0 +1,72 @@
+// The four game windows (window 0 is the main window): what each shows and how it
+// behaves, kept apart from the system window that the platform layer owns.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace vx {
+
+class Engine;
+
+// Window events the scripts read on the next frame.
+struct WindowScriptEvents {
+  int lastMenuCommand = 0;
+  int minimiseRequest = 0;  // window number + 1
+  int maximiseRequest = 0;  // window number + 1
+  int closeRequest = 0;     // window number + 1
+  int captionDoubleClick = 0;
+  int lastKeyDown = 0;
+  std::vector<std::string> droppedFiles;  // CP932, folders end in "\"
+};
+
+struct GameWindow {
+  enum class CloseMode : uint8_t { ReportOnly = 0, Confirm = 1, Close = 2, CloseKeepRunning = 3 };
+
+  int number = 0;
+  int x = 0, y = 0;
+  int logicalWidth = 640, logicalHeight = 480;
+  int alpha = 256;
+  bool shown = true;
+  CloseMode closeMode = CloseMode::Confirm;
+  bool maximiseAllowed = false;
+  bool minimiseAllowed = true;
+  std::string title = " ";  // CP932
+  bool active = false;
+  int existence = -1;  // -1 closed or never created, 1 created
+  std::unique_ptr<platform::Window> handle;
+};
+
+class GameWindows {
+ public:
+  static constexpr int kCount = 4;
+
+  GameWindows() {
+    for (int i = 0; i < kCount; ++i) windows_[i].number = i;
+  }
+
+  GameWindow& operator[](int i) { return windows_[i]; }
+  const GameWindow& operator[](int i) const { return windows_[i]; }
+  GameWindow& main() { return windows_[0]; }
+
+  WindowScriptEvents events;
+
+ private:
+  std::array<GameWindow, kCount> windows_;
+};
+
+// Creates window 0 at its logical size; false when the system refuses.
+bool createMainWindow(Engine& engine, bool visible);
+
+// The system Close command on window n, by its close mode; byProgram closes at once.
+void closeWindow(Engine& engine, int number, bool byProgram);
+
+// Applies one platform event to the window records (focus, close, drops...).
+void handleWindowEvent(Engine& engine, const platform::Event& event);
+
+}  // namespace vx

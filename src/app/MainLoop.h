@@ -1,0 +1,30 @@
+// The main loop: pumps window events and runs one frame at a time, paced to the
+// frame rate, until the run flag is cleared.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace vx {
+
+class Engine;
+
+// Observes the loop from outside the engine (the headless runner feeds its input
+// script and takes captures here). Both are optional.
+struct FrameObserver {
+  // Before the frame's input poll: the frame number about to run.
+  std::function<void(uint64_t frame)> beforeFrame;
+  // After the windows were presented (or the frame skipped drawing).
+  std::function<void(uint64_t frame, bool presented)> afterFrame;
+};
+
+// Runs until the run flag is cleared (Part of the process entry).
+void runMainLoop(Engine& engine, const FrameObserver& observer = {});
+
+// One frame; returns non-zero when the run must end.
+int runFrame(Engine& engine, const FrameObserver& observer = {});
+
+// Posts the close request of window 0 as the program (abort set, run ends).
+void requestCloseByProgram(Engine& engine);
+
+}  // namespace vx

@@ -1,0 +1,209 @@
+#include "app/Startup.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+#include "app/CompiledData.h"
+#include "app/Directories.h"
+#include "app/Engine.h"
+#include "app/MainLoop.h"
+#include "app/PlayerOptions.h"
+#include "base/ShiftJis.h"
+#include "platform/Platform.h"
+#include "resources/FileLayer.h"
+#include "resources/ResourceStore.h"
+#include "resources/Settings.h"
+
+namespace vx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kStartLockName = "vextal1";
+constexpr const char* kSettingsToolUtf8 = "エンジン設定.exe";
+constexpr const char* kErrorCaptionUtf8 = "エラー";
+constexpr const char* kTooOldSystemUtf8 = "Windows95/NT3.5/NT4 では起動できません。";
+constexpr const char* kNoWindowUtf8 = "ウィンドウが生成できませんでした。";
+constexpr const char* kSettingsToolMissingUtf8 = "設定プログラム[%s]を起動できませんでした。";
+constexpr const char* kLicenceCaption = "License Information";
+
+std::string keyFromPath(std::string path) {
+  // Only single-byte "\" become ":"; a trail byte 0x5C belongs to its character.
+  for (size_t i = 0; i < path.size(); i += sjis::charLength(path, i))
+    if (path[i] == '\\') path[i] = ':';
+  return path;
+}
+
+void showBoxUtf8(Engine& engine, const char* captionUtf8, const std::string& textUtf8) {
+  engine.platform.showMessageBox(captionUtf8, textUtf8, platform::BoxButtons::Ok,
+                                 platform::BoxIcon::None);
+}
+
+// "/vxcfg": the settings tool is a separate program in the game directory.
+void startSettingsTool(Engine& engine) {
+  const fs::path dir = engine.process.gameDirectoryNative;
+  for (const char* name : {kSettingsToolUtf8, "エンジン設定"}) {
+    std::error_code ec;
+    fs::path tool = dir / name;
+    if (fs::is_regular_file(tool, ec) && engine.platform.spawn(tool.string(), {"/vxcfg"}, dir.string()))
+      return;
+  }
+  // Telling the user beats silently doing nothing.
+  std::string text = kSettingsToolMissingUtf8;
+  text.replace(text.find("%s"), 2, kSettingsToolUtf8);
+  showBoxUtf8(engine, "", text);
+}
+
+// The temporary-file probe: can the game write into its data directory?
+bool dataDirectoryWritable(const std::string& nativeDirectory) {
+  std::random_device entropy;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    fs::path probe = fs::path(nativeDirectory) / ("ini" + std::to_string(entropy() % 100000) + ".tmp");
+    std::error_code ec;
+    if (fs::exists(probe, ec)) continue;
+    {
+      std::ofstream out(probe, std::ios::binary);
+      if (!out) return false;
+    }
+    return fs::remove(probe, ec);
+  }
+  return false;
+}
+
+}  // namespace
+
+void setUpProcess(Engine& engine, const PlayerOptions& options) {
+  ProcessState& p = engine.process;
+  const std::string exe = engine.platform.executablePath();
+  p.executablePath = resources::systemFormOfDirectory(exe);
+  p.executablePath.pop_back();  // a file, not a directory: no trailing separator
+  p.gameDirectoryNative = resolveGameDirectory(options.gameDirectory, exe);
+  p.gameDirectory = resources::systemFormOfDirectory(p.gameDirectoryNative);
+  p.arguments.fill({});
+  p.arguments[0] = p.executablePath;
+  for (size_t i = 0; i < options.gameArguments.size() && i < 8; ++i)
+    p.arguments[i + 1] = sjis::fromUtf8(options.gameArguments[i]).value_or(options.gameArguments[i]);
+}
+
+StartupResult initialise(Engine& engine, InstanceLocks& locks) {
+  ProcessState& p = engine.process;
+  auto& reporter = engine.messages;
+
+  resources::readEngineSettings(engine);
+  resources::readSaveLocation(engine);
+
+  // System facts. This platform reports no Windows generation: 255 passes every
+  // threshold, as the newest known system would.
+  p.osGeneration = 255;
+  p.processorCount = std::max(1, engine.platform.processorCount());
+  p.workerCount = std::min(engine.settings.machine.maxWorkers(), std::max(1, p.processorCount));
+  const platform::DisplayMode desktop = engine.platform.desktopMode();
+  p.desktopWidth = desktop.width;
+  p.desktopHeight = desktop.height;
+  p.desktopBitsPerPixel = desktop.bitsPerPixel;
+  p.desktopRefreshRate = desktop.refreshRate < 60 ? -1 : desktop.refreshRate;
+  if (p.osGeneration >= 1 && p.osGeneration <= 19) {
+    showBoxUtf8(engine, kErrorCaptionUtf8, kTooOldSystemUtf8);
+    return StartupResult::Stop;
+  }
+
+  // The two requests that do not start a game.
+  if (sjis::equalsIgnoreCase(p.arguments[1], "/vxcfg")) {
+    startSettingsTool(engine);
+    return StartupResult::Stop;
+  }
+  if (sjis::equalsIgnoreCase(p.arguments[1], "/info")) {
+    reporter.caption = kLicenceCaption;
+    reporter.report(MessageCatalogue::kLicenceNotice, false);
+    return StartupResult::Stop;
+  }
+
+  // The codecs are linked into the player, so there is no library to load or miss.
+
+  if (resources::openPackArchives(engine) != 0) return StartupResult::Stop;
+
+  // The directory lock guards the game from here on (a packaged game keeps the
+  // executable's lock instead).
+  if (!p.packagedMode) {
+    locks.lockB = engine.platform.tryLock(locks.keyB);
+    if (!locks.lockB) {
+      engine.platform.activateOtherInstance(locks.keyA);
+      return StartupResult::Stop;
+    }
+    locks.lockA.reset();
+  }
+
+  // Without the compiler link the game's data is read where the game is.
+  p.dataDirectory = p.gameDirectory;
+  p.directoryNotWritable = !dataDirectoryWritable(p.gameDirectoryNative);
+
+  if (resources::loadCompiledConfiguration(engine) != 0) return StartupResult::Stop;
+  const resources::GameConfiguration& config = engine.settings.game;
+  reporter.debugMode = config.debugMode;
+  GameWindow& main = engine.windows.main();
+  main.logicalWidth = config.screenWidth;
+  main.logicalHeight = config.screenHeight;
+  main.title = config.title;
+  main.shown = config.mainWindowShown;
+
+  // The main window appears after the first frame (when the game wants it shown).
+  if (!createMainWindow(engine, false)) {
+    showBoxUtf8(engine, kErrorCaptionUtf8, kNoWindowUtf8);
+    return StartupResult::Stop;
+  }
+  engine.platform.showCursor(false);
+  engine.platform.showCursor(true);
+
+  if (loadCompiledData(engine) != 0) {
+    requestCloseByProgram(engine);
+    return StartupResult::DataNotLoaded;
+  }
+
+  engine.playClocks.reset();
+  engine.pacer.start();
+  return StartupResult::Run;
+}
+
+void shutdown(Engine& engine) {
+  engine.process.abortFlag = 1;
+  GameWindow& main = engine.windows.main();
+  if (main.handle && main.handle->fullscreen()) main.handle->setFullscreen(false);
+  engine.platform.showCursor(true);
+  for (int i = GameWindows::kCount - 1; i >= 0; --i) engine.windows[i].handle.reset();
+}
+
+int runPlayer(Engine& engine, const PlayerOptions& options, const FrameObserver& observer) {
+  // The settings tool, the licence notice and a second copy must not leave a
+  // window behind, so nothing here creates one before initialise() decides.
+  // Entry: a copy that is starting right now holds this lock for a moment.
+  auto startLock = engine.platform.tryLock(kStartLockName);
+  if (!startLock) return 0;
+  setUpProcess(engine, options);
+  InstanceLocks locks;
+  locks.keyA = keyFromPath(engine.process.executablePath);
+  locks.keyB = keyFromPath(engine.process.gameDirectory);
+  locks.lockA = engine.platform.tryLock(locks.keyA);
+  if (!locks.lockA) {
+    engine.platform.activateOtherInstance(locks.keyA);
+    return 0;
+  }
+  startLock.reset();
+
+  std::error_code ec;
+  fs::current_path(engine.process.gameDirectoryNative, ec);
+  resources::checkAppendedBlock(engine);
+
+  StartupResult result = initialise(engine, locks);
+  if (result == StartupResult::Run) runMainLoop(engine, observer);
+  shutdown(engine);
+  const int exitCode = engine.messages.lastReportFatal() ? 1 : 0;
+  if (engine.process.restartRequest)
+    engine.platform.spawn(engine.platform.executablePath(), {}, engine.process.gameDirectoryNative);
+  return exitCode;
+}
+
+}  // namespace vx

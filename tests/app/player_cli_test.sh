@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The player's command line from the outside: exit statuses, the licence notice,
+# the settings request, a headless run with a capture, and (under Xvfb) a window.
+set -u
+player=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_RUNTIME_DIR=$work/run
+mkdir -p "$XDG_RUNTIME_DIR"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# The smallest game: a compiled configuration (320 x 240, title "demo") and an
+# empty message catalogue, written byte by byte.
+le32() { printf "\\x%02x\\x%02x\\x%02x\\x%02x" $(($1 & 255)) $((($1 >> 8) & 255)) $((($1 >> 16) & 255)) $((($1 >> 24) & 255)); }
+mkdir -p "$work/vxbin"
+{
+  printf '%016d' 0 | tr 0 '\0'                   # header
+  printf "$(le32 320)$(le32 240)$(le32 1)"        # width, height, shown
+  printf '\x01\x02\x03\x04\x06\x00\x00\x00'  # image extensions
+  printf '\x01\x02\x00\x00'                    # sound extensions
+  for _ in 1 2 3 4 5 6 7 8 9; do printf "$(le32 0)"; done  # frame thread ... not read
+  printf '\x04\x00demo'                         # title length and title
+} >"$work/vxbin/vxcfg.vbn"
+{ printf 'VXE00001'; printf "$(le32 0)$(le32 0)"; } >"$work/vxbin/vxe.vbn"
+
+# /info: the licence notice with its caption, exit 0, no window.
+out=$("$player" --headless --game "$work" /INFO 2>&1); rc=$?
+[ $rc -eq 0 ] || fail "/info exit status $rc"
+grep -q "License Information" <<<"$out" || fail "/info caption missing: $out"
+grep -q "ライセンス" <<<"$out" || fail "/info notice text missing: $out"
+
+# /vxcfg: no settings program in the game directory -> a box says so, exit 0.
+out=$("$player" --headless --game "$work" /vxcfg 2>&1); rc=$?
+[ $rc -eq 0 ] || fail "/vxcfg exit status $rc"
+grep -q "エンジン設定" <<<"$out" || fail "/vxcfg did not mention the settings program: $out"
+
+# /vxcfg with a settings program present: it is started with /vxcfg.
+cat >"$work/エンジン設定" <<'SH'
+#!/bin/sh
+echo "$1" >"$(dirname "$0")/settings-started"
+SH
+chmod +x "$work/エンジン設定"
+"$player" --headless --game "$work" /vxcfg >/dev/null 2>&1
+for _ in 1 2 3 4 5 6 7 8 9 10; do [ -f "$work/settings-started" ] && break; sleep 0.1; done
+[ "$(cat "$work/settings-started" 2>/dev/null)" = "/vxcfg" ] || fail "settings program not started with /vxcfg"
+rm -f "$work/エンジン設定"
+
+# A headless run of N frames ends normally and writes its capture.
+"$player" --headless --game "$work" --frames 20 --capture "10:$work/f10.png" >/dev/null 2>&1; rc=$?
+[ $rc -eq 0 ] || fail "--frames 20 exit status $rc"
+[ -s "$work/f10.png" ] || fail "capture of frame 10 missing"
+[ "$(head -c 8 "$work/f10.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "capture is not a PNG"
+
+# Bad options are refused with status 2.
+"$player" --frames abc >/dev/null 2>&1; rc=$?
+[ $rc -eq 2 ] || fail "bad --frames exit status $rc"
+
+# A real window under Xvfb, when available.
+if command -v xvfb-run >/dev/null 2>&1; then
+  SDL_AUDIODRIVER=dummy xvfb-run -a "$player" --game "$work" --frames 30 >"$work/xvfb.log" 2>&1; rc=$?
+  [ $rc -eq 0 ] || fail "windowed run under Xvfb exit status $rc: $(cat "$work/xvfb.log")"
+  grep -q "running headless" "$work/xvfb.log" && fail "under Xvfb the player fell back to headless"
+fi
+
+[ $failures -eq 0 ] && echo "all player command-line checks passed"
+exit $failures
