@@ -85,7 +85,10 @@ int ScriptMachine::runTasks(TaskNode& node) {
       run.currentIndex = i;
       t.index = i + 1;
       run.yield = view->dispatch[run.runInBackground || !run.paused ? 1 : 0][i](engine);
-      if (run.debugMode && (++run.debugCounter & 1023) == 0) checkCorners(*this);
+      if (run.debugMode) {
+        if ((++run.debugCounter & 1023) == 0) checkCorners(*this);
+        if (run.instructionLimit != 0 && run.debugCounter >= run.instructionLimit) engine.process.abortFlag = 1;
+      }
     }
   }
   return 0;
