@@ -7,10 +7,8 @@ namespace vx {
 
 class Engine;
 
-// Loads "vxbin\vxe.vbn" into the message catalogue: 0, or -1 after a fatal message.
-int loadMessageCatalogue(Engine& engine);
-
-// The whole sequence: 0, or -1 after a fatal message.
+// The whole sequence; points the system task at its start label. 0, or -1 after a
+// fatal message.
 int loadCompiledData(Engine& engine);
 
 }  // namespace vx

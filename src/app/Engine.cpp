@@ -8,7 +8,11 @@ uint32_t PlatformFrameClock::now() { return platform_.ticks(); }
 void PlatformFrameClock::sleep(uint32_t milliseconds) { platform_.sleep(milliseconds); }
 
 Engine::Engine(platform::Platform& p)
-    : platform(p), messages(p, process), clock(p), pacer(clock), playClocks(clock, engineLock),
+    : platform(p),
+      messages(p, process),
+      clock(p),
+      pacer(clock),
+      playClocks(clock, engineLock),
       debugLog(*this),
       script(*this) {}
 

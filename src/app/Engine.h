@@ -15,6 +15,8 @@
 #include "app/ProcessState.h"
 #include "resources/ResourceStore.h"
 #include "resources/Settings.h"
+#include "graphics/Compositor.h"
+#include "graphics/ObjectTrees.h"
 #include "devtools/DebugLog.h"
 #include "script/ScriptMachine.h"
 
@@ -56,6 +58,10 @@ class Engine {
   PlayClocks playClocks;
   FrameState frame;
   GameWindows windows;
+  // Layers, tasks, sounds and menus.
+  ObjectTrees trees;
+  // The processor compositor and its workers; made at start-up from the settings.
+  std::unique_ptr<Compositor> compositor;
   devtools::DebugLog debugLog;
   script::ScriptMachine script;
 };

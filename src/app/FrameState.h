@@ -13,13 +13,11 @@ struct PopupMenuRequest {
 
 struct FrameState {
   uint64_t frameCounter = 0;
-  uint64_t passCounter = 0;
   bool skipDrawing = false;
   bool firstFrameShown = false;
   bool frameSuspend = false;   // the exit confirmation box is open
   bool forcedDrawing = false;  // draw even while a window movie plays
   bool renderSuspend = false;
-  bool rerunRequest = false;   // a task asked for another pass in this frame
   PopupMenuRequest popup;
 };
 

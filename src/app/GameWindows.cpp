@@ -2,6 +2,7 @@
 
 #include "app/Engine.h"
 #include "base/ShiftJis.h"
+#include "graphics/GraphicsFailure.h"
 
 namespace vx {
 
@@ -36,6 +37,50 @@ bool createMainWindow(Engine& engine, bool visible) {
   w.existence = 1;
   // The new window takes the focus; the platform reports later changes.
   w.active = true;
+  w.displaySet = &engine.trees.layers.top();
+  return updateDisplayFit(engine, w);
+}
+
+bool updateDisplayFit(Engine& engine, GameWindow& window) {
+  if (!window.handle) return true;
+  int clientWidth = 0, clientHeight = 0;
+  window.handle->clientSize(clientWidth, clientHeight);
+  window.fit = computeDisplayFit(engine.settings.machine.windowScalingMode, window.logicalWidth,
+                                 window.logicalHeight, clientWidth, clientHeight,
+                                 engine.process.desktopWidth, engine.process.desktopHeight);
+  GraphicsFailure failure;
+  if (!window.presenter.setDisplaySize(window.fit.width, window.fit.height, &failure)) {
+    reportFailure(engine.messages, failure, false);
+    return false;
+  }
+  return true;
+}
+
+bool composeWindows(Engine& engine) {
+  if (!engine.compositor) return true;
+  for (int i = 0; i < GameWindows::kCount; ++i) {
+    GameWindow& w = engine.windows[i];
+    if (w.existence != 1 || !w.shown || !w.displaySet) continue;
+    GraphicsFailure failure;
+    if (!engine.compositor->composeSet(engine.trees.layers, *w.displaySet,
+                                       static_cast<int64_t>(engine.frame.frameCounter), &failure)) {
+      reportFailure(engine.messages, failure, false);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool presentWindows(Engine& engine) {
+  if (!engine.compositor) return true;
+  for (int i = 0; i < GameWindows::kCount; ++i) {
+    GameWindow& w = engine.windows[i];
+    if (w.existence != 1 || !w.shown || !w.handle) continue;
+    PresentedPicture p = w.presenter.present(*engine.compositor, layerOf(w.displaySet), {});
+    const platform::Rect where{w.fit.offsetX, w.fit.offsetY, w.fit.width, w.fit.height};
+    if (!w.handle->present(p.picture, p.dirty, where, platform::ScaleFilter::Nearest)) return false;
+  }
+  resetDirtyState(engine.trees.layers);
   return true;
 }
 
@@ -83,6 +128,12 @@ void handleWindowEvent(Engine& engine, const platform::Event& event) {
       break;
     case T::WindowClose:
       if (valid) closeWindow(engine, n, false);
+      break;
+    case T::WindowResized:
+      if (valid) updateDisplayFit(engine, engine.windows[n]);
+      break;
+    case T::WindowExposed:
+      if (valid) engine.windows[n].presenter.invalidate();
       break;
     case T::WindowFocusGained:
       if (valid) engine.windows[n].active = true;

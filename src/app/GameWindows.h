@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "graphics/DisplayFit.h"
+#include "graphics/Presenter.h"
 #include "platform/Platform.h"
 
 namespace vx {
@@ -40,6 +42,12 @@ struct GameWindow {
   bool active = false;
   int existence = -1;  // -1 closed or never created, 1 created
   std::unique_ptr<platform::Window> handle;
+
+  // What the window shows: a layer set (window 0: "W0"), composed each frame and
+  // turned by the presenter into a picture of the display size, placed at `fit`.
+  ObjectNode* displaySet = nullptr;
+  DisplayFit fit;
+  Presenter presenter;
 };
 
 class GameWindows {
@@ -65,6 +73,16 @@ bool createMainWindow(Engine& engine, bool visible);
 
 // The system Close command on window n, by its close mode; byProgram closes at once.
 void closeWindow(Engine& engine, int number, bool byProgram);
+
+// Recomputes where and how large the window's picture is shown in its client area
+// (after creation, a resize, full screen); false after a fatal message.
+bool updateDisplayFit(Engine& engine, GameWindow& window);
+
+// Composes every shown window's display set (step 7 of a frame); false after a
+// fatal message.
+bool composeWindows(Engine& engine);
+// Presents every shown window (step 12 of a frame); false when presenting failed.
+bool presentWindows(Engine& engine);
 
 // Applies one platform event to the window records (focus, close, drops...).
 void handleWindowEvent(Engine& engine, const platform::Event& event);

@@ -22,17 +22,27 @@ HeadlessRunner::HeadlessRunner(Engine& engine, const PlayerOptions& options)
     : engine_(engine), options_(options) {}
 
 bool HeadlessRunner::prepare(std::string& error) {
-  if (!options_.inputScript.empty() && !options_.headless) {
+  if (options_.inputScript.empty()) return true;
+  if (!options_.headless) {
     error = "--input needs --headless";
     return false;
   }
-  return true;
+  input_ = platform::InputScript::load(options_.inputScript, error);
+  return input_.has_value();
 }
 
 FrameObserver HeadlessRunner::observer() {
   FrameObserver o;
+  if (input_) o.beforeFrame = [this](uint64_t frame) { beforeFrame(frame); };
   o.afterFrame = [this](uint64_t frame, bool presented) { afterFrame(frame, presented); };
   return o;
+}
+
+// The frame's scripted events are queued before it polls, so the frame sees them.
+void HeadlessRunner::beforeFrame(uint64_t frame) {
+  platform::HeadlessControl* control = platform::headlessControl(engine_.platform);
+  if (!control) return;
+  for (const platform::Event& event : input_->eventsForFrame(frame)) control->queueEvent(event);
 }
 
 void HeadlessRunner::afterFrame(uint64_t frame, bool) {
@@ -49,6 +59,8 @@ bool HeadlessRunner::capture(const std::string& path) {
     std::fprintf(stderr, "vxplay: nothing presented yet; no capture written to %s\n", path.c_str());
     return false;
   }
+  // A window shows no transparency: the capture is what the player sees.
+  for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
   std::vector<uint8_t> png = codecs::encodePng(pixels.data(), width, height, width * 4);
   std::ofstream out(path, std::ios::binary);
   if (png.empty() || !out.write(reinterpret_cast<const char*>(png.data()), png.size())) {

@@ -2,11 +2,13 @@
 // input script, capture presented pictures, answer boxes from the command line.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/MainLoop.h"
 #include "app/PlayerOptions.h"
 #include "platform/Platform.h"
+#include "platform/headless/InputScript.h"
 
 namespace vx {
 
@@ -24,12 +26,14 @@ class HeadlessRunner {
   FrameObserver observer();
 
  private:
+  void beforeFrame(uint64_t frame);
   void afterFrame(uint64_t frame, bool presented);
   // Writes window 0's last presented picture as PNG (headless backend only).
   bool capture(const std::string& path);
 
   Engine& engine_;
   const PlayerOptions& options_;
+  std::optional<platform::InputScript> input_;
 };
 
 }  // namespace vx

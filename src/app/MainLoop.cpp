@@ -1,8 +1,5 @@
 #include "app/MainLoop.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "app/Engine.h"
 #include "platform/Platform.h"
 
@@ -28,25 +25,6 @@ void pumpEvents(Engine& engine) {
 // they are, a playing movie also stops drawing unless forced).
 bool drawingDue(const Engine& engine) { return !engine.frame.skipDrawing; }
 
-// Until the layer compositor is wired in, window 0 shows a plain picture in the
-// configuration's size: proof that frames are paced and presented.
-bool presentWindows(Engine& engine) {
-  GameWindow& w = engine.windows.main();
-  if (w.existence != 1 || !w.shown || !w.handle) return true;
-  const int width = std::max(1, w.logicalWidth), height = std::max(1, w.logicalHeight);
-  static_assert(sizeof(uint32_t) == 4);
-  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-  const uint8_t shade = static_cast<uint8_t>(32 + (engine.frame.frameCounter % 64));
-  for (size_t i = 0; i < pixels.size(); i += 4) {
-    pixels[i] = shade;  // B
-    pixels[i + 1] = 24;
-    pixels[i + 2] = 16;
-    pixels[i + 3] = 255;
-  }
-  platform::PictureView picture{pixels.data(), width, height, width * 4};
-  return w.handle->present(picture, {0, 0, width, height}, {}, platform::ScaleFilter::Nearest);
-}
-
 }  // namespace
 
 void requestCloseByProgram(Engine& engine) {
@@ -59,22 +37,17 @@ int runFrame(Engine& engine, const FrameObserver& observer) {
   ++f.frameCounter;
   if (f.frameSuspend) return 0;
   if (engine.process.abortFlag) return 1;
-  if (observer.beforeFrame) observer.beforeFrame(f.frameCounter);
 
   // Layer movies are not built yet: nothing to advance here.
 
   // Input polling is not built yet; the pause follows the main window's focus.
   engine.playClocks.updatePauseState(engine.windows.main().active);
 
-  // Task passes: the script machine is not built yet, so one empty pass runs.
-  do {
-    f.rerunRequest = false;
-    ++f.passCounter;
-    if (engine.process.abortFlag) return 1;
-  } while (f.rerunRequest);
+  // Task passes until no task asks for another one in this frame.
+  if (engine.script.runFrame() != 0 || engine.process.abortFlag) return 1;
 
-  // Updating the layer tree and composing the windows arrive with the compositor.
   const bool draw = drawingDue(engine);
+  if (draw && !composeWindows(engine)) return 1;
 
   if (!f.firstFrameShown) {
     f.firstFrameShown = true;
@@ -97,14 +70,17 @@ int runFrame(Engine& engine, const FrameObserver& observer) {
 }
 
 void runMainLoop(Engine& engine, const FrameObserver& observer) {
-  pumpEvents(engine);
   while (engine.process.runFlag) {
+    // Events the observer queues for the coming frame are pumped before it runs.
+    if (observer.beforeFrame && !engine.process.abortFlag)
+      observer.beforeFrame(engine.frame.frameCounter + 1);
+    pumpEvents(engine);
+    if (!engine.process.runFlag) break;
     if (engine.process.abortFlag) {
       engine.platform.sleep(1);
     } else if (runFrame(engine, observer) != 0) {
       requestCloseByProgram(engine);
     }
-    pumpEvents(engine);
   }
 }
 

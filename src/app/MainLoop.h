@@ -12,7 +12,7 @@ class Engine;
 // Observes the loop from outside the engine (the headless runner feeds its input
 // script and takes captures here). Both are optional.
 struct FrameObserver {
-  // Before the frame's input poll: the frame number about to run.
+  // Before the events of the coming frame are pumped: its frame number.
   std::function<void(uint64_t frame)> beforeFrame;
   // After the windows were presented (or the frame skipped drawing).
   std::function<void(uint64_t frame, bool presented)> afterFrame;

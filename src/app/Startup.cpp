@@ -12,10 +12,13 @@
 #include "app/MainLoop.h"
 #include "app/PlayerOptions.h"
 #include "base/ShiftJis.h"
+#include "graphics/CpuFeatures.h"
+#include "graphics/GraphicsFailure.h"
 #include "platform/Platform.h"
 #include "resources/FileLayer.h"
 #include "resources/ResourceStore.h"
 #include "resources/Settings.h"
+#include "script/format/FormatCommon.h"
 
 namespace vx {
 
@@ -72,6 +75,19 @@ bool dataDirectoryWritable(const std::string& nativeDirectory) {
     return fs::remove(probe, ec);
   }
   return false;
+}
+
+// A game that is not packaged names its title code in a small file beside its data;
+// it is read before any archive, since the archives' name scrambling depends on it.
+void readTitleCodeFile(Engine& engine) {
+  const fs::path path = resources::toNativePath(
+      engine, engine.process.gameDirectory + std::string(script::format::kTitleCodeFileName));
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;
+  std::vector<uint8_t> bytes(static_cast<size_t>(script::format::kMaxTitleCodeLength) + 8);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  engine.process.titleCode = script::format::parseTitleCodeFile(bytes);
 }
 
 }  // namespace
@@ -150,6 +166,15 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
   main.title = config.title;
   main.shown = config.mainWindowShown;
 
+  // The screen layer set, shown by window 0.
+  {
+    GraphicsFailure failure;
+    if (!engine.trees.setupScreen(main.logicalWidth, main.logicalHeight, &failure)) {
+      reportFailure(reporter, failure, false);
+      return StartupResult::Stop;
+    }
+  }
+
   // The main window appears after the first frame (when the game wants it shown).
   if (!createMainWindow(engine, false)) {
     showBoxUtf8(engine, kErrorCaptionUtf8, kNoWindowUtf8);
@@ -163,6 +188,13 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
     return StartupResult::DataNotLoaded;
   }
 
+  // The compositor's tables and its workers, at the processor level the machine and
+  // the user's switches allow.
+  const resources::MachineSettings& machine = engine.settings.machine;
+  engine.compositor = std::make_unique<Compositor>(
+      chooseSimdLevel(probeCpu(), machine.allowSecondKernelLevel, machine.allowThirdKernelLevel),
+      p.workerCount);
+
   engine.playClocks.reset();
   engine.pacer.start();
   return StartupResult::Run;
@@ -170,6 +202,7 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
 
 void shutdown(Engine& engine) {
   engine.process.abortFlag = 1;
+  engine.compositor.reset();  // stops the workers
   GameWindow& main = engine.windows.main();
   if (main.handle && main.handle->fullscreen()) main.handle->setFullscreen(false);
   engine.platform.showCursor(true);
@@ -196,6 +229,7 @@ int runPlayer(Engine& engine, const PlayerOptions& options, const FrameObserver&
   std::error_code ec;
   fs::current_path(engine.process.gameDirectoryNative, ec);
   resources::checkAppendedBlock(engine);
+  if (engine.process.titleCode.empty()) readTitleCodeFile(engine);
 
   StartupResult result = initialise(engine, locks);
   if (result == StartupResult::Run) runMainLoop(engine, observer);

@@ -54,7 +54,8 @@ enum class EventType : uint8_t {
   MouseButtonUp,
   MouseWheel,         // wheel: +1 per notch away from the user
   TextInput,          // text (UTF-8)
-  DropFile,           // text = full path (UTF-8); directories end in '/'
+  DropFile,           // one drop of files: files = full paths (UTF-8) in order, folders
+                      // ending in '/'; text = the first of them
   JoystickAdded,
   JoystickRemoved,
   // A later copy of this program asked (through activateOtherInstance) that this
@@ -73,6 +74,7 @@ struct Event {
   int clicks = 1;
   int wheel = 0;
   std::string text;
+  std::vector<std::string> files;  // DropFile only
 };
 
 enum class BoxButtons : uint8_t { Ok, OkCancel, YesNo, YesNoCancel };
@@ -125,10 +127,10 @@ class Window {
   // rest of the client area is black). An empty destination means the whole client.
   virtual bool present(const PictureView& picture, const Rect& dirty, const Rect& destination,
                        ScaleFilter filter) = 0;
-  // The mouse position in client coordinates as last seen by this window, and
-  // moving the system cursor to a client point.
-  virtual void mousePosition(int& x, int& y) const = 0;
-  virtual void warpMouse(int x, int y) = 0;
+  // The mouse position in client coordinates (also outside the client area where the
+  // desktop tells), and moving the system cursor to a client point.
+  virtual void mousePosition(int& x, int& y) const { x = y = 0; }
+  virtual void warpMouse(int, int) {}
 };
 
 struct DisplayMode {
@@ -158,7 +160,8 @@ class ChildProcess {
 // (16, 17, 18) and the left/right key (160 ... 165).
 using KeyboardState = std::array<uint8_t, 256>;
 
-// Shapes of the system cursor (the numbering of the cursor command).
+// Shapes of the system cursor; the value is the cursor command's shape number
+// (1 text beam ... 13 help), 0 the standard arrow.
 enum class SystemCursor : uint8_t {
   Arrow, TextBeam, Wait, Cross, UpArrow, SizeNwse, SizeNesw, SizeWe, SizeNs, Move, No,
   Hand, ArrowWait, Help
@@ -192,15 +195,15 @@ class Platform {
   virtual bool setClipboardText(std::string_view utf8) = 0;
 
   virtual void showCursor(bool show) = 0;
-  virtual void setSystemCursor(SystemCursor shape) = 0;
+  virtual void setSystemCursor(SystemCursor) {}
   // A cursor made from a picture (B, G, R, A); false when it cannot be made, in which
   // case the cursor is unchanged.
-  virtual bool setPictureCursor(const PictureView& picture, int hotX, int hotY) = 0;
+  virtual bool setPictureCursor(const PictureView&, int /*hotX*/, int /*hotY*/) { return false; }
 
   // The keyboard and mouse-button state as of the last pollEvent, and forgetting it
   // (every key reads as up until pressed again).
-  virtual void keyboardState(KeyboardState& state) = 0;
-  virtual void resetKeyboardState() = 0;
+  virtual void keyboardState(KeyboardState& state) { state.fill(0); }
+  virtual void resetKeyboardState() {}
 
   // Single-instance locks: nullptr when another process holds the lock (or it
   // cannot be created).
@@ -220,9 +223,12 @@ class Platform {
   // when it could not be started.
   virtual std::unique_ptr<ChildProcess> startProcess(const std::string& program,
                                                      const std::vector<std::string>& arguments,
-                                                     const std::string& workingDirectory = {}) = 0;
+                                                     const std::string& workingDirectory = {}) {
+    (void)program, (void)arguments, (void)workingDirectory;
+    return nullptr;
+  }
   // Opens a file or address with the desktop's associated program (xdg-open).
-  virtual bool openWithDesktop(const std::string& target) = 0;
+  virtual bool openWithDesktop(const std::string&) { return false; }
 
   // System facts.
   virtual int processorCount() = 0;

@@ -359,8 +359,12 @@ int loadResourceFile(Engine& engine, std::string_view name, ResourceBuffer& buff
 }
 
 int checkAppendedBlock(Engine& engine) {
+  return checkAppendedBlock(engine, engine.platform.executablePath());
+}
+
+int checkAppendedBlock(Engine& engine, const fs::path& executable) {
   auto& store = engine.resources;
-  store.executableNative = engine.platform.executablePath();
+  store.executableNative = executable;
   store.appended = readExecutableTrailer(store.executableNative);
   if (!store.appended.titleCode.empty()) engine.process.titleCode = store.appended.titleCode;
   if (store.appended.present) {

@@ -119,8 +119,10 @@ std::string normaliseDataName(std::string_view name, std::string_view objectDire
 int loadResourceFile(Engine& engine, std::string_view name, ResourceBuffer& buffer);
 
 // Reads the trailer of the running executable (entry step 6): sets packaged, release
-// and screen-saver mode and the title code. Returns 0.
+// and screen-saver mode and the title code. Returns 0. The second form names the
+// executable explicitly (tests, tools).
 int checkAppendedBlock(Engine& engine);
+int checkAppendedBlock(Engine& engine, const std::filesystem::path& executable);
 // OpenPackArchives (start-up step 13): 0, or -1 after a message.
 int openPackArchives(Engine& engine);
 

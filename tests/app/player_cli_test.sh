@@ -3,6 +3,7 @@
 # the settings request, a headless run with a capture, and (under Xvfb) a window.
 set -u
 player=$1
+tool=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR=$work/run
@@ -10,19 +11,20 @@ mkdir -p "$XDG_RUNTIME_DIR"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# The smallest game: a compiled configuration (320 x 240, title "demo") and an
-# empty message catalogue, written byte by byte.
-le32() { printf "\\x%02x\\x%02x\\x%02x\\x%02x" $(($1 & 255)) $((($1 >> 8) & 255)) $((($1 >> 16) & 255)) $((($1 >> 24) & 255)); }
-mkdir -p "$work/vxbin"
-{
-  printf '%016d' 0 | tr 0 '\0'                   # header
-  printf "$(le32 320)$(le32 240)$(le32 1)"        # width, height, shown
-  printf '\x01\x02\x03\x04\x06\x00\x00\x00'  # image extensions
-  printf '\x01\x02\x00\x00'                    # sound extensions
-  for _ in 1 2 3 4 5 6 7 8 9; do printf "$(le32 0)"; done  # frame thread ... not read
-  printf '\x04\x00demo'                         # title length and title
-} >"$work/vxbin/vxcfg.vbn"
-{ printf 'VXE00001'; printf "$(le32 0)$(le32 0)"; } >"$work/vxbin/vxe.vbn"
+# The smallest game, compiled with vxtool: a start label that waits forever.
+mkdir -p "$work/src"
+cat >"$work/src/game.cfg" <<'CFG'
+title = cli test
+title_code = CLITEST
+width = 320
+height = 240
+CFG
+cat >"$work/src/main.vxs" <<'VXS'
+*SYSTEM_START
+  WAIT 1
+  goto SYSTEM_START
+VXS
+"$tool" compile "$work/src" -o "$work" >"$work/compile.log" 2>&1 || { cat "$work/compile.log"; exit 1; }
 
 # /info: the licence notice with its caption, exit 0, no window.
 out=$("$player" --headless --game "$work" /INFO 2>&1); rc=$?
@@ -58,7 +60,7 @@ rm -f "$work/エンジン設定"
 
 # A real window under Xvfb, when available.
 if command -v xvfb-run >/dev/null 2>&1; then
-  SDL_AUDIODRIVER=dummy xvfb-run -a "$player" --game "$work" --frames 30 >"$work/xvfb.log" 2>&1; rc=$?
+  SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a "$player" --game "$work" --frames 30 >"$work/xvfb.log" 2>&1; rc=$?
   [ $rc -eq 0 ] || fail "windowed run under Xvfb exit status $rc: $(cat "$work/xvfb.log")"
   grep -q "running headless" "$work/xvfb.log" && fail "under Xvfb the player fell back to headless"
 fi

@@ -134,6 +134,27 @@ TEST(InputScript, BadLinesNameTheLineAndTheProblem) {
   }
 }
 
+TEST(InputScript, ConsecutiveDropLinesAreOneDrop) {
+  std::string error;
+  auto script = InputScript::parse(
+      "30 drop /a.png\n"
+      "# the same drop\n"
+      "30 drop /b/\n"
+      "30 window 1 drop /c\n"
+      "31 drop /d\n"
+      "30 drop /e\n",
+      error);
+  ASSERT_TRUE(script) << error;
+  const auto& events = script->eventsForFrame(30);
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].files, (std::vector<std::string>{"/a.png", "/b/"}));
+  EXPECT_EQ(events[0].text, "/a.png");
+  EXPECT_EQ(events[1].window, 1);
+  EXPECT_EQ(events[1].files, (std::vector<std::string>{"/c"}));
+  EXPECT_EQ(events[2].files, (std::vector<std::string>{"/e"}));
+  EXPECT_EQ(script->eventCount(), 4u);
+}
+
 TEST(InputScript, GarbageNeverCrashes) {
   std::string garbage;
   for (int i = 0; i < 4096; ++i) garbage += char((i * 131 + 7) % 256);

@@ -2,7 +2,10 @@
 // runs this suite under xvfb-run.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -97,6 +100,12 @@ TEST_F(SdlWindow, PollsEventsAndReportsSystemFacts) {
     platform_->sleep(5);
   }
   EXPECT_TRUE(sawOurWindow);
+  window->warpMouse(10, 12);
+  drain();
+  int mx = 0, my = 0;
+  window->mousePosition(mx, my);
+  EXPECT_EQ(mx, 10);
+  EXPECT_EQ(my, 12);
   EXPECT_GT(platform_->desktopMode().width, 0);
   EXPECT_GE(platform_->processorCount(), 1);
   uint32_t before = platform_->ticks();
@@ -107,6 +116,84 @@ TEST_F(SdlWindow, PollsEventsAndReportsSystemFacts) {
   EXPECT_EQ(state[0x0D], 0);
   EXPECT_TRUE(platform_->setClipboardText("クリップ"));
   EXPECT_EQ(platform_->clipboardText().value_or(""), "クリップ");
+}
+
+TEST_F(SdlWindow, TranslatesPushedSdlEvents) {
+  auto window = platform_->createWindow(3, WindowConfig{"events", 50, 40});
+  ASSERT_NE(window, nullptr);
+  drain();
+  const Uint32 id = sdl::windowIdForTest(*window);
+  ASSERT_NE(id, 0u);
+  auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); };
+  auto next = [&](Event& event) {
+    for (int i = 0; i < 100; ++i) {
+      if (!platform_->pollEvent(event)) return false;
+      // The desktop may add its own window events; look for the pushed ones.
+      if (event.type != EventType::WindowExposed && event.type != EventType::WindowMoved &&
+          event.type != EventType::WindowFocusGained && event.type != EventType::WindowFocusLost &&
+          event.type != EventType::WindowResized && event.type != EventType::MouseMove)
+        return true;
+    }
+    return false;
+  };
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = id;
+  e.key.keysym.scancode = SDL_SCANCODE_RSHIFT;
+  push(e);
+  std::string folder = std::filesystem::temp_directory_path().string();
+  SDL_Event drop{};
+  drop.drop.windowID = id;
+  drop.type = SDL_DROPBEGIN;
+  push(drop);
+  drop.type = SDL_DROPFILE;
+  drop.drop.file = SDL_strdup("/no/such/file.png");
+  push(drop);
+  drop.drop.file = SDL_strdup(folder.c_str());
+  push(drop);
+  drop.type = SDL_DROPCOMPLETE;
+  drop.drop.file = nullptr;
+  push(drop);
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.windowID = id;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  push(close);
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.windowID = id;
+  click.button.button = SDL_BUTTON_RIGHT;
+  click.button.clicks = 4;
+  click.button.x = 7;
+  click.button.y = 8;
+  push(click);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  push(quit);
+
+  Event event;
+  ASSERT_TRUE(next(event));
+  EXPECT_EQ(event.type, EventType::KeyDown);
+  EXPECT_EQ(event.key, 0x10);  // generic Shift, as the system's key messages
+  EXPECT_EQ(event.window, 3);
+  ASSERT_TRUE(next(event));
+  EXPECT_EQ(event.type, EventType::DropFile);
+  EXPECT_EQ(event.window, 3);
+  ASSERT_EQ(event.files.size(), 2u);
+  EXPECT_EQ(event.files[0], "/no/such/file.png");
+  EXPECT_EQ(event.files[1], folder + "/");  // folders end in "/"
+  EXPECT_EQ(event.text, event.files[0]);
+  ASSERT_TRUE(next(event));
+  EXPECT_EQ(event.type, EventType::WindowClose);
+  EXPECT_EQ(event.window, 3);
+  ASSERT_TRUE(next(event));
+  EXPECT_EQ(event.type, EventType::MouseButtonDown);
+  EXPECT_EQ(event.button, 3);
+  EXPECT_EQ(event.clicks, 2);  // the fourth fast click is a double click again
+  EXPECT_EQ(event.x, 7);
+  ASSERT_TRUE(next(event));
+  EXPECT_EQ(event.type, EventType::Quit);
+  EXPECT_EQ(event.window, -1);
 }
 
 }  // namespace

@@ -33,9 +33,8 @@ class GameDirTest : public ::testing::Test {
     std::filesystem::create_directories(dir);
     platform::HeadlessOptions options;
     options.boxLog = [](std::string_view) {};
-    platformOwner = platform::createHeadlessPlatform(options);
-    control = platform::headlessControl(*platformOwner);
-    engine = std::make_unique<Engine>(*platformOwner);
+    platformPtr = platform::createHeadlessPlatform(options);
+    engine = std::make_unique<Engine>(*platformPtr);
     engine->process.gameDirectoryNative = dir.string();
     engine->process.gameDirectory = resources::systemFormOfDirectory(dir);
     engine->messages.onReport = [this](int number, std::string_view) { reported.push_back(number); };
@@ -66,8 +65,9 @@ class GameDirTest : public ::testing::Test {
   }
 
   std::filesystem::path dir;
-  std::unique_ptr<platform::Platform> platformOwner;
-  platform::HeadlessControl* control = nullptr;
+  const std::vector<std::string>& boxes() { return platform::headlessControl(*platformPtr)->boxesShown(); }
+
+  std::unique_ptr<platform::Platform> platformPtr;
   std::unique_ptr<Engine> engine;
   std::vector<int> reported;
 };

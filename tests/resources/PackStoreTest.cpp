@@ -242,8 +242,8 @@ TEST_F(ResourceStoreTest, TruncatedIndexShowsTheExaminationBox) {
   image[12] = 10;  // index size shorter than the one record
   writeFile("t.vpf", image);
   EXPECT_EQ(open(), -1);
-  ASSERT_EQ(control->boxesShown().size(), 1u);
-  EXPECT_NE(control->boxesShown()[0].find("パックファイルの調査に失敗しました。"), std::string::npos);
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_NE(boxes()[0].find("パックファイルの調査に失敗しました。"), std::string::npos);
 }
 
 TEST_F(ResourceStoreTest, GarbledEntryFieldsNeverReadOutsideTheFile) {

@@ -94,10 +94,10 @@ TEST_F(SettingsTest, ShortSettingsFileLeavesRemainingWordsZero) {
 
 TEST_F(SettingsTest, SaveLocationBuildsThePerUserFolder) {
   engine->process.titleCode = "demo";
-  control->setPaths({.executable = {}, .appData = {}, .documents = "/home/u/Docs"});
   writeFile("vxsfs.dat", settingsFile({{21, 3}}));
   readSaveLocation(*engine);
-  EXPECT_EQ(engine->process.saveDirectory, "\\home\\u\\docs\\My Games\\PALTEN_SaveData\\demo\\save\\");
+  std::string documents = systemFormOfDirectory(engine->platform.documentsDirectory());
+  EXPECT_EQ(engine->process.saveDirectory, documents + "My Games\\PALTEN_SaveData\\demo\\save\\");
   writeFile("vxsfs.dat", settingsFile({{21, 4}}));
   readSaveLocation(*engine);
   EXPECT_EQ(engine->process.saveDirectory, "save\\");

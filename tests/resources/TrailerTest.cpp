@@ -57,10 +57,9 @@ TEST_F(PackagedGameTest, EmbeddedArchiveIsTheOnlyArchive) {
   auto appended = buildAppendedData(exe.size(), archive, "title1", preview);
   exe.insert(exe.end(), appended.begin(), appended.end());
   writeFile("game.bin", exe);
-  control->setPaths({.executable = (dir / "game.bin").string(), .appData = {}, .documents = {}});
   engine->process.executablePath = engine->process.gameDirectory + "game.bin";
 
-  ASSERT_EQ(checkAppendedBlock(*engine), 0);
+  ASSERT_EQ(checkAppendedBlock(*engine, dir / "game.bin"), 0);
   EXPECT_TRUE(engine->process.packagedMode);
   EXPECT_TRUE(engine->process.releaseMode);
   EXPECT_TRUE(engine->process.screenSaverMode);

@@ -1,11 +1,11 @@
 #include "vxtool/ToolCommands.h"
-#include "vxtool/pack/PackCommands.h"
-
-#include "vxtool/compiler/CompileCommand.h"
 
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+
+#include "vxtool/compiler/CompileCommand.h"
+#include "vxtool/pack/PackCommands.h"
 
 namespace vx::tool {
 

@@ -196,6 +196,7 @@ class LineParser {
     if (rest.empty()) return std::string(name) + " needs a text";
     event.type = name == "text" ? EventType::TextInput : EventType::DropFile;
     event.text = std::string(rest);
+    if (event.type == EventType::DropFile) event.files.push_back(event.text);
     return {};
   }
 
@@ -247,6 +248,10 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
   std::array<std::pair<int, int>, kMaxWindow + 1> mouse{};
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   size_t lineNumber = 0;
+  // Frame and window of the previous line when it was a drop.
+  bool previousIsDrop = false;
+  uint64_t dropFrame = 0;
+  int dropWindow = 0;
   while (!text.empty()) {
     ++lineNumber;
     size_t end = text.find('\n');
@@ -261,7 +266,19 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
       error = "input script line " + std::to_string(lineNumber) + ": " + problem;
       return std::nullopt;
     }
-    script.frames_[frame].push_back(std::move(event));
+    auto& events = script.frames_[frame];
+    // Drop lines that follow each other in one frame and window are one drop of
+    // several files, as a desktop delivers them.
+    bool isDrop = event.type == EventType::DropFile;
+    if (isDrop && previousIsDrop && dropFrame == frame && dropWindow == event.window &&
+        !events.empty() && events.back().type == EventType::DropFile) {
+      events.back().files.push_back(std::move(event.text));
+      continue;
+    }
+    previousIsDrop = isDrop;
+    dropFrame = frame;
+    dropWindow = event.window;
+    events.push_back(std::move(event));
     ++script.count_;
   }
   return script;

@@ -45,7 +45,7 @@ int windowNumber(SdlShared& shared, Uint32 id) {
 
 }  // namespace
 
-bool translateEvent(const SDL_Event& e, SdlShared& shared, Event& event) {
+bool translateEvent(const SDL_Event& e, SdlShared& shared, DropCollector& drops, Event& event) {
   event = Event{};
   switch (e.type) {
     case SDL_QUIT:
@@ -103,17 +103,37 @@ bool translateEvent(const SDL_Event& e, SdlShared& shared, Event& event) {
       event.wheel = notches;
       return true;
     }
+    case SDL_DROPBEGIN:
+      drops.open = true;
+      drops.pending = Event{};
+      drops.pending.type = EventType::DropFile;
+      drops.pending.window = windowNumber(shared, e.drop.windowID);
+      return false;
     case SDL_DROPFILE: {
       if (!e.drop.file) return false;
+      std::string path = e.drop.file;
+      std::error_code error;
+      if (std::filesystem::is_directory(path, error) && !path.empty() && path.back() != '/')
+        path += '/';
+      if (drops.open) {
+        drops.pending.files.push_back(std::move(path));
+        return false;
+      }
+      // A driver without begin/complete events: each file is a drop of its own.
       event.type = EventType::DropFile;
       event.window = windowNumber(shared, e.drop.windowID);
-      event.text = e.drop.file;
-      std::error_code error;
-      if (std::filesystem::is_directory(event.text, error) && !event.text.empty() &&
-          event.text.back() != '/')
-        event.text += '/';
+      event.text = path;
+      event.files.push_back(std::move(path));
       return true;
     }
+    case SDL_DROPCOMPLETE:
+      if (!drops.open) return false;
+      drops.open = false;
+      if (drops.pending.files.empty()) return false;
+      event = std::move(drops.pending);
+      event.text = event.files.front();
+      drops.pending = Event{};
+      return true;
     case SDL_JOYDEVICEADDED:
     case SDL_JOYDEVICEREMOVED:
       event.type = e.type == SDL_JOYDEVICEADDED ? EventType::JoystickAdded : EventType::JoystickRemoved;

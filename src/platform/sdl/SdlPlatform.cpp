@@ -83,6 +83,7 @@ class SdlPlatform final : public Platform {
     for (SDL_Cursor* cursor : systemCursors_)
       if (cursor) SDL_FreeCursor(cursor);
     if (pictureCursor_) SDL_FreeCursor(pictureCursor_);
+    shared_->videoRunning = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
@@ -113,8 +114,10 @@ class SdlPlatform final : public Platform {
     }
     SDL_Event sdlEvent;
     while (SDL_PollEvent(&sdlEvent)) {
-      bool useful = translateEvent(sdlEvent, *shared_, event);
-      if (sdlEvent.type == SDL_DROPFILE || sdlEvent.type == SDL_DROPTEXT) SDL_free(sdlEvent.drop.file);
+      bool useful = translateEvent(sdlEvent, *shared_, drops_, event);
+      if (sdlEvent.type == SDL_DROPFILE || sdlEvent.type == SDL_DROPTEXT ||
+          sdlEvent.type == SDL_DROPBEGIN || sdlEvent.type == SDL_DROPCOMPLETE)
+        SDL_free(sdlEvent.drop.file);  // SDL_free(nullptr) is allowed
       if (useful) return true;
     }
     return false;
@@ -295,6 +298,7 @@ class SdlPlatform final : public Platform {
   posix::InstanceLockService locks_;
   posix::ProcessLauncher launcher_;
   int pendingActivations_ = 0;
+  DropCollector drops_;
   std::array<SDL_Cursor*, kSystemCursors.size()> systemCursors_{};
   SDL_Cursor* pictureCursor_ = nullptr;
 };

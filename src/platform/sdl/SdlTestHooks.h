@@ -12,5 +12,7 @@ namespace vx::platform::sdl {
 // area back (B, G, R, A rows, top first). False when `window` is not an SDL window,
 // nothing was presented yet, or the renderer cannot read pixels.
 bool readBackForTest(Window& window, std::vector<uint8_t>& pixels, int& width, int& height);
+// The SDL window id of an SDL window (0 for others), so tests can push SDL events.
+uint32_t windowIdForTest(Window& window);
 
 }  // namespace vx::platform::sdl

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "platform/PictureScaler.h"
 #include "platform/sdl/SdlTestHooks.h"
@@ -37,6 +38,7 @@ SdlWindow::SdlWindow(int number, SDL_Window* window, SDL_Renderer* renderer,
 }
 
 SdlWindow::~SdlWindow() {
+  if (!shared_->videoRunning) return;
   shared_->byId.erase(SDL_GetWindowID(window_));
   if (texture_) SDL_DestroyTexture(texture_);
   SDL_DestroyRenderer(renderer_);
@@ -152,8 +154,19 @@ bool SdlWindow::readBack(std::vector<uint8_t>& pixels, int& width, int& height) 
 }
 
 void SdlWindow::mousePosition(int& x, int& y) const {
-  x = mouseX_;
-  y = mouseY_;
+  // Like the system's cursor position, this follows the mouse outside the window
+  // too; where the desktop does not tell (Wayland), the last motion event counts.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (SDL_GetMouseFocus() == window_ || !driver || std::string_view(driver) != "x11") {
+    x = mouseX_;
+    y = mouseY_;
+    return;
+  }
+  int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
+  SDL_GetGlobalMouseState(&globalX, &globalY);
+  SDL_GetWindowPosition(window_, &windowX, &windowY);
+  x = globalX - windowX;
+  y = globalY - windowY;
 }
 
 void SdlWindow::warpMouse(int x, int y) {
@@ -165,6 +178,15 @@ void SdlWindow::warpMouse(int x, int y) {
 bool readBackForTest(Window& window, std::vector<uint8_t>& pixels, int& width, int& height) {
   auto* sdlWindow = dynamic_cast<SdlWindow*>(&window);
   return sdlWindow && sdlWindow->readBack(pixels, width, height);
+}
+
+}  // namespace vx::platform::sdl
+
+namespace vx::platform::sdl {
+
+uint32_t windowIdForTest(Window& window) {
+  auto* sdlWindow = dynamic_cast<SdlWindow*>(&window);
+  return sdlWindow ? SDL_GetWindowID(sdlWindow->handle()) : 0;
 }
 
 }  // namespace vx::platform::sdl

@@ -17,6 +17,9 @@ class SdlWindow;
 // Shared by the platform and its windows: which SDL window is which engine window.
 struct SdlShared {
   std::map<uint32_t, SdlWindow*> byId;
+  // Cleared when the platform shuts SDL video down; a window destroyed later (the
+  // engine should not do that, but may while unwinding) then leaves SDL alone.
+  bool videoRunning = true;
 };
 
 class SdlWindow final : public Window {

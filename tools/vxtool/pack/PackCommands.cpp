@@ -84,9 +84,8 @@ std::optional<std::string> entryNameFor(const fs::path& relative) {
 }
 
 // A player-side engine over a game directory (find, cat).
-// The player's store run in-process: a headless platform prints any box to
-// standard error instead of opening it.
 struct GameSession {
+  // Boxes and error dialogs of the store go to standard error.
   std::unique_ptr<platform::Platform> platform = platform::createHeadlessPlatform();
   Engine engine{*platform};
   int opened = -1;

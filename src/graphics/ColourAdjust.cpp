@@ -1,0 +1,91 @@
+#include "graphics/ColourAdjust.h"
+
+#include <algorithm>
+
+namespace vx {
+
+namespace {
+int floorDiv(int64_t a, int64_t b) {
+  return static_cast<int>(a >= 0 ? a / b : -((-a + b - 1) / b));
+}
+}  // namespace
+
+std::array<uint8_t, 256> toneTable(int v) {
+  // The full value 0xFF lightens by 128/128 so that it reaches white exactly, as 0x00
+  // reaches black; below it the lightening is v - 128.
+  const int lighten = v >= 255 ? 128 : std::max(0, v - 128);
+  const int darken = std::max(0, 128 - v);
+  std::array<uint8_t, 256> table{};
+  for (int x = 0; x < 256; ++x)
+    table[x] = static_cast<uint8_t>(
+        std::clamp(x + lighten * (255 - x) / 128 - darken * x / 128, 0, 255));
+  return table;
+}
+
+void applyTone(LayerSurface& surface, uint32_t tone) {
+  const auto blue = toneTable(tone & 0xFF), green = toneTable((tone >> 8) & 0xFF),
+             red = toneTable((tone >> 16) & 0xFF);
+  uint8_t* p = surface.data();
+  for (size_t i = 0, n = static_cast<size_t>(surface.width()) * surface.height(); i < n; ++i, p += 4) {
+    p[0] = blue[p[0]];
+    p[1] = green[p[1]];
+    p[2] = red[p[2]];
+  }
+}
+
+void saturatePixel(uint8_t* bgr, int g) {
+  const int grey = (bgr[0] + bgr[1] + bgr[2]) / 3;
+  for (int c = 0; c < 3; ++c) {
+    const int x = bgr[c];
+    int r;
+    if (g < 128) {
+      r = x + floorDiv(static_cast<int64_t>(grey - x) * (128 - g), 128);
+    } else {
+      int k = g - 128;
+      // Lowered, for this channel, to the largest k that keeps it inside 0 ... 255.
+      if (x > grey) k = std::min(k, (255 - x) * 128 / (x - grey));
+      if (x < grey) k = std::min(k, x * 128 / (grey - x));
+      r = x + floorDiv(static_cast<int64_t>(x - grey) * k, 128);
+    }
+    bgr[c] = static_cast<uint8_t>(std::clamp(r, 0, 255));
+  }
+}
+
+void applySaturation(LayerSurface& surface, int saturation) {
+  uint8_t* p = surface.data();
+  for (size_t i = 0, n = static_cast<size_t>(surface.width()) * surface.height(); i < n; ++i, p += 4)
+    saturatePixel(p, saturation);
+}
+
+bool updateAdjustedCopy(Layer& layer, int64_t frameCounter, GraphicsFailure* failure) {
+  if (!layer.toneOrSaturationActive() || !layer.source) {
+    layer.adjusted.reset();
+    return true;
+  }
+  if (layer.adjusted && layer.transformStamp == frameCounter) return true;
+  auto copy = LayerSurface::copyOf(*layer.source, failure);
+  if (!copy) return false;
+  if (layer.tone != Layer::kNeutralTone) applyTone(*copy, layer.tone);
+  if (layer.saturation != Layer::kNeutralSaturation) applySaturation(*copy, layer.saturation);
+  layer.adjusted = std::move(copy);
+  layer.transformStamp = frameCounter;
+  return true;
+}
+
+MaskTable buildMaskTable(int alpha, int progress, int softness) {
+  MaskTable table{};
+  for (int m = 0; m < 256; ++m) {
+    int64_t t;
+    if (softness == 256) {
+      t = m < 256 - progress ? 0 : 256;
+    } else {
+      const int64_t ramp = int64_t{progress} * (softness / 2) + progress - int64_t{128} * softness +
+                           floorDiv(int64_t{m} * softness, 2);
+      t = std::min<int64_t>(255, ramp) + 1;  // no lower bound: the draw skips w <= 1
+    }
+    table[m] = static_cast<int32_t>((t * alpha) >> 8);
+  }
+  return table;
+}
+
+}  // namespace vx

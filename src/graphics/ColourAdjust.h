@@ -1,0 +1,32 @@
+// Tone and saturation steps that make a layer's adjusted copy, and the weight table of
+// the masked fades.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "graphics/Layer.h"
+
+namespace vx {
+
+// The 256-entry table of one tone channel value (0x80 leaves a channel unchanged,
+// 0x00 makes it black, 0xFF white).
+std::array<uint8_t, 256> toneTable(int channelValue);
+// Applies tone 0xRRGGBB to every pixel (alpha copied).
+void applyTone(LayerSurface& surface, uint32_t tone);
+// Applies saturation 0 ... 256 (128 unchanged, 0 grey) to every pixel (alpha copied).
+void applySaturation(LayerSurface& surface, int saturation);
+// One pixel through the saturation step; exposed for the tests.
+void saturatePixel(uint8_t* bgr, int saturation);
+
+// Makes the layer's displayed pixels current for the frame: with tone or saturation
+// not neutral an adjusted copy, rebuilt once per frame counter value; otherwise the
+// source. False (with the failure) when the copy cannot be allocated.
+bool updateAdjustedCopy(Layer& layer, int64_t frameCounter, GraphicsFailure* failure = nullptr);
+
+// Weights of the masked draws for mask values 0 ... 255, from the layer alpha A,
+// mask progress P and mask softness S (256 = hard edge).
+using MaskTable = std::array<int32_t, 256>;
+MaskTable buildMaskTable(int alpha, int progress, int softness);
+
+}  // namespace vx

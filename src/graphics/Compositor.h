@@ -1,0 +1,73 @@
+// The processor compositor: recomposes a dirty layer set within its dirty rectangle by
+// drawing its children back to front into the set's surface (nested sets first
+// composing themselves), with the row routines of the chosen processor level, on the
+// worker pool.
+//
+// Contract: main thread only; one compose at a time. The workers read the tree's
+// records only while a compose call waits for them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "graphics/BlendTables.h"
+#include "graphics/ColourAdjust.h"
+#include "graphics/Layer.h"
+#include "graphics/RowRoutines.h"
+#include "graphics/WorkerPool.h"
+
+namespace vx {
+
+// Where a draw goes: `width` x `height` pixels from (sourceX, sourceY) of the source
+// to (destinationX, destinationY) of the destination.
+struct DrawGeometry {
+  int sourceX = 0, sourceY = 0;
+  int destinationX = 0, destinationY = 0;
+  int width = 0, height = 0;
+  bool empty() const { return width <= 0 || height <= 0; }
+};
+
+// Clips a source of the given size placed at (x, y) against `clip` (a rectangle in the
+// destination, itself inside the destination); 64-bit arithmetic.
+DrawGeometry clipDraw(int64_t x, int64_t y, int sourceWidth, int sourceHeight,
+                      const PixelRect& clip);
+
+class Compositor {
+ public:
+  // The tables are built here; the pool starts with `threadCount` workers at `level`.
+  Compositor(SimdLevel level, int threadCount);
+  ~Compositor();
+
+  // Overrides the processor level (tests and the user switches).
+  void setSimdLevel(SimdLevel level) { routines_ = &rowRoutines(level); }
+  SimdLevel simdLevel() const { return routines_->level; }
+  const BlendTables& tables() const { return tables_; }
+  WorkerPool& pool() { return *pool_; }
+
+  // Recomposes the set if it is dirty; false (with the failure) when a draw fails.
+  // `frameCounter` tags the adjusted copies of toned layers.
+  bool composeSet(const ObjectTree& layers, ObjectNode& set, int64_t frameCounter,
+                  GraphicsFailure* failure = nullptr);
+  // Recomposes the whole set at once (after a resize).
+  bool composeSetNow(const ObjectTree& layers, ObjectNode& set, int64_t frameCounter,
+                     GraphicsFailure* failure = nullptr);
+
+  // One draw of a source surface into a destination surface (also used by blits).
+  // `mask` is read at the source position for the masked kinds.
+  void draw(DrawKind kind, const RowParams& params, LayerSurface& destination,
+            const LayerSurface& source, const LayerSurface* mask, const DrawGeometry& geometry);
+  // Clears rows of a rectangle (inclusive, inside the surface) to transparent black.
+  void clear(LayerSurface& destination, const PixelRect& rect);
+
+ private:
+  bool composeRecursive(const ObjectTree& layers, ObjectNode& setNode, const PixelRect* fromParent,
+                        int64_t frameCounter, GraphicsFailure* failure);
+  bool drawChild(const ObjectTree& layers, Layer& set, ObjectNode& childNode, const PixelRect& dirty,
+                 int64_t frameCounter, GraphicsFailure* failure);
+
+  BlendTables tables_;
+  const RowRoutineSet* routines_;
+  std::unique_ptr<WorkerPool> pool_;
+};
+
+}  // namespace vx

@@ -1,0 +1,26 @@
+// The processor probe and the choice of the pixel-routine level. The probe asks the
+// processor itself (cpuid through the compiler's builtins), never the system.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace vx {
+
+struct CpuFeatures {
+  bool mmx = false, sse = false, sse2 = false, sse3 = false, ssse3 = false;
+  bool sse41 = false, sse42 = false, avx = false, avx2 = false;
+};
+
+enum class SimdLevel : uint8_t { Plain, Sse2, Avx2 };
+constexpr int kSimdLevelCount = 3;
+
+CpuFeatures probeCpu();
+std::string_view simdLevelName(SimdLevel level);
+bool cpuSupports(const CpuFeatures& cpu, SimdLevel level);
+
+// The user switches of the engine settings: the second processor-extension level
+// allows SSE2 routines, the third allows AVX2; each only when the processor has it.
+SimdLevel chooseSimdLevel(const CpuFeatures& cpu, bool allowSecondLevel, bool allowThirdLevel);
+
+}  // namespace vx

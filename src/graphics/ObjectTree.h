@@ -1,0 +1,146 @@
+// The named tree shared by layers, tasks, sounds and menus: "/"-separated paths
+// relative to a per-tree current directory, siblings sorted by a signed 64-bit order
+// key (the last child is drawn on top), and a per-set index of name hashes so that a
+// leaf among thousands of siblings is found by scanning one short run.
+//
+// Contract: main thread only. Nodes are owned by the tree; pointers stay valid until
+// the node is removed. Payload records are shared between nodes through their
+// reference count and freed with the last node.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "graphics/GraphicsFailure.h"
+
+namespace vx {
+
+// The payload of a node (a layer, task, sound or menu record). A record may be shared
+// by several nodes; the last node to go frees it.
+class NodeRecord {
+ public:
+  virtual ~NodeRecord() = default;
+  int64_t referenceCount = 1;
+};
+
+struct ObjectNode;
+
+// Sorted hash words of a set's children with a start and a count per top byte of the
+// word, so a lookup scans the one run that can hold the name.
+struct NodeHashIndex {
+  static constexpr size_t kRuns = 257;
+  std::vector<uint32_t> words;
+  std::vector<ObjectNode*> nodes;
+  std::array<uint32_t, kRuns> start{};
+  std::array<uint32_t, kRuns> count{};
+
+  void insert(uint32_t word, ObjectNode* node);
+  void remove(ObjectNode* node);
+  ObjectNode* findLeaf(uint32_t word, std::string_view name) const;
+};
+
+struct ObjectNode {
+  static constexpr uint32_t kSetBit = 0x80000000u;
+
+  ObjectNode* firstChild = nullptr;
+  ObjectNode* lastChild = nullptr;
+  ObjectNode* previous = nullptr;
+  ObjectNode* next = nullptr;
+  ObjectNode* parent = nullptr;
+  std::string name;        // last path component, CP932
+  uint32_t hashWord = 0;   // bit 31: set; bits 0..30: name hash
+  std::unique_ptr<NodeHashIndex> index;  // made with the first child
+  uint32_t childCount = 0;
+  int64_t orderKey = 0;
+  bool isSet = false;
+  NodeRecord* record = nullptr;
+
+  ObjectNode() = default;
+  ObjectNode(const ObjectNode&) = delete;
+  ObjectNode& operator=(const ObjectNode&) = delete;
+};
+
+// Result of resolving a script's name against the current directory.
+struct ResolvedPath {
+  std::string path;  // normalised, no trailing "/"
+  int kind = 0;      // 0 leaf, 1 set, negative: error (see failure)
+  GraphicsFailure failure;
+};
+
+class ObjectTree {
+ public:
+  static constexpr size_t kDirectoryBytes = 256;
+
+  // The tree's root is an unnamed node above the named top node (`W0`, `S0`, `M0`,
+  // `SYSTEM`); paths start with the top node's name.
+  ObjectTree(std::string_view topName, bool topIsSet, int64_t topOrderKey);
+  ~ObjectTree();
+  ObjectTree(const ObjectTree&) = delete;
+  ObjectTree& operator=(const ObjectTree&) = delete;
+
+  ObjectNode& root() { return root_; }
+  const ObjectNode& root() const { return root_; }
+  ObjectNode& top() { return *top_; }
+
+  // The tree's current directory (initially the top node's name).
+  std::string currentDirectory;
+
+  ResolvedPath resolve(std::string_view name, bool allowSpaces = false) const {
+    return resolvePath(currentDirectory, name, allowSpaces);
+  }
+  static ResolvedPath resolvePath(std::string_view currentDirectory, std::string_view name,
+                                  bool allowSpaces);
+
+  // kind 0 finds a leaf through the hash index, kind 1 a set through the sibling list.
+  ObjectNode* find(std::string_view fullPath, int kind) const;
+  // Creates a node under an existing set; a missing intermediate set fails with
+  // message 100230 naming it. No check for an existing node of the same name.
+  ObjectNode* create(std::string_view fullPath, bool isSet, int64_t orderKey,
+                     GraphicsFailure* failure = nullptr);
+  void reorder(ObjectNode& node, int64_t orderKey);
+  void swap(ObjectNode& a, ObjectNode& b);
+  // The k-th child from the bottom, 1-based; none when k is out of range.
+  static ObjectNode* kthChild(const ObjectNode& set, int64_t k);
+  // Removes the node and (for a set) everything under it, children first.
+  void remove(ObjectNode& node);
+
+  // Shares `from`'s record with `to` (the old record of `to` is released).
+  static void shareRecord(ObjectNode& to, ObjectNode& from);
+  static void setRecord(ObjectNode& node, std::unique_ptr<NodeRecord> record);
+
+  // Called for every node just before it is unlinked (windows drop a display set).
+  std::function<void(ObjectNode&)> onRemove;
+
+  // Visits every node below the root, parents before children, bottom to top.
+  template <class F>
+  void forEach(F&& visit) {
+    visitBelow(root_, visit);
+  }
+
+ private:
+  template <class F>
+  static void visitBelow(ObjectNode& set, F& visit) {
+    for (ObjectNode* c = set.firstChild; c; c = c->next) {
+      visit(*c);
+      visitBelow(*c, visit);
+    }
+  }
+  static void link(ObjectNode& parent, ObjectNode& node);
+  static void unlink(ObjectNode& node);
+  static void releaseRecord(ObjectNode& node);
+  static ObjectNode* findSetChild(const ObjectNode& set, std::string_view name);
+  void destroy(ObjectNode& node);
+
+  ObjectNode root_;
+  ObjectNode* top_ = nullptr;
+};
+
+// Splits a path at "/" without taking a trail byte of a double-byte character for "/".
+std::vector<std::string_view> splitObjectPath(std::string_view path);
+
+}  // namespace vx

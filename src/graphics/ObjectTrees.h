@@ -1,0 +1,23 @@
+// The four named trees the engine owns: layers (top set "W0"), tasks ("SYSTEM"),
+// sounds ("S0") and menus ("M0").
+#pragma once
+
+#include "graphics/Layer.h"
+#include "graphics/ObjectTree.h"
+
+namespace vx {
+
+struct ObjectTrees {
+  ObjectTrees();
+
+  ObjectTree layers{"W0", true, 1};
+  ObjectTree tasks{"SYSTEM", true, 100};
+  ObjectTree sounds{"S0", true, 1};
+  ObjectTree menus{"M0", true, 0};
+
+  // Gives "W0" the screen size: a cleared surface, the whole of it marked dirty.
+  bool setupScreen(int width, int height, GraphicsFailure* failure = nullptr);
+  Layer& screen() { return *layerOf(&layers.top()); }
+};
+
+}  // namespace vx

@@ -1,0 +1,99 @@
+// The AVX2 row routines: the shared kernels over 256-bit registers (8 pixels).
+// Unpacking and packing work inside each 128-bit half, so a round trip keeps the
+// pixel order; the per-pixel weights follow the same halves.
+//
+// Only the functions defined below the target switch are compiled for AVX2; the
+// headers above it (and any inline function they hold, which the linker may share
+// with other files) stay at the base level, so the program runs without AVX2.
+#include "graphics/RowRoutines.h"
+#include "graphics/Scaler.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+#include <immintrin.h>
+
+#include <cstring>
+
+#include "graphics/RowKernels.inl"
+
+namespace vx {
+namespace {
+
+struct Avx2 {
+  using Reg = __m256i;
+  static constexpr int kPixels = 8;
+  static Reg load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const Reg*>(p)); }
+  static void store(uint8_t* p, Reg r) { _mm256_storeu_si256(reinterpret_cast<Reg*>(p), r); }
+  static Reg lo8(Reg r) { return _mm256_unpacklo_epi8(r, _mm256_setzero_si256()); }
+  static Reg hi8(Reg r) { return _mm256_unpackhi_epi8(r, _mm256_setzero_si256()); }
+  static Reg pack(Reg lo, Reg hi) { return _mm256_packus_epi16(lo, hi); }
+  static Reg set8(int v) { return _mm256_set1_epi8(static_cast<char>(v)); }
+  static Reg set16(int v) { return _mm256_set1_epi16(static_cast<short>(v)); }
+  static Reg set32(uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
+  static Reg mul16(Reg a, Reg b) { return _mm256_mullo_epi16(a, b); }
+  static Reg add16(Reg a, Reg b) { return _mm256_add_epi16(a, b); }
+  static Reg sub16(Reg a, Reg b) { return _mm256_sub_epi16(a, b); }
+  static Reg add8(Reg a, Reg b) { return _mm256_add_epi8(a, b); }
+  static Reg srl8(Reg a) { return _mm256_srli_epi16(a, 8); }
+  static Reg srl1(Reg a) { return _mm256_srli_epi16(a, 1); }
+  static Reg and_(Reg a, Reg b) { return _mm256_and_si256(a, b); }
+  static Reg or_(Reg a, Reg b) { return _mm256_or_si256(a, b); }
+  static Reg andnot_(Reg a, Reg b) { return _mm256_andnot_si256(a, b); }
+  static Reg addsU8(Reg a, Reg b) { return _mm256_adds_epu8(a, b); }
+  static Reg subsU8(Reg a, Reg b) { return _mm256_subs_epu8(a, b); }
+  static Reg maxU8(Reg a, Reg b) { return _mm256_max_epu8(a, b); }
+  static Reg minU8(Reg a, Reg b) { return _mm256_min_epu8(a, b); }
+  static Reg spreadAlpha(Reg r) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(r, 0xFF), 0xFF);
+  }
+  static Reg unpacklo16(Reg a, Reg b) { return _mm256_unpacklo_epi16(a, b); }
+  static Reg unpackhi16(Reg a, Reg b) { return _mm256_unpackhi_epi16(a, b); }
+  static Reg madd(Reg a, Reg b) { return _mm256_madd_epi16(a, b); }
+  static Reg sra16of32(Reg a) { return _mm256_srai_epi32(a, 16); }
+  static Reg add32(Reg a, Reg b) { return _mm256_add_epi32(a, b); }
+  static Reg packs32(Reg a, Reg b) { return _mm256_packs_epi32(a, b); }
+  static Reg cmpgt32(Reg a, Reg b) { return _mm256_cmpgt_epi32(a, b); }
+  static Reg sll16of32(Reg a) { return _mm256_slli_epi32(a, 16); }
+  // Inside each half, as lo8/hi8: pixels 0, 1 | 4, 5 and 2, 3 | 6, 7.
+  static Reg unpacklo32(Reg a, Reg b) { return _mm256_unpacklo_epi32(a, b); }
+  static Reg unpackhi32(Reg a, Reg b) { return _mm256_unpackhi_epi32(a, b); }
+  // Eight whole pixels picked by index. Plain loads beat the gather instruction on
+  // several processors, and the results are the same.
+  static Reg gather32(const uint8_t* base, const int32_t* index) {
+    auto at = [&](int k) {
+      uint32_t v;
+      std::memcpy(&v, base + static_cast<size_t>(index[k]) * 4, 4);
+      return static_cast<int>(v);
+    };
+    return _mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7));
+  }
+  // The mask table entries of 8 pixels (their blue bytes).
+  static Reg maskWeights32(const int32_t* table, const uint8_t* mask) {
+    return _mm256_setr_epi32(table[mask[0]], table[mask[4]], table[mask[8]], table[mask[12]],
+                             table[mask[16]], table[mask[20]], table[mask[24]], table[mask[28]]);
+  }
+};
+
+}  // namespace
+
+void addAvx2RowRoutines(RowRoutineSet& set) { kernels::install<Avx2>(set); }
+void addAvx2ScaleRoutines(ScaleRoutineSet& set) { kernels::installScale<Avx2>(set); }
+
+}  // namespace vx
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+#else
+namespace vx {
+void addAvx2RowRoutines(RowRoutineSet&) {}
+void addAvx2ScaleRoutines(ScaleRoutineSet&) {}
+}  // namespace vx
+#endif

@@ -1,0 +1,103 @@
+// Tone, saturation and the mask table at their extremes.
+#include <gtest/gtest.h>
+
+#include "graphics/ColourAdjust.h"
+
+namespace vx {
+namespace {
+
+std::unique_ptr<LayerSurface> sample() {
+  auto s = LayerSurface::allocate(4, 1, "s");
+  s->setArgb(0, 0, 0x80102030);
+  s->setArgb(1, 0, 0xFFFFFFFF);
+  s->setArgb(2, 0, 0x00000000);
+  s->setArgb(3, 0, 0x40C81E64);
+  return s;
+}
+
+TEST(Tone, NeutralBlackAndWhite) {
+  for (uint32_t tone : {0x808080u, 0x000000u, 0xFFFFFFu}) {
+    auto s = sample();
+    applyTone(*s, tone);
+    auto original = sample();
+    for (int x = 0; x < 4; ++x) {
+      const uint32_t alpha = original->argb(x, 0) & 0xFF000000u;
+      const uint32_t expected = tone == 0x808080u ? original->argb(x, 0)
+                                : tone == 0 ? alpha
+                                            : alpha | 0xFFFFFF;
+      EXPECT_EQ(s->argb(x, 0), expected) << std::hex << tone << " pixel " << x;
+    }
+  }
+}
+
+TEST(Tone, ChannelsUseTheirOwnTables) {
+  EXPECT_EQ(toneTable(0xC0)[100], 100 + 64 * 155 / 128);
+  EXPECT_EQ(toneTable(0x40)[100], 100 - 64 * 100 / 128);
+  auto s = sample();
+  applyTone(*s, 0x0080FF);  // red black, green unchanged, blue white
+  EXPECT_EQ(s->argb(0, 0), 0x800020FFu);
+}
+
+TEST(Saturation, ZeroMakesEveryPixelGreyAndKeepsAlpha) {
+  auto grey = sample();
+  applySaturation(*grey, 0);
+  EXPECT_EQ(grey->argb(3, 0), 0x406E6E6Eu);  // (200 + 30 + 100) / 3 = 110
+  EXPECT_EQ(grey->argb(1, 0), 0xFFFFFFFFu);
+}
+
+TEST(Saturation, Extremes) {
+  uint8_t px[3] = {100, 30, 200};  // B, G, R; grey = 110
+  saturatePixel(px, 0);
+  EXPECT_EQ(px[0], 110);
+  EXPECT_EQ(px[1], 110);
+  EXPECT_EQ(px[2], 110);
+  uint8_t same[3] = {100, 30, 200};
+  saturatePixel(same, 128);
+  EXPECT_EQ(same[0], 100);
+  EXPECT_EQ(same[2], 200);
+  uint8_t strong[3] = {100, 30, 200};
+  saturatePixel(strong, 256);
+  // Blue 100 -> 100 - 10 = 90; green 30 has room for k = 30*128/80 = 48 -> 30 - 30 = 0;
+  // red 200 has room for k = 55*128/90 = 78 -> 200 + floor(90*78/128) = 254.
+  EXPECT_EQ(strong[0], 90);
+  EXPECT_EQ(strong[1], 0);
+  EXPECT_EQ(strong[2], 254);
+}
+
+TEST(MaskTable, HardEdgeAtHalfProgressShowsBlueAtLeast128) {
+  const MaskTable t = buildMaskTable(256, 128, 256);
+  for (int m = 0; m < 256; ++m) EXPECT_EQ(t[m], m >= 128 ? 256 : 0) << m;
+  const MaskTable faded = buildMaskTable(128, 128, 256);
+  EXPECT_EQ(faded[200], 128);
+}
+
+TEST(MaskTable, SoftRampFollowsTheRule) {
+  // P 100, S 64: P (S/2) + P - 128 S + floor(m S / 2) = 3200 + 100 - 8192 + 32 m.
+  const MaskTable t = buildMaskTable(256, 100, 64);
+  EXPECT_EQ(t[0], -4892 + 1);
+  EXPECT_EQ(t[153], 3200 + 100 - 8192 + 32 * 153 + 1);
+  EXPECT_EQ(t[160], 5120 - 4892 + 1);
+  EXPECT_EQ(t[161], 256);  // capped at 255, plus 1
+}
+
+TEST(AdjustedCopy, MadeOncePerFrameAndDroppedWhenNeutral) {
+  Layer layer;
+  layer.replaceSurface(sample());
+  EXPECT_TRUE(updateAdjustedCopy(layer, 5));
+  EXPECT_EQ(layer.display(), layer.source.get());
+  layer.tone = 0;
+  EXPECT_TRUE(updateAdjustedCopy(layer, 5));
+  const LayerSurface* copy = layer.display();
+  ASSERT_NE(copy, layer.source.get());
+  EXPECT_EQ(copy->argb(1, 0), 0xFF000000u);
+  EXPECT_TRUE(updateAdjustedCopy(layer, 5));
+  EXPECT_EQ(layer.display(), copy);  // same frame: reused
+  EXPECT_TRUE(updateAdjustedCopy(layer, 6));
+  EXPECT_EQ(layer.transformStamp, 6);
+  layer.tone = Layer::kNeutralTone;
+  EXPECT_TRUE(updateAdjustedCopy(layer, 7));
+  EXPECT_EQ(layer.display(), layer.source.get());
+}
+
+}  // namespace
+}  // namespace vx
