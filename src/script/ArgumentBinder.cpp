@@ -29,8 +29,7 @@ VariableReference ArgumentBinder::destination(int p) {
   if (!has(p)) return {};
   BoundArgument& a = args_[position_[p]];
   if (a.reference.variable < 0) {
-    machine_.evaluator.evalAny(a.record->evalKind, raw(p));
-    a.reference = machine_.evaluator.lastReference();
+    a.reference = machine_.evaluator.destinationOf(a.record->evalKind, raw(p));
   }
   return a.reference;
 }

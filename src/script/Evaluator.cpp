@@ -249,6 +249,19 @@ Evaluator::AnyValue Evaluator::evalAny(uint8_t kind, std::span<const uint8_t> co
   return value;
 }
 
+VariableReference Evaluator::destinationOf(uint8_t kind, std::span<const uint8_t> code) {
+  if (code.size() == 6 && code[0] == 'H' && code[1] == 3 && code[2] == 0 && !loadTime_) {
+    uint8_t prefix = code[3];
+    int64_t variable = code[4] | (code[5] << 8);
+    failed_ = false;
+    last_ = VariableReference{variable, 0, static_cast<uint8_t>(prefix == 0x60 ? 1 : prefix == 0x23 ? 2 : 0), false};
+    // A number above the table still goes through the evaluator for its message.
+    if (variable < kFirstUserVariable || machine_.variables.find(variable)) return last_;
+  }
+  evalAny(kind, code);
+  return last_;
+}
+
 bool Evaluator::evalDeclaration(std::span<const uint8_t> code) {
   declaredCount_ = 0;
   declaration_ = true;

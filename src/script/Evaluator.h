@@ -71,6 +71,10 @@ class Evaluator {
   bool evalDeclaration(std::span<const uint8_t> code);
   std::span<const int64_t> declaredSizes() const { return {declared_.data(), static_cast<size_t>(declaredCount_)}; }
 
+  // The variable a destination expression names. A lone variable element is decoded
+  // directly (the common case of an assignment); anything else is evaluated.
+  VariableReference destinationOf(uint8_t kind, std::span<const uint8_t> code);
+
   bool failed() const { return failed_; }
   const VariableReference& lastReference() const { return last_; }
 

@@ -74,7 +74,7 @@ constexpr std::array<HandlerBinding, kCommandSlots> kHandlers{{
     {58, "LOOP_END", loopEnd},
     {59, "", unknownCommand},
     {60, "MATH", math},
-    {61, "", projection},
+    {61, "PROJECTION", projection},
     {62, "MENU", notYetAvailable},
     {63, "MENU_POPUP", notYetAvailable},
     {64, "MENU_DELETE", notYetAvailable},

@@ -14,8 +14,6 @@ namespace vx::script {
 constexpr int kKeyNumbers = 528;
 
 struct HostValues {
-  int64_t frameCounter = 0;
-  std::array<int64_t, 4> playClocks{};  // elapsed milliseconds of play-time clocks 0-3
   std::array<int64_t, 16> startTime{};  // local date/time fields taken at start-up
   uint8_t directXVersion = 0;
   bool soundWorks = false;

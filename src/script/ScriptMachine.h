@@ -71,6 +71,9 @@ struct RunState {
   bool paused = false;
   bool runInBackground = false;
   bool debugMode = false;
+  // Debug mode only: end the run after this many instructions (0 = no limit). Lets
+  // fuzzing and tests stop scripts that never yield.
+  int64_t instructionLimit = 0;
 };
 
 class ScriptMachine {

@@ -76,7 +76,7 @@ int64_t ScriptMachine::readSystemInteger(int64_t n, int64_t e) {
     }
     case 1:
       if (e == 0) return engine.platform.ticks();
-      return e >= 1 && e <= 4 ? host.playClocks[e - 1] : 0;
+      return e >= 1 && e <= 4 ? int64_t{engine.playClocks.readClock(static_cast<int>(e - 1))} : 0;
     case 2: return engine.process.osGeneration;
     case 3: return host.directXVersion;
     case 4: return host.soundWorks ? 1 : 0;
@@ -132,9 +132,9 @@ int64_t ScriptMachine::readSystemInteger(int64_t n, int64_t e) {
       return v ? v->kind : 0;
     }
     case 108: return 555;
-    case 109: return host.frameCounter;
+    case 109: return static_cast<int64_t>(engine.frame.frameCounter);
     case 110: return run.passCounter;
-    case 111: return host.playClocks[0];
+    case 111: return engine.playClocks.readClock(0);
     case 112: return host.saveLocation;
     case 113: return host.direct3D ? 1 : 0;
     case 114: return engine.process.desktopBitsPerPixel;

@@ -31,6 +31,9 @@ void checkCorners(ScriptMachine& m) {
 }  // namespace
 
 int ScriptMachine::runFrame() {
+  // The pause state is taken once per frame; while paused the prologue keeps asking.
+  run.runInBackground = engine.playClocks.runInBackground();
+  run.paused = engine.playClocks.paused();
   do {
     run.rerunRequest = 0;
     ++run.passCounter;
@@ -82,7 +85,10 @@ int ScriptMachine::runTasks(TaskNode& node) {
       run.currentIndex = i;
       t.index = i + 1;
       run.yield = view->dispatch[run.runInBackground || !run.paused ? 1 : 0][i](engine);
-      if (run.debugMode && (++run.debugCounter & 1023) == 0) checkCorners(*this);
+      if (run.debugMode) {
+        if ((++run.debugCounter & 1023) == 0) checkCorners(*this);
+        if (run.instructionLimit != 0 && run.debugCounter >= run.instructionLimit) engine.process.abortFlag = 1;
+      }
     }
   }
   return 0;

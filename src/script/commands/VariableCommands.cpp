@@ -57,9 +57,8 @@ int8_t let(Engine& e) {
   auto a = m.currentArguments();
   if (a.size() < 2) return 0;
   Evaluator& ev = m.evaluator;
-  ev.evalAny(a[0].evalKind, m.expressionOf(a[0]));
+  const VariableReference ref = ev.destinationOf(a[0].evalKind, m.expressionOf(a[0]));
   if (evaluationStopped(m)) return -1;
-  const VariableReference ref = ev.lastReference();
   const uint8_t op = a[0].op;
   const ArgumentRecord& valueArg = a[1];
   if (ref.variable < 0) return 0;
