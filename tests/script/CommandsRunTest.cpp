@@ -42,7 +42,7 @@ TEST(CommandsRun, DimensionsAndSilentOutOfRangeStores) {
 
 TEST(CommandsRun, TooManyElementsIsRefused) {
   ScriptHarness h;
-  ASSERT_TRUE(h.load("global int big[1]\n*SYSTEM_START\nredim big[2000][2001] = 0\nWAIT 1\n"));
+  ASSERT_TRUE(h.load("global int big[1][1]\n*SYSTEM_START\nredim big[2000][2001] = 0\nWAIT 1\n"));
   h.frames(1);
   EXPECT_TRUE(h.aborted());
   EXPECT_EQ(h.variable(0).count, 1);
