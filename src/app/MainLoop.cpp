@@ -27,6 +27,10 @@ bool drawingDue(const Engine& engine) { return !engine.frame.skipDrawing; }
 
 }  // namespace
 
+void installPauseWait(Engine& engine) {
+  engine.script.whilePaused = []() -> int8_t { return 1; };
+}
+
 void requestCloseByProgram(Engine& engine) {
   engine.process.abortFlag = 1;
   closeWindow(engine, 0, true);

@@ -24,6 +24,11 @@ void runMainLoop(Engine& engine, const FrameObserver& observer = {});
 // One frame; returns non-zero when the run must end.
 int runFrame(Engine& engine, const FrameObserver& observer = {});
 
+// While the game is paused, a task waits at its instruction and retries it next
+// frame; the loop itself keeps pumping events and presenting, so the window stays
+// responsive and headless runs (input scripts, frame limits) keep going.
+void installPauseWait(Engine& engine);
+
 // Posts the close request of window 0 as the program (abort set, run ends).
 void requestCloseByProgram(Engine& engine);
 

@@ -186,6 +186,7 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
     requestCloseByProgram(engine);
     return StartupResult::DataNotLoaded;
   }
+  installPauseWait(engine);
 
   // The compositor's tables and its workers, at the processor level the machine and
   // the user's switches allow. A worker that cannot start stops start-up.
