@@ -150,7 +150,7 @@ void handleWindowEvent(Engine& engine, const platform::Event& event) {
     case T::DropFile: {
       // A drop replaces the previous list; folders keep their trailing separator.
       std::lock_guard guard(engine.engineLock);
-      auto& list = engine.windows.events.droppedFiles;
+      auto& list = engine.windows.events.fileList;
       list.clear();
       for (const std::string& path : event.files) {
         if (list.size() >= kMaxDroppedFiles) break;
@@ -158,6 +158,7 @@ void handleWindowEvent(Engine& engine, const platform::Event& event) {
         sjis::toBackslashes(name);
         list.push_back(std::move(name));
       }
+      engine.windows.events.fileListCount = static_cast<int64_t>(list.size());
       break;
     }
     default:

@@ -24,7 +24,11 @@ struct WindowScriptEvents {
   int closeRequest = 0;     // window number + 1
   int captionDoubleClick = 0;
   int lastKeyDown = 0;
-  std::vector<std::string> droppedFiles;  // CP932, folders end in "\"
+  int lastMouseButton = 0;
+  // The file list: the files of the last drop (the listing commands also fill it).
+  // CP932 full paths, folders end in "\"; scripts may shorten the visible count.
+  std::vector<std::string> fileList;
+  int64_t fileListCount = 0;
 };
 
 struct GameWindow {

@@ -1,6 +1,7 @@
-// Engine values that scripts read as system variables but that other subsystems
-// own (frame counter, input, window requests, file list, clocks). Those subsystems
-// write them here; until a subsystem exists its values keep these defaults.
+// Engine values that scripts read as system variables but whose subsystems (input,
+// sound, the GPU renderer) do not exist yet: they write them here when they arrive;
+// until then the values keep these defaults. Values the engine already owns (frame,
+// clocks, window events, file list, settings) are read from the engine itself.
 #pragma once
 
 #include <array>
@@ -18,37 +19,14 @@ struct HostValues {
   uint8_t directXVersion = 0;
   bool soundWorks = false;
   bool direct3D = false;
-  int64_t saveLocation = 0;
-  int64_t settingsWord10 = 0;
 
   std::array<int64_t, kKeyNumbers> keyCounters{};
   std::array<int64_t, kKeyNumbers> keyPresses{};
   std::array<bool, kKeyNumbers> keyDown{};
   std::array<int64_t, 4> mouseX{};
   std::array<int64_t, 4> mouseY{};
-  int64_t lastKeyDown = 0;
-  int64_t lastMouseButton = 0;
-
-  int64_t maximiseRequest = 0;
-  int64_t minimiseRequest = 0;
-  int64_t closeRequest = 0;
-  int64_t captionDoubleClick = 0;
-  int64_t menuCommand = 0;
-
-  std::vector<std::string> fileList;
-  int64_t fileListCount = 0;
-
-  // Current directories of the layer, sound and menu trees (the task tree's is ours).
-  std::string layerDirectory = "W0";
-  std::string soundDirectory = "S0";
-  std::string menuDirectory = "M0";
-  std::string appDataDirectory;
-  std::string documentsDirectory;
 
   uint8_t engineFlag = 0;  // SCRIPT_INFO parameter 3
-  // The main window's logical size (range classes 26 and 27).
-  int64_t screenWidth = 640;
-  int64_t screenHeight = 480;
 };
 
 }  // namespace vx::script

@@ -1,5 +1,6 @@
 // System variables 0-999: values computed from engine state when a script reads
 // them, and the few that change engine state when written.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -7,6 +8,7 @@
 
 #include "app/Engine.h"
 #include "platform/Platform.h"
+#include "resources/FileLayer.h"
 #include "script/ScriptMachine.h"
 #include "script/TextNumber.h"
 
@@ -88,7 +90,7 @@ int64_t ScriptMachine::readSystemInteger(int64_t n, int64_t e) {
         if (!engine.process.arguments[i].empty()) count = i;
       return count;
     }
-    case 15: return host.fileListCount;
+    case 15: return engine.windows.events.fileListCount;
     case 48: return task && task->loopDepth > 0 ? task->loops[task->loopDepth - 1].counter : 0;
     case 49: return 999;
     case 50: {
@@ -135,26 +137,26 @@ int64_t ScriptMachine::readSystemInteger(int64_t n, int64_t e) {
     case 109: return static_cast<int64_t>(engine.frame.frameCounter);
     case 110: return run.passCounter;
     case 111: return engine.playClocks.readClock(0);
-    case 112: return host.saveLocation;
+    case 112: return engine.settings.saveLocation;
     case 113: return host.direct3D ? 1 : 0;
     case 114: return engine.process.desktopBitsPerPixel;
     case 115: return engine.process.desktopWidth;
     case 116: return engine.process.desktopHeight;
-    case 117: return host.maximiseRequest;
-    case 118: return host.minimiseRequest;
-    case 119: return host.closeRequest;
-    case 120: return host.captionDoubleClick;
-    case 121: return host.settingsWord10;
+    case 117: return engine.windows.events.maximiseRequest;
+    case 118: return engine.windows.events.minimiseRequest;
+    case 119: return engine.windows.events.closeRequest;
+    case 120: return engine.windows.events.captionDoubleClick;
+    case 121: return engine.settings.machine.scriptValue;
     case 124: return scripts.headerValue;
     case 126: return static_cast<int64_t>(tasks.root().children.size());
-    case 132: return host.menuCommand;
+    case 132: return engine.windows.events.lastMenuCommand;
     case 133: return host.mouseX[0];
     case 134: return host.mouseX[0];
     case 135: case 136: case 137: return host.mouseX[n - 134];
     case 138: case 139: return host.mouseY[0];
     case 140: case 141: case 142: return host.mouseY[n - 139];
-    case 145: return host.lastKeyDown;
-    case 146: return host.lastMouseButton;
+    case 145: return engine.windows.events.lastKeyDown;
+    case 146: return engine.windows.events.lastMouseButton;
     default: break;
   }
   if (n >= 543 && n <= 546) return e >= 0 && e < 4 ? joystickKey(static_cast<int>(e), static_cast<int>(n - 543)) : 0;
@@ -198,11 +200,15 @@ size_t ScriptMachine::readSystemString(int64_t n, int64_t e, char* out, size_t c
   switch (n) {
     case 12: return inRange(e, engine.process.arguments.size()) ? copyOut(engine.process.arguments[e], out, capacity) : 0;
     case 14:
-      if (e < 0 || e >= host.fileListCount || static_cast<uint64_t>(e) >= host.fileList.size()) {
-        reportError(kMessageIndexRange, {e, host.fileListCount - 1});
+    {
+      std::lock_guard guard(engine.engineLock);  // a drop may replace the list
+      const WindowScriptEvents& events = engine.windows.events;
+      if (e < 0 || e >= events.fileListCount || static_cast<uint64_t>(e) >= events.fileList.size()) {
+        reportError(kMessageIndexRange, {e, events.fileListCount - 1});
         return 0;
       }
-      return copyOut(host.fileList[e], out, capacity);
+      return copyOut(events.fileList[e], out, capacity);
+    }
     case 52: {
       Dereference d = split(e);
       const Variable* v = variables.find(d.variable);
@@ -219,8 +225,8 @@ size_t ScriptMachine::readSystemString(int64_t n, int64_t e, char* out, size_t c
     case 103: return copyOut(engine.process.gameDirectory, out, capacity);
     case 104: return copyOut(engine.process.dataDirectory, out, capacity);
     case 105: return copyOut(engine.process.saveDirectory, out, capacity);
-    case 106: return copyOut(host.appDataDirectory, out, capacity);
-    case 107: return copyOut(host.documentsDirectory, out, capacity);
+    case 106: return copyOut(resources::systemFormOfDirectory(engine.platform.appDataDirectory()), out, capacity);
+    case 107: return copyOut(resources::systemFormOfDirectory(engine.platform.documentsDirectory()), out, capacity);
     case 122: return copyOut(messageBuffer.text(), out, capacity);
     case 123: return copyOut(messageBuffer.classes(), out, capacity);
     case 125: return run.currentNode ? copyOut(run.currentNode->name, out, capacity) : 0;
@@ -228,10 +234,10 @@ size_t ScriptMachine::readSystemString(int64_t n, int64_t e, char* out, size_t c
       char c = static_cast<char>(e);
       return copyOut(std::string_view(&c, 1), out, capacity);
     }
-    case 128: return copyOut(host.layerDirectory, out, capacity);
-    case 129: return copyOut(host.soundDirectory, out, capacity);
+    case 128: return copyOut(engine.trees.layers.currentDirectory, out, capacity);
+    case 129: return copyOut(engine.trees.sounds.currentDirectory, out, capacity);
     case 130: return copyOut(tasks.currentDirectory, out, capacity);
-    case 131: return copyOut(host.menuDirectory, out, capacity);
+    case 131: return copyOut(engine.trees.menus.currentDirectory, out, capacity);
     default: return 0;
   }
 }
@@ -241,8 +247,12 @@ int ScriptMachine::writeSystemInteger(int64_t n, int64_t e, int64_t value, uint8
   switch (n) {
     case 15:
       // Never expose names beyond the stored list.
-      host.fileListCount = value < 0 ? 0 : value > static_cast<int64_t>(host.fileList.size()) ? static_cast<int64_t>(host.fileList.size()) : value;
+    {
+      std::lock_guard guard(engine.engineLock);
+      WindowScriptEvents& events = engine.windows.events;
+      events.fileListCount = std::clamp<int64_t>(value, 0, static_cast<int64_t>(events.fileList.size()));
       return 0;
+    }
     case 50: {
       Dereference d = split(e);
       Variable* v = variables.find(d.variable);
@@ -257,13 +267,13 @@ int ScriptMachine::writeSystemInteger(int64_t n, int64_t e, int64_t value, uint8
       if (e >= 1 && e <= v.integerCount && e < kTaskParameters) applyIntegerOperator(v.integers[e], value, op);
       return 0;
     }
-    case 117: host.maximiseRequest = value; return 0;
-    case 118: host.minimiseRequest = value; return 0;
-    case 119: host.closeRequest = value; return 0;
-    case 120: host.captionDoubleClick = value; return 0;
-    case 132: host.menuCommand = value; return 0;
-    case 145: host.lastKeyDown = value; return 0;
-    case 146: host.lastMouseButton = value; return 0;
+    case 117: engine.windows.events.maximiseRequest = static_cast<int>(value); return 0;
+    case 118: engine.windows.events.minimiseRequest = static_cast<int>(value); return 0;
+    case 119: engine.windows.events.closeRequest = static_cast<int>(value); return 0;
+    case 120: engine.windows.events.captionDoubleClick = static_cast<int>(value); return 0;
+    case 132: engine.windows.events.lastMenuCommand = static_cast<int>(value); return 0;
+    case 145: engine.windows.events.lastKeyDown = static_cast<int>(value); return 0;
+    case 146: engine.windows.events.lastMouseButton = static_cast<int>(value); return 0;
     default: break;
   }
   if ((n == 144 && e >= 1) || (n >= 147 && n <= 280)) {
@@ -312,8 +322,8 @@ int ScriptMachine::writeSystemString(int64_t n, int64_t e, std::string_view valu
     }
     case 122: messageBuffer.setText(value); return 0;
     case 123: messageBuffer.setClasses(value); return 0;
-    case 128: host.layerDirectory = std::string(value); return 0;
-    case 131: host.menuDirectory = std::string(value); return 0;
+    case 128: engine.trees.layers.currentDirectory = std::string(value); return 0;
+    case 131: engine.trees.menus.currentDirectory = std::string(value); return 0;
     default: return reportError(kMessageReadOnly, {n});
   }
 }

@@ -15,7 +15,7 @@ constexpr int kMessageInternal = 900000;
 // a script that loops without yielding.
 void checkCorners(ScriptMachine& m) {
   int64_t x = m.host.mouseX[0], y = m.host.mouseY[0];
-  int64_t w = m.host.screenWidth, h = m.host.screenHeight;
+  int64_t w = m.engine.windows.main().logicalWidth, h = m.engine.windows.main().logicalHeight;
   if (x <= 8 && y <= 8) m.run.cornerFlags |= 1;
   else if (x <= 8 && y >= h - 9) m.run.cornerFlags |= 2;
   else if (x >= w - 9 && y <= 8) m.run.cornerFlags |= 4;

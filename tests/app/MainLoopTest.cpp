@@ -100,12 +100,13 @@ TEST(MainLoop, TheMainWindowIsShownAfterTheFirstFrameAndFramesArePaced) {
 
 TEST(MainLoop, ADropReplacesTheFileListAndFoldersKeepTheirSeparator) {
   LoopFixture f;
-  f.engine->windows.events.droppedFiles = {"old"};
+  f.engine->windows.events.fileList = {"old"};
   Event drop;
   drop.type = EventType::DropFile;
   drop.files = {"/home/a/pic.png", "/home/a/folder/"};
   f.run(3, 2, {drop});
-  EXPECT_EQ(f.engine->windows.events.droppedFiles,
+  EXPECT_EQ(f.engine->windows.events.fileListCount, 2);
+  EXPECT_EQ(f.engine->windows.events.fileList,
             (std::vector<std::string>{"\\home\\a\\pic.png", "\\home\\a\\folder\\"}));
 }
 
