@@ -62,8 +62,8 @@ std::string formatMessage(std::string_view f, std::span<const MessageArg> args, 
       ++i;
       continue;
     }
-    std::string spec = "%";
-    while (i < f.size() && isFlag(f[i])) spec.push_back(f[i++]);
+    std::string conversion = "%";
+    while (i < f.size() && isFlag(f[i])) conversion.push_back(f[i++]);
     int width = readCount(f, i, args, next);
     int precision = -1;
     if (i < f.size() && f[i] == '.') {
@@ -79,8 +79,8 @@ std::string formatMessage(std::string_view f, std::span<const MessageArg> args, 
       break;
     }
     char conv = f[i++];
-    if (width) spec += std::to_string(width);
-    if (precision >= 0) spec += "." + std::to_string(precision);
+    if (width) conversion += std::to_string(width);
+    if (precision >= 0) conversion += "." + std::to_string(precision);
     const MessageArg* arg = next < args.size() ? &args[next++] : nullptr;
     char buffer[128];
     switch (conv) {
@@ -99,8 +99,8 @@ std::string formatMessage(std::string_view f, std::span<const MessageArg> args, 
           out.push_back(static_cast<char>(v));
           break;
         }
-        spec += (conv == 'd' || conv == 'i') ? "lld" : (conv == 'u' ? "llu" : (conv == 'x' ? "llx" : "llX"));
-        std::snprintf(buffer, sizeof buffer, spec.c_str(), v);
+        conversion += (conv == 'd' || conv == 'i') ? "lld" : (conv == 'u' ? "llu" : (conv == 'x' ? "llx" : "llX"));
+        std::snprintf(buffer, sizeof buffer, conversion.c_str(), v);
         out += buffer;
         break;
       }
@@ -114,7 +114,7 @@ std::string formatMessage(std::string_view f, std::span<const MessageArg> args, 
         }
         if (precision >= 0 && static_cast<size_t>(precision) < text.size()) text.resize(precision);
         int pad = width - static_cast<int>(text.size());
-        bool left = spec.find('-') != std::string::npos;
+        bool left = conversion.find('-') != std::string::npos;
         if (pad > 0 && !left) out.append(pad, ' ');
         out += text;
         if (pad > 0 && left) out.append(pad, ' ');

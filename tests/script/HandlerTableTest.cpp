@@ -13,12 +13,12 @@ TEST(HandlerTable, MatchesTheCommandTable) {
   static_assert(kCommandSlots == kCommandSlotCount);
   const auto& handlers = handlerTable();
   for (int slot = 0; slot < kCommandSlotCount; ++slot) {
-    const CommandSpec& spec = commandSpec(slot);
+    const CommandSpec& declared = commandSpec(slot);
     const HandlerBinding& h = handlers[slot];
     SCOPED_TRACE(slot);
-    switch (spec.role) {
+    switch (declared.role) {
       case SlotRole::Command:
-        EXPECT_EQ(h.name, spec.name);
+        EXPECT_EQ(h.name, declared.name);
         EXPECT_NE(h.handler, &commands::unknownCommand);
         break;
       case SlotRole::NoOperation: EXPECT_EQ(h.handler, &commands::noOperation); break;

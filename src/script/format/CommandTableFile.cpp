@@ -8,11 +8,11 @@ namespace vx::script::format {
 
 CommandTableFile commandTableFileFromTable() {
   CommandTableFile file;
-  for (const auto& spec : commandTable()) {
+  for (const auto& declared : commandTable()) {
     CommandTableFile::Command command;
-    command.name = std::string(spec.name);
-    command.params.resize(spec.declaredCount());
-    for (const auto& p : spec.params)
+    command.name = std::string(declared.name);
+    command.params.resize(declared.declaredCount());
+    for (const auto& p : declared.params)
       command.params[p.number] = {std::string(p.name), uint8_t(p.kind), p.range};
     file.commands.push_back(std::move(command));
   }

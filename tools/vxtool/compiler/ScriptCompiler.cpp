@@ -780,7 +780,7 @@ void Compiler::redim(const std::vector<Token>& t) {
 }
 
 void Compiler::command(const std::vector<Token>& t, int slotNumber) {
-  const CommandSpec& spec = script::commandSpec(slotNumber);
+  const CommandSpec& declared = script::commandSpec(slotNumber);
   size_t at = emit(uint8_t(slotNumber));
   std::vector<bool> given(script::kMaxParameterNumber + 1, false);
   size_t positional = 0;
@@ -792,17 +792,17 @@ void Compiler::command(const std::vector<Token>& t, int slotNumber) {
     int column = t[i].column;
     const AssignOp* a = t[i].kind == TokenKind::Identifier ? assignOp(t[i + 1]) : nullptr;
     if (a) {
-      param = spec.find(t[i].text);
-      if (!param) return error(column, std::string(spec.name) + " has no parameter '" + t[i].text + "'");
+      param = declared.find(t[i].text);
+      if (!param) return error(column, std::string(declared.name) + " has no parameter '" + t[i].text + "'");
       if (a->op > 4) return error(t[i + 1].column, "an argument takes '=', '+=', '-=', '*=' or '/='");
       op = a->op;
       i += 2;
       named = true;
     } else {
       if (named) return error(column, "positional arguments come before named ones");
-      if (positional >= spec.params.size())
-        return error(column, std::string(spec.name) + " takes no further argument here");
-      param = &spec.params[positional++];
+      if (positional >= declared.params.size())
+        return error(column, std::string(declared.name) + " takes no further argument here");
+      param = &declared.params[positional++];
     }
     if (given[param->number]) return error(column, "parameter '" + std::string(param->name) + "' is given twice");
     given[param->number] = true;
