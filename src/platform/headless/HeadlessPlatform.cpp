@@ -11,9 +11,7 @@
 #include "platform/KeyboardTracker.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessWindow.h"
-#include "platform/posix/InstanceLocks.h"
-#include "platform/posix/ProcessLauncher.h"
-#include "platform/posix/UserPaths.h"
+#include "platform/posix/PosixPlatform.h"
 
 namespace vx::platform {
 namespace headless {
@@ -25,7 +23,7 @@ constexpr DisplayMode kStandardModes[] = {
     {1280, 720, 32, 60},  {1024, 768, 32, 60}, {800, 600, 32, 60},   {640, 480, 32, 60},
 };
 
-class HeadlessPlatform final : public Platform, public HeadlessControl {
+class HeadlessPlatform final : public posix::PosixPlatform, public HeadlessControl {
  public:
   explicit HeadlessPlatform(const HeadlessOptions& options)
       : options_(options),
@@ -49,8 +47,7 @@ class HeadlessPlatform final : public Platform, public HeadlessControl {
   }
 
   bool pollEvent(Event& event) override {
-    launcher_.reapFinished();
-    for (int n = locks_.takeActivationRequests(); n > 0; --n) {
+    for (int n = pollServices(); n > 0; --n) {
       Event request;
       request.type = EventType::ActivateRequest;
       request.window = -1;
@@ -61,10 +58,6 @@ class HeadlessPlatform final : public Platform, public HeadlessControl {
     shared_->events.pop_front();
     follow(event);
     return true;
-  }
-
-  bool activateOtherInstance(std::string_view lockName) override {
-    return locks_.activateOtherInstance(lockName);
   }
 
   uint32_t ticks() override { return ticks_.load(); }
@@ -110,10 +103,6 @@ class HeadlessPlatform final : public Platform, public HeadlessControl {
   void keyboardState(KeyboardState& state) override { state = keyboard_.state(); }
   void resetKeyboardState() override { keyboard_.reset(); }
 
-  std::unique_ptr<InstanceLock> tryLock(std::string_view name) override {
-    return locks_.tryLock(name);
-  }
-
   std::string executablePath() override {
     return or_(options_.paths.executable, posix::executablePath);
   }
@@ -124,18 +113,6 @@ class HeadlessPlatform final : public Platform, public HeadlessControl {
     return or_(options_.paths.documents, posix::documentsDirectory);
   }
 
-  bool spawn(const std::string& program, const std::vector<std::string>& arguments,
-             const std::string& workingDirectory) override {
-    return launcher_.spawn(program, arguments, workingDirectory);
-  }
-  std::unique_ptr<ChildProcess> startProcess(const std::string& program,
-                                             const std::vector<std::string>& arguments,
-                                             const std::string& workingDirectory) override {
-    return launcher_.start(program, arguments, workingDirectory);
-  }
-  bool openWithDesktop(const std::string& target) override {
-    return launcher_.spawn("xdg-open", {target}, {});
-  }
 
   int processorCount() override { return options_.processorCount; }
   DisplayMode desktopMode() override { return options_.desktop; }
@@ -192,8 +169,6 @@ class HeadlessPlatform final : public Platform, public HeadlessControl {
   bool cursorVisible_ = true;
   SystemCursor cursorShape_ = SystemCursor::Arrow;
   std::vector<std::string> boxes_;
-  posix::InstanceLockService locks_;
-  posix::ProcessLauncher launcher_;
 };
 
 }  // namespace

@@ -10,9 +10,7 @@
 #include "platform/BoxText.h"
 #include "platform/Platform.h"
 #include "platform/VirtualKeys.h"
-#include "platform/posix/InstanceLocks.h"
-#include "platform/posix/ProcessLauncher.h"
-#include "platform/posix/UserPaths.h"
+#include "platform/posix/PosixPlatform.h"
 #include "platform/sdl/SdlEvents.h"
 #include "platform/sdl/SdlKeyMap.h"
 #include "platform/sdl/SdlWindow.h"
@@ -76,7 +74,7 @@ constexpr std::array<SDL_SystemCursor, 14> kSystemCursors{
 };
 static_assert(kSystemCursors.size() == size_t(SystemCursor::Help) + 1);
 
-class SdlPlatform final : public Platform {
+class SdlPlatform final : public posix::PosixPlatform {
  public:
   SdlPlatform() : shared_(std::make_shared<SdlShared>()) {}
   ~SdlPlatform() override {
@@ -103,8 +101,7 @@ class SdlPlatform final : public Platform {
   }
 
   bool pollEvent(Event& event) override {
-    launcher_.reapFinished();
-    if (int requests = locks_.takeActivationRequests(); requests > 0) pendingActivations_ += requests;
+    pendingActivations_ += pollServices();
     if (pendingActivations_ > 0) {
       --pendingActivations_;
       event = Event{};
@@ -121,10 +118,6 @@ class SdlPlatform final : public Platform {
       if (useful) return true;
     }
     return false;
-  }
-
-  bool activateOtherInstance(std::string_view lockName) override {
-    return locks_.activateOtherInstance(lockName);
   }
 
   uint32_t ticks() override {
@@ -220,24 +213,8 @@ class SdlPlatform final : public Platform {
   }
   void resetKeyboardState() override { SDL_ResetKeyboard(); }
 
-  std::unique_ptr<InstanceLock> tryLock(std::string_view name) override { return locks_.tryLock(name); }
 
-  std::string executablePath() override { return posix::executablePath(); }
-  std::string appDataDirectory() override { return posix::appDataDirectory(); }
-  std::string documentsDirectory() override { return posix::documentsDirectory(); }
 
-  bool spawn(const std::string& program, const std::vector<std::string>& arguments,
-             const std::string& workingDirectory) override {
-    return launcher_.spawn(program, arguments, workingDirectory);
-  }
-  std::unique_ptr<ChildProcess> startProcess(const std::string& program,
-                                             const std::vector<std::string>& arguments,
-                                             const std::string& workingDirectory) override {
-    return launcher_.start(program, arguments, workingDirectory);
-  }
-  bool openWithDesktop(const std::string& target) override {
-    return launcher_.spawn("xdg-open", {target}, {});
-  }
 
   int processorCount() override { return SDL_GetCPUCount(); }
 
@@ -295,8 +272,6 @@ class SdlPlatform final : public Platform {
   }
 
   std::shared_ptr<SdlShared> shared_;
-  posix::InstanceLockService locks_;
-  posix::ProcessLauncher launcher_;
   int pendingActivations_ = 0;
   DropCollector drops_;
   std::array<SDL_Cursor*, kSystemCursors.size()> systemCursors_{};
