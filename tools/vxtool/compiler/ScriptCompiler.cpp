@@ -176,10 +176,10 @@ class Compiler {
   void command(const std::vector<Token>& t, int slotNumber);
   void assignment(const std::vector<Token>& t);
   void redim(const std::vector<Token>& t);
-  void ifStatement(const std::vector<Token>& t);
+  // "if" and "while" both open an IF block; "end" tells them apart by the construct.
+  void conditionalBlock(const std::vector<Token>& t, Construct::Kind kind);
   void elseStatement(const std::vector<Token>& t, bool withCondition);
   void endStatement(const std::vector<Token>& t);
-  void whileStatement(const std::vector<Token>& t);
   void loopStatement(const std::vector<Token>& t);
   void breakOrContinue(const std::vector<Token>& t, bool isBreak);
   void gotoStatement(const std::vector<Token>& t);
@@ -355,11 +355,11 @@ void Compiler::statement(const std::string& line) {
     return;  // declared in the first pass
   }
   const std::string& w = head.text;
-  if (w == "if") return ifStatement(t);
+  if (w == "if") return conditionalBlock(t, Construct::If);
   if (w == "elif") return elseStatement(t, true);
   if (w == "else") return elseStatement(t, false);
   if (w == "end") return endStatement(t);
-  if (w == "while") return whileStatement(t);
+  if (w == "while") return conditionalBlock(t, Construct::While);
   if (w == "loop") return loopStatement(t);
   if (w == "break") return breakOrContinue(t, true);
   if (w == "continue") return breakOrContinue(t, false);
@@ -576,7 +576,7 @@ void Compiler::returnStatement(const std::vector<Token>& t) {
 
 // ---- blocks and loops -----------------------------------------------------------
 
-void Compiler::ifStatement(const std::vector<Token>& t) {
+void Compiler::conditionalBlock(const std::vector<Token>& t, Construct::Kind kind) {
   size_t i = 1;
   ExprPtr cond = expression(t, i);
   if (!cond || !expectEnd(t, i)) return;
@@ -586,7 +586,7 @@ void Compiler::ifStatement(const std::vector<Token>& t) {
   addExpression(at, 0, *cond);
   addTarget(at, 1, 0);
   addTarget(at, 2, 0);
-  constructs_.push_back({Construct::If, at, at, false, blockDepth() + 1, loopDepth(), {line_, t[0].column}});
+  constructs_.push_back({kind, at, at, false, blockDepth() + 1, loopDepth(), {line_, t[0].column}});
 }
 
 void Compiler::elseStatement(const std::vector<Token>& t, bool withCondition) {
@@ -639,19 +639,6 @@ void Compiler::endStatement(const std::vector<Token>& t) {
       break;
     }
   }
-}
-
-void Compiler::whileStatement(const std::vector<Token>& t) {
-  size_t i = 1;
-  ExprPtr cond = expression(t, i);
-  if (!cond || !expectEnd(t, i)) return;
-  if (cond->type == ValueType::String) return error(t[1].column, "a condition is a number");
-  if (blockDepth() == kMaxBlocks) return error(t[0].column, "more than 127 nested blocks");
-  size_t at = emit(slot::kIf);
-  addExpression(at, 0, *cond);
-  addTarget(at, 1, 0);
-  addTarget(at, 2, 0);
-  constructs_.push_back({Construct::While, at, at, false, blockDepth() + 1, loopDepth(), {line_, t[0].column}});
 }
 
 void Compiler::loopStatement(const std::vector<Token>& t) {
