@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Engine.h"
+#include "app/MessageNumbers.h"
 #include "graphics/Layer.h"
 #include "graphics/codecs/BmpReader.h"
 #include "resources/DataKind.h"
@@ -12,8 +13,6 @@
 namespace vx::images {
 
 namespace {
-
-constexpr int kMessageUnsupportedType = 100030;
 
 int fail(Engine& engine, bool report, int message, std::initializer_list<MessageArg> args) {
   if (report) engine.messages.reportScript(message, true, args);
@@ -67,12 +66,12 @@ int loadImageIntoLayer(Engine& engine, Layer& layer, std::string_view name, bool
     }
     case resources::DataKind::Png: {
       codecs::PngImage png;
-      if (!codecs::decodePng(buffer.bytes, png)) return fail(engine, report, 100200, {found});
+      if (!codecs::decodePng(buffer.bytes, png)) return fail(engine, report, msg::kPngUnreadable, {found});
       installed = installPixels(layer, png.width, png.height, png.pixels.data(), !png.noAlpha, found, failure);
       break;
     }
     default:
-      return fail(engine, report, kMessageUnsupportedType, {std::string("LAYER"), found});
+      return fail(engine, report, msg::kUnsupportedImageType, {std::string("LAYER"), found});
   }
   if (!installed) {
     if (report) reportFailure(engine.messages, failure, true);

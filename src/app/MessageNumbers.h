@@ -1,0 +1,83 @@
+// The numbered messages of the engine, named once. Code reports them by these names;
+// the texts live in the message catalogue (the game's own file or the built-in table).
+#pragma once
+
+namespace vx::msg {
+
+// Memory, sizes and files.
+inline constexpr int kOutOfMemory = 100010;           // also the too-large picture box
+inline constexpr int kUnsupportedImageType = 100030;  // command name, file name
+inline constexpr int kCannotRead = 104010;            // file name
+inline constexpr int kOutOfMemoryReading = 104030;    // file name
+inline constexpr int kFileNotFound = 104060;          // file name
+inline constexpr int kDamagedPackEntry = 104100;
+inline constexpr int kTooManyFolders = 104110;
+inline constexpr int kFoldersTooDeep = 104111;
+inline constexpr int kPackVersion = 104120;
+inline constexpr int kTooManyArchives = 104130;
+inline constexpr int kTooManyPackEntries = 104140;
+inline constexpr int kDuplicatePackEntry = 104150;
+inline constexpr int kCompiledDataVersion = 105000;
+inline constexpr int kInflateFailed = 106010;
+inline constexpr int kPackOpenFailed = 901040;
+
+// Image decoders.
+inline constexpr int kNotBitmap = 100070;
+inline constexpr int kBadBitmapLayout = 100080;
+inline constexpr int kUnsupportedBitmap = 100090;
+inline constexpr int kImageTooLarge = 100091;  // file name
+inline constexpr int kTopDownBitmap = 100092;
+inline constexpr int kPngUnreadable = 100200;
+inline constexpr int kJpegUnreadable = 100210;
+inline constexpr int kGifUnreadable = 100215;
+inline constexpr int kPsdUnsupported = 100220;
+
+// Object trees and layers.
+inline constexpr int kMissingSet = 100230;
+inline constexpr int kNoOrderForNewLayer = 100240;
+inline constexpr int kSpaceInPath = 100242;
+inline constexpr int kOneSideWithFile = 100243;
+inline constexpr int kComposeFailed = 100310;
+inline constexpr int kNewLayerWithoutImage = 101230;
+inline constexpr int kLayerMissing = 101250;
+inline constexpr int kImageForSet = 101280;
+inline constexpr int kPathIsSet = 101293;
+inline constexpr int kPixelQueryWithoutPoint = 101295;
+
+// Windows.
+inline constexpr int kBadWindowArgument = 101310;
+inline constexpr int kNewWindowWithoutTitle = 101320;
+inline constexpr int kHideMainWindow = 101330;
+inline constexpr int kDisplayModeRefused = 105210;
+
+// Script machine.
+inline constexpr int kTooManyElements = 101100;
+inline constexpr int kElementCountNotPositive = 101110;
+inline constexpr int kKindMismatch = 101140;
+inline constexpr int kReadOnlyVariable = 101150;
+inline constexpr int kArgumentOutOfRange = 101210;
+inline constexpr int kArgumentMissing = 101220;
+inline constexpr int kNoOpeningBlock = 101300;
+inline constexpr int kNoTask = 101400;
+inline constexpr int kSystemTask = 101420;
+inline constexpr int kEmptyText = 101450;
+inline constexpr int kDepthLimit = 101600;
+inline constexpr int kMessageBufferFull = 102000;
+inline constexpr int kAppendTooLong = 102030;
+inline constexpr int kUnknownScript = 102130;
+inline constexpr int kIndexOutOfRange = 107010;
+inline constexpr int kDerefIndexCount = 107020;
+inline constexpr int kNoVariable = 108010;
+inline constexpr int kNoLoop = 108120;
+inline constexpr int kNoLabel = 108180;
+inline constexpr int kSameKinds = 108200;
+inline constexpr int kBadNumberText = 108210;
+inline constexpr int kNotText = 108220;
+inline constexpr int kDerefKind = 108230;
+inline constexpr int kMixedKinds = 160010;
+inline constexpr int kInternal = 900000;
+inline constexpr int kUnknownOpcode = 900030;
+inline constexpr int kUnknownCommand = 900050;
+inline constexpr int kVariableOutsideTable = 900070;
+
+}  // namespace vx::msg
