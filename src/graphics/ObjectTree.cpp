@@ -1,4 +1,5 @@
 #include "graphics/ObjectTree.h"
+#include "app/MessageNumbers.h"
 
 #include <algorithm>
 
@@ -107,7 +108,7 @@ ResolvedPath ObjectTree::resolvePath(std::string_view current, std::string_view 
     const bool slashFollows = i < built.size();
     if (space && !allowSpaces) {
       result.kind = -1;
-      result.failure.message = 100242;
+      result.failure.message = msg::kSpaceInPath;
       result.failure.args = {built};
       result.path.clear();
       return result;
@@ -174,7 +175,7 @@ ObjectNode* ObjectTree::create(std::string_view fullPath, bool isSet, int64_t or
     ObjectNode* next = findSetChild(*at, parts[p]);
     if (!next) {
       if (failure) {
-        failure->message = 100230;
+        failure->message = msg::kMissingSet;
         failure->args = {std::string(parts[p])};
       }
       return nullptr;

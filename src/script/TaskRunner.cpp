@@ -1,6 +1,7 @@
 // One frame of task passes: the walk over the task tree (reverse key order, the
 // resume filter, run switches, waits) and the dispatch loop of a task.
 #include "app/Engine.h"
+#include "app/MessageNumbers.h"
 #include "base/ShiftJis.h"
 #include "platform/Platform.h"
 #include "script/ScriptMachine.h"
@@ -8,8 +9,6 @@
 namespace vx::script {
 
 namespace {
-
-constexpr int kMessageInternal = 900000;
 
 // The debug stop: a developer moves the mouse through all four screen corners to end
 // a script that loops without yielding.
@@ -79,7 +78,7 @@ int ScriptMachine::runTasks(TaskNode& node) {
       if (static_cast<uint32_t>(i) >= static_cast<uint32_t>(view->count)) {
         // The compiler ends every path; running past the end means damaged data.
         run.currentIndex = view->count > 0 ? view->count - 1 : 0;
-        reportError(kMessageInternal, {std::string("instruction index outside the script"), int64_t{i}});
+        reportError(msg::kInternal, {std::string("instruction index outside the script"), int64_t{i}});
         break;
       }
       run.currentIndex = i;

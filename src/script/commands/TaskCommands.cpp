@@ -1,6 +1,7 @@
 // Task commands: start (create, re-key, restart, restore), end, information, the
 // wait command and the end of the run.
 #include "platform/Platform.h"
+#include "app/MessageNumbers.h"
 #include "script/TaskSnapshot.h"
 #include "script/commands/CommandSupport.h"
 #include "script/commands/Commands.h"
@@ -10,23 +11,17 @@ namespace vx::script::commands {
 namespace {
 
 constexpr int kTaskStartSlot = 95, kTaskEndSlot = 96, kTaskInfoSlot = 97, kWaitSlot = 104, kExitSlot = 13;
-constexpr int kMessageSpaceInPath = 100242;
-constexpr int kMessageMissingSet = 100230;
-constexpr int kMessageIsSet = 101293;
-constexpr int kMessageNoTask = 101400;
-constexpr int kMessageSystemTask = 101420;
-constexpr int kMessageNoLabel = 108180;
 
 // Resolves parameter 0 to a task node. Returns false after a message; `node` is
 // nullptr when the task does not exist.
 bool namedTask(ScriptMachine& m, std::string& full, TaskNode*& node) {
   int kind = resolveObjectPath(m.tasks.currentDirectory, m.args.text(0), full);
   if (kind < 0) {
-    m.reportError(kMessageSpaceInPath, {full.empty() ? std::string(m.args.text(0)) : full});
+    m.reportError(msg::kSpaceInPath, {full.empty() ? std::string(m.args.text(0)) : full});
     return false;
   }
   if (kind == 1) {
-    m.reportError(kMessageIsSet, {full});
+    m.reportError(msg::kPathIsSet, {full});
     return false;
   }
   node = m.tasks.find(full, false);
@@ -64,13 +59,13 @@ int8_t taskStart(Engine& e) {
   int32_t label = -1;
   if (m.args.has(34)) {
     label = m.labels.find(m.args.text(34));
-    if (label < 0) return fail(m, kMessageNoLabel, {std::string(m.args.text(34))});
+    if (label < 0) return fail(m, msg::kNoLabel, {std::string(m.args.text(34))});
   }
   if (!node) {
-    if (label < 0) return fail(m, kMessageNoTask, {full});
+    if (label < 0) return fail(m, msg::kNoTask, {full});
     std::string missing;
     node = m.tasks.create(full, keyed ? key : 1, missing);
-    if (!node) return fail(m, kMessageMissingSet, {missing});
+    if (!node) return fail(m, msg::kMissingSet, {missing});
   } else if (keyed) {
     m.tasks.rekey(*node, key);
   }
@@ -106,15 +101,15 @@ int8_t taskEnd(Engine& e) {
   ScriptMachine& m = e.script;
   if (m.args.bind(kTaskEndSlot) != 0) return -1;
   if (!m.args.has(0)) {
-    if (m.run.currentTask->system) return fail(m, kMessageSystemTask);
+    if (m.run.currentTask->system) return fail(m, msg::kSystemTask);
     m.tasks.end(*m.run.currentNode);
     return 1;
   }
   std::string full;
   TaskNode* node = nullptr;
   if (!namedTask(m, full, node)) return -1;
-  if (node && node->task->system) return fail(m, kMessageSystemTask);
-  if (!node) return fail(m, kMessageNoTask, {full});
+  if (node && node->task->system) return fail(m, msg::kSystemTask);
+  if (!node) return fail(m, msg::kNoTask, {full});
   bool self = node == m.run.currentNode;
   m.tasks.end(*node);
   return self ? -1 : 0;
@@ -146,7 +141,7 @@ int8_t taskInfo(Engine& e) {
   while (sel <= 19 && !m.args.has(sel)) ++sel;
   switch (sel) {
     case 2:
-      if (textDest) return fail(m, kMessageKindMismatch);
+      if (textDest) return fail(m, msg::kKindMismatch);
       number(1);
       break;
     case 3: number(t.runSwitch1); break;
