@@ -196,7 +196,7 @@ int ScriptMachine::startSystemTask() {
     engine.messages.report(msg::kNoLabel, true, {std::string("SYSTEM_START")});
     return -1;
   }
-  ScriptTask& system = *tasks.systemTask()->task;
+  ScriptTask& system = taskOf(*tasks.systemTask());
   if (!enterLabel(system, start)) return -1;
   return 0;
 }

@@ -145,7 +145,7 @@ int64_t ScriptMachine::readSystemInteger(int64_t n, int64_t e) {
     case 120: return engine.windows.events.captionDoubleClick;
     case 121: return engine.settings.machine.scriptValue;
     case 124: return scripts.headerValue;
-    case 126: return static_cast<int64_t>(tasks.root().children.size());
+    case 126: return static_cast<int64_t>(tasks.root().childCount);
     case 132: return engine.windows.events.lastMenuCommand;
     case 133: return host.mouseX[0];
     case 134: return host.mouseX[0];
@@ -233,7 +233,7 @@ size_t ScriptMachine::readSystemString(int64_t n, int64_t e, char* out, size_t c
     }
     case 128: return copyOut(engine.trees.layers.currentDirectory, out, capacity);
     case 129: return copyOut(engine.trees.sounds.currentDirectory, out, capacity);
-    case 130: return copyOut(tasks.currentDirectory, out, capacity);
+    case 130: return copyOut(tasks.currentDirectory(), out, capacity);
     case 131: return copyOut(engine.trees.menus.currentDirectory, out, capacity);
     default: return 0;
   }

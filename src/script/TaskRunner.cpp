@@ -46,15 +46,15 @@ int ScriptMachine::runFrame() {
 }
 
 int ScriptMachine::runTasks(TaskNode& node) {
-  const size_t n = node.children.size();
-  for (size_t k = n; k >= 1; --k) {
+  const int64_t n = node.childCount;
+  for (int64_t k = n; k >= 1; --k) {
     TaskNode* child = TaskTree::child(node, k);
     if (!child) continue;
     if (run.rerunRequest == 0 && run.resumeKey != 0) {
-      if (child->key > run.resumeKey) continue;
+      if (child->orderKey > run.resumeKey) continue;
       run.resumeKey = 0;
     }
-    ScriptTask& t = *child->task;
+    ScriptTask& t = taskOf(*child);
     if ((t.runSwitch1 & t.runSwitch2) == 0) continue;
     if (child->isSet) {
       runTasks(*child);

@@ -15,12 +15,13 @@ constexpr int kTaskStartSlot = 95, kTaskEndSlot = 96, kTaskInfoSlot = 97, kWaitS
 // Resolves parameter 0 to a task node. Returns false after a message; `node` is
 // nullptr when the task does not exist.
 bool namedTask(ScriptMachine& m, std::string& full, TaskNode*& node) {
-  int kind = resolveObjectPath(m.tasks.currentDirectory, m.args.text(0), full);
-  if (kind < 0) {
-    m.reportError(msg::kSpaceInPath, {full.empty() ? std::string(m.args.text(0)) : full});
+  ResolvedPath resolved = m.tasks.resolve(m.args.text(0));
+  if (resolved.kind < 0) {
+    reportFailure(m.engine.messages, resolved.failure, true);
     return false;
   }
-  if (kind == 1) {
+  full = std::move(resolved.path);
+  if (resolved.kind == 1) {
     m.reportError(msg::kPathIsSet, {full});
     return false;
   }
@@ -55,7 +56,7 @@ int8_t taskStart(Engine& e) {
     if (!namedTask(m, full, node)) return -1;
   }
   const bool keyed = m.args.has(3) && !m.args.has(37);
-  int64_t key = combineKey(node ? node->key : 1, m.args.value(3), m.args.assignOperator(3));
+  int64_t key = combineKey(node ? node->orderKey : 1, m.args.value(3), m.args.assignOperator(3));
   int32_t label = -1;
   if (m.args.has(34)) {
     label = m.labels.find(m.args.text(34));
@@ -69,7 +70,7 @@ int8_t taskStart(Engine& e) {
   } else if (keyed) {
     m.tasks.rekey(*node, key);
   }
-  ScriptTask& t = *node->task;
+  ScriptTask& t = taskOf(*node);
   if (label >= 0) {
     const Label& l = *m.labels.at(label);
     if (!m.enterLabel(t, label)) return -1;
@@ -108,7 +109,7 @@ int8_t taskEnd(Engine& e) {
   std::string full;
   TaskNode* node = nullptr;
   if (!namedTask(m, full, node)) return -1;
-  if (node && node->task->system) return fail(m, msg::kSystemTask);
+  if (node && taskOf(*node).system) return fail(m, msg::kSystemTask);
   if (!node) return fail(m, msg::kNoTask, {full});
   bool self = node == m.run.currentNode;
   m.tasks.end(*node);
@@ -128,7 +129,7 @@ int8_t taskInfo(Engine& e) {
     m.storeEmpty(dest);
     return m.engineAborted() ? -1 : 0;
   }
-  const ScriptTask& t = *node->task;
+  const ScriptTask& t = taskOf(*node);
   bool current = node == m.run.currentNode;
   int32_t index = current ? m.run.currentIndex : t.index;
   int32_t line = t.view ? t.view->lineOf(index) : 0;
@@ -146,7 +147,7 @@ int8_t taskInfo(Engine& e) {
       break;
     case 3: number(t.runSwitch1); break;
     case 4: number(t.runSwitch2); break;
-    case 5: number(node->key); break;
+    case 5: number(node->orderKey); break;
     case 6: name(m.scriptName(t.script)); break;
     case 7: number(t.script); break;
     case 8: number(line); break;
