@@ -248,9 +248,20 @@ VariableReference Evaluator::destinationOf(uint8_t kind, std::span<const uint8_t
     uint8_t prefix = code[3];
     int64_t variable = code[4] | (code[5] << 8);
     failed_ = false;
-    last_ = VariableReference{variable, 0, static_cast<uint8_t>(prefix == 0x60 ? 1 : prefix == 0x23 ? 2 : 0), false};
+    // Field by field on both sides: copying a record just written in narrow pieces as
+    // one block stalls the processor's store forwarding on this hot path.
+    const uint8_t kind = prefix == 0x60 ? 1 : prefix == 0x23 ? 2 : 0;
+    last_.variable = variable;
+    last_.element = 0;
+    last_.kind = kind;
+    last_.whole = false;
     // A number above the table still goes through the evaluator for its message.
-    if (variable < kFirstUserVariable || machine_.variables.find(variable)) return last_;
+    if (variable < kFirstUserVariable || machine_.variables.find(variable)) {
+      VariableReference ref;
+      ref.variable = variable;
+      ref.kind = kind;
+      return ref;
+    }
   }
   evalAny(kind, code);
   return last_;
