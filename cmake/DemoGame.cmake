@@ -1,13 +1,11 @@
 # The bundled demo game: games/demo is compiled at build time by the freshly built
-# vxtool into build/games/demo, which is what the player runs by default; its pictures
-# are copied beside the compiled data as loose files.
+# vxtool into build/games/demo, which is what the player runs by default.
 set(VX_DEMO_DIR ${CMAKE_BINARY_DIR}/games/demo)
 file(GLOB_RECURSE VX_DEMO_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/games/demo/*)
 add_custom_command(
   OUTPUT ${VX_DEMO_DIR}/vxbin/vxt.vbn
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${VX_DEMO_DIR}
   COMMAND vxtool compile ${CMAKE_SOURCE_DIR}/games/demo -o ${VX_DEMO_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/games/demo/image ${VX_DEMO_DIR}/image
   DEPENDS vxtool ${VX_DEMO_SOURCES}
   COMMENT "Compiling the demo game"
   VERBATIM)
