@@ -305,7 +305,9 @@ int locateWithExtensions(Engine& engine, LookupRecord& record, std::string& name
     if (rc < 0) return -1;
     return rc > 0 ? 0 : 1;
   };
-  static constexpr std::string_view kImageGiven[] = {".bmp", ".png", ".jpg", ".gif", ".psb", ".webp"};
+  // ".vcg" is looked up as given too: without it a loose or packed .vcg file (as the
+  // tool writes them) could never be named, since no extension slot stands for it.
+  static constexpr std::string_view kImageGiven[] = {".bmp", ".png", ".jpg", ".gif", ".psb", ".webp", ".vcg"};
   static constexpr std::string_view kImageSlots[] = {"", ".png", ".bmp", ".jpg", ".gif", ".psb", ".webp"};
   static constexpr std::string_view kSoundGiven[] = {".wav", ".ogg"};
   static constexpr std::string_view kSoundSlots[] = {"", ".ogg", ".wav"};
