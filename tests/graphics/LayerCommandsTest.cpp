@@ -457,6 +457,14 @@ TEST_F(LayerCommands, ChangesMarkTheOldAndTheNewAreaAndTheFrame) {
   EXPECT_FALSE(e.trees.screen().dirty.valid);
 }
 
+TEST_F(LayerCommands, MovingASetRedrawsItsWholeOldAndNewRectangle) {
+  ASSERT_TRUE(run("LAYER name=\"g/\", order=1, width=8, height=6\nWAIT 1\nLAYER name=\"g/\", x=10\n"))
+      << h->lastMessage();
+  resetDirtyState(h->engine->trees.layers);
+  ASSERT_TRUE(frame()) << h->lastMessage();
+  EXPECT_EQ(h->engine->trees.screen().dirty.rect, (PixelRect{0, 0, 17, 5}));
+}
+
 TEST_F(LayerCommands, DeletingTheScreenSetOnlyEmptiesIt) {
   writeSolid("a.png", 2, 2, 0xFF00FF00);
   ASSERT_TRUE(run("LAYER name=\"a\", order=1, file=\"/a.png\"\nLAYER_DELETE name=\":/W0/\"\n")) << h->lastMessage();

@@ -362,7 +362,7 @@ int8_t LayerChange::resizeSet() {
   changed_ = true;
   // A freshly made set already has this size and a cleared, wholly dirty surface.
   if (createdSet_ && width == layer_->width && height == layer_->height) return 0;
-  markSetDirty(*node_);
+  markNodeChanged(*node_);
   // The stored size always describes the surface the compositor draws into, so a
   // size without pixels (zero or negative) is not taken.
   if (width < 1 || height < 1 || width > std::numeric_limits<int>::max() ||

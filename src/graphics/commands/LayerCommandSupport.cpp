@@ -32,10 +32,10 @@ AssignOperator operatorOf(uint8_t code) {
 }
 
 void markNodeChanged(ObjectNode& node) {
-  if (node.isSet)
-    markSetDirty(node);
-  else
-    markLayerDirty(node);
+  // A set is drawn into its parent from its whole surface (the parts no child covers
+  // included), so besides its contents its whole rectangle is marked.
+  if (node.isSet) markSetDirty(node);
+  markLayerDirty(node);
 }
 
 namespace {

@@ -34,8 +34,8 @@ bool findLayer(Engine& engine, std::string_view name, FoundLayer& out);
 // The binder's operator code (0 set ... 4 divide) as an operator; unknown codes set.
 AssignOperator operatorOf(uint8_t code);
 
-// Marks what a change of the node needs redrawn: a set marks itself dirty, a leaf
-// its rectangle in every ancestor.
+// Marks what a change of the node needs redrawn: its rectangle in every ancestor,
+// and for a set also its visible contents.
 void markNodeChanged(ObjectNode& node);
 
 // Deletes a layer node (a set with everything under it) after marking its area for
