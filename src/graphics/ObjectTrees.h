@@ -1,5 +1,5 @@
 // The four named trees the engine owns: layers (top set "W0"), tasks ("SYSTEM"),
-// sounds ("S0") and menus ("M0").
+// sounds ("S0") and menus ("M0"). The task tree has no top node of its own.
 #pragma once
 
 #include "graphics/Layer.h"
@@ -11,7 +11,7 @@ struct ObjectTrees {
   ObjectTrees();
 
   ObjectTree layers{"W0", true, 1};
-  ObjectTree tasks{"SYSTEM", true, 100};
+  ObjectTree tasks;  // no named top: "SYSTEM" and the task sets sit under the root
   ObjectTree sounds{"S0", true, 1};
   ObjectTree menus{"M0", true, 0};
 
