@@ -205,7 +205,9 @@ TEST(GifReader, MinimumCodeSizeOutsideTheTableIsDamaged) {
 
 TEST(GifReader, ExtraPixelsAndDataAfterTheEndCodeAreIgnored) {
   Bytes gif = header(1, 1, 4);
-  appendImage(gif, 0, 0, 1, 1, 0x00, 2, packCodes({{4, 3}, {2, 3}, {1, 3}, {1, 3}, {5, 3}, {7, 3}}));
+  // Index 2 fills the image; two more indices, the end code and one more code follow.
+  appendImage(gif, 0, 0, 1, 1, 0x00, 2,
+              packCodes({{4, 3}, {2, 3}, {1, 3}, {1, 3}, {5, 3}, {7, 3}}));
   gif.push_back(0x3B);
   const auto result = decodeGif(gif);
   ASSERT_TRUE(result.ok());
