@@ -96,9 +96,14 @@ class FrameSink final : public GifPixelSink {
     if (coversImage_ && !interlaced_) {
       // The common case: kept rows are whole image rows in data order.
       const int64_t end = std::min(total_, position_ + static_cast<int64_t>(count));
-      if (end > position_) {
-        if (!reachRow((end - 1) / imageWidth_)) return false;
-        std::memcpy(frame_.indices.data() + position_, run, static_cast<size_t>(end - position_));
+      if (end > static_cast<int64_t>(frame_.indices.size()) && !reachRow((end - 1) / imageWidth_))
+        return false;
+      uint8_t* target = frame_.indices.data() + position_;
+      const size_t length = static_cast<size_t>(end - position_);
+      if (length <= 8) {
+        for (size_t i = 0; i < length; ++i) target[i] = run[i];  // most codes are short
+      } else {
+        std::memcpy(target, run, length);
       }
       position_ = end;
       return position_ < total_;
