@@ -8,8 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto result = vx::codecs::decodeGif(std::span(data, size));
   if (!result.ok()) {
-    if (result.error != vx::codecs::GifError::Damaged && result.error != vx::codecs::GifError::BadSize)
-      std::abort();
+    using vx::codecs::GifError;
+    if (result.error != GifError::Damaged && result.error != GifError::BadSize) std::abort();
     return 0;
   }
   const auto& image = result.image;

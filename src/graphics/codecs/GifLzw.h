@@ -59,7 +59,9 @@ inline constexpr int kGifLzwMaxBits = 12;
 
 // Minimum code sizes the decoder accepts. Twelve would make the clear code itself
 // unrepresentable in the 4096-entry table.
-constexpr bool gifLzwCodeSizeValid(int minCodeSize) { return minCodeSize >= 1 && minCodeSize <= 11; }
+constexpr bool gifLzwCodeSizeValid(int minCodeSize) {
+  return minCodeSize >= 1 && minCodeSize <= 11;
+}
 
 class GifLzwDecoder {
  public:

@@ -62,25 +62,23 @@ int64_t dataRowOfImageRow(int64_t row, int64_t height, bool interlaced) {
   return before;
 }
 
-// Places decoded indices into a frame record: skips what lies off the screen, undoes
-// the interlacing and grows the record's rows only as the data reaches them, charging
-// every byte to the image's shared allowance.
+// Places decoded indices into a frame record: skips what lies off the screen (images
+// start inside or right/below of it, so only their right and bottom parts can be cut),
+// undoes the interlacing and grows the record's rows only as the data reaches them,
+// charging every byte to the allowance the whole file shares.
 class FrameSink final : public GifPixelSink {
  public:
-  FrameSink(GifFrame& frame, int64_t imageWidth, int64_t imageHeight, int64_t clipColumn,
-            int64_t clipRow, bool interlaced, size_t& allowance)
+  FrameSink(GifFrame& frame, int64_t imageWidth, int64_t imageHeight, bool interlaced,
+            size_t& allowance)
       : frame_(frame),
         imageWidth_(imageWidth),
         imageHeight_(imageHeight),
-        clipColumn_(clipColumn),
-        clipRow_(clipRow),
         clipWidth_(frame.width),
         clipHeight_(frame.height),
         interlaced_(interlaced),
         allowance_(allowance),
         total_(imageWidth * imageHeight),
-        coversImage_(clipColumn == 0 && clipRow == 0 && clipWidth_ == imageWidth &&
-                     clipHeight_ == imageHeight) {
+        coversImage_(clipWidth_ == imageWidth && clipHeight_ == imageHeight) {
     frame_.height = 0;
   }
 
@@ -98,9 +96,14 @@ class FrameSink final : public GifPixelSink {
     if (coversImage_ && !interlaced_) {
       // The common case: kept rows are whole image rows in data order.
       const int64_t end = std::min(total_, position_ + static_cast<int64_t>(count));
-      if (end > position_) {
-        if (!reachRow((end - 1) / imageWidth_)) return false;
-        std::memcpy(frame_.indices.data() + position_, run, static_cast<size_t>(end - position_));
+      if (end > static_cast<int64_t>(frame_.indices.size()) && !reachRow((end - 1) / imageWidth_))
+        return false;
+      uint8_t* target = frame_.indices.data() + position_;
+      const size_t length = static_cast<size_t>(end - position_);
+      if (length <= 8) {
+        for (size_t i = 0; i < length; ++i) target[i] = run[i];  // most codes are short
+      } else {
+        std::memcpy(target, run, length);
       }
       position_ = end;
       return position_ < total_;
@@ -126,10 +129,10 @@ class FrameSink final : public GifPixelSink {
     bool allArrived = frame_.height == clipHeight_;
     std::vector<uint16_t> fill(static_cast<size_t>(frame_.height));
     for (int64_t y = 0; y < frame_.height; ++y) {
-      const int64_t dataRow = dataRowOfImageRow(clipRow_ + y, imageHeight_, interlaced_);
+      const int64_t dataRow = dataRowOfImageRow(y, imageHeight_, interlaced_);
       const int64_t inRow = std::clamp<int64_t>(position_ - dataRow * imageWidth_, 0, imageWidth_);
       fill[static_cast<size_t>(y)] =
-          static_cast<uint16_t>(std::clamp<int64_t>(inRow - clipColumn_, 0, clipWidth_));
+          static_cast<uint16_t>(std::min(inRow, clipWidth_));
       allArrived = allArrived && fill[static_cast<size_t>(y)] == clipWidth_;
     }
     if (!allArrived) frame_.rowFill = std::move(fill);
@@ -146,11 +149,10 @@ class FrameSink final : public GifPixelSink {
       const int64_t dataRow = position / imageWidth_;
       const int64_t column = position % imageWidth_;
       const int64_t length = std::min(end - position, imageWidth_ - column);
-      const int64_t row = imageRowOfDataRow(dataRow, imageHeight_, interlaced_) - clipRow_;
-      const int64_t from = std::max(column, clipColumn_);
-      const int64_t to = std::min(column + length, clipColumn_ + clipWidth_);
-      if (row >= 0 && row < clipHeight_ && from < to &&
-          !visit(position - position_ + (from - column), row, from - clipColumn_, to - from))
+      const int64_t row = imageRowOfDataRow(dataRow, imageHeight_, interlaced_);
+      const int64_t to = std::min(column + length, clipWidth_);
+      if (row < clipHeight_ && column < to &&
+          !visit(position - position_, row, column, to - column))
         return;
       position += length;
     }
@@ -172,7 +174,7 @@ class FrameSink final : public GifPixelSink {
 
   GifFrame& frame_;
   const int64_t imageWidth_, imageHeight_;
-  const int64_t clipColumn_, clipRow_, clipWidth_, clipHeight_;
+  const int64_t clipWidth_, clipHeight_;
   const bool interlaced_;
   size_t& allowance_;
   const int64_t total_;
@@ -215,9 +217,12 @@ class GifParser {
     bool more = true;
     while (more && !reader_.atEnd()) {
       const uint8_t introducer = reader_.u8();
-      if (introducer == kExtensionIntroducer) more = readExtension();
-      else if (introducer == kImageSeparator) more = readImage();
-      else more = false;  // the trailer, or a byte no block starts with
+      switch (introducer) {
+        case kExtensionIntroducer: more = readExtension(); break;
+        case kImageSeparator: more = readImage(); break;
+        case kTrailer: more = false; break;
+        default: more = false;  // no block starts with this byte: the usable data ends here
+      }
       if (result_.error != GifError::None) return std::move(result_);
     }
     finishImage();
@@ -295,8 +300,9 @@ class GifParser {
     frame.top = static_cast<int>(top);
     const int64_t screenWidth = result_.image.screenWidth;
     const int64_t screenHeight = result_.image.screenHeight;
-    frame.width = static_cast<int>(std::clamp<int64_t>(std::min(left + width, screenWidth) - left, 0, width));
-    frame.height = static_cast<int>(std::clamp<int64_t>(std::min(top + height, screenHeight) - top, 0, height));
+    // Only the part on the screen is kept; a block wholly outside keeps no pixels.
+    frame.width = static_cast<int>(std::clamp<int64_t>(screenWidth - left, 0, width));
+    frame.height = static_cast<int>(std::clamp<int64_t>(screenHeight - top, 0, height));
     if (frame.width == 0 || frame.height == 0) frame.width = frame.height = 0;
     frame.disposal = pending_.disposal;
     frame.transparent = pending_.transparent;
@@ -323,7 +329,7 @@ class GifParser {
     const bool hasPixels = width > 0 && height > 0;
     if (hasPixels && !gifLzwCodeSizeValid(minCodeSize)) return fail(GifError::Damaged);
     if (kept && frame.width > 0) {
-      FrameSink sink(frame, width, height, 0, 0, frame.interlaced, allowance_);
+      FrameSink sink(frame, width, height, frame.interlaced, allowance_);
       GifLzwDecoder decoder(minCodeSize);
       decoder.run(data, sink);
       if (sink.overAllowance()) return fail(GifError::Damaged);
