@@ -5,7 +5,7 @@
 #include "app/MessageNumbers.h"
 #include "base/ShiftJis.h"
 #include "graphics/commands/ImageCommands.h"
-#include "graphics/commands/LayerArgument.h"
+#include "graphics/commands/LayerCommandSupport.h"
 #include "graphics/images/ImageSaver.h"
 
 namespace vx::graphics {
@@ -71,7 +71,7 @@ int8_t fileOp(Engine& e) {
   script::ScriptMachine& m = e.script;
   if (m.args.bind(kSlot) != 0) return -1;
   if (m.args.has(kLayer)) {
-    ObjectNode* node = findNamedLayer(e, kSlot, kLayer, kLayerIndex);
+    ObjectNode* node = layer_commands::findNamedLayer(e, kSlot, kLayer, kLayerIndex);
     if (!node) return -1;
     std::optional<int64_t> quality;
     if (m.args.has(kQuality)) quality = m.args.value(kQuality);

@@ -1,6 +1,8 @@
 #include "graphics/commands/LayerCommandSupport.h"
 
 #include "app/Engine.h"
+#include "app/MessageNumbers.h"
+#include "script/CommandTable.h"
 
 namespace vx::layer_commands {
 
@@ -24,6 +26,19 @@ bool findLayer(Engine& engine, std::string_view name, FoundLayer& out) {
   out.isSet = resolved.kind == 1;
   out.node = out.path.empty() ? nullptr : tree.find(out.path, resolved.kind);
   return true;
+}
+
+ObjectNode* findNamedLayer(Engine& engine, int slot, int nameParam, int indexParam) {
+  script::ScriptMachine& m = engine.script;
+  std::optional<int64_t> index;
+  if (m.args.has(indexParam)) index = m.args.value(indexParam);
+  FoundLayer found;
+  if (!findLayer(engine, nameWithIndex(m.args.text(nameParam), index), found)) return nullptr;
+  if (!found.node || !layerOf(found.node)) {
+    m.reportError(msg::kLayerMissing, {std::string(script::commandSpec(slot).name), found.path});
+    return nullptr;
+  }
+  return found.node;
 }
 
 AssignOperator operatorOf(uint8_t code) {

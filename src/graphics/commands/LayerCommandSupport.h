@@ -31,6 +31,11 @@ struct FoundLayer {
 // up. False after a reported (fatal) message, e.g. a space in the path.
 bool findLayer(Engine& engine, std::string_view name, FoundLayer& out);
 
+// The existing layer named by a command's bound name and index parameters, for the
+// commands that only act on a layer: 101250 (the command's name and the path) when it
+// is missing. Null after any reported message.
+ObjectNode* findNamedLayer(Engine& engine, int slot, int nameParam, int indexParam);
+
 // The binder's operator code (0 set ... 4 divide) as an operator; unknown codes set.
 AssignOperator operatorOf(uint8_t code);
 

@@ -2,7 +2,7 @@
 #include "app/Engine.h"
 #include "app/MessageNumbers.h"
 #include "graphics/commands/ImageCommands.h"
-#include "graphics/commands/LayerArgument.h"
+#include "graphics/commands/LayerCommandSupport.h"
 #include "graphics/images/FramePack.h"
 
 namespace vx::graphics {
@@ -20,7 +20,7 @@ constexpr int kResult = 2, kFrameCount = 3, kFirstHeaderValue = 4, kHeaderValues
 int8_t packAttach(Engine& e) {
   script::ScriptMachine& m = e.script;
   if (m.args.bind(kAttachSlot) != 0) return -1;
-  ObjectNode* node = findNamedLayer(e, kAttachSlot, kName, kIndex);
+  ObjectNode* node = layer_commands::findNamedLayer(e, kAttachSlot, kName, kIndex);
   if (!node) return -1;
   Layer& layer = *layerOf(node);
   if (m.args.has(kFile)) {
@@ -49,7 +49,7 @@ int8_t packAttach(Engine& e) {
 int8_t packFree(Engine& e) {
   script::ScriptMachine& m = e.script;
   if (m.args.bind(kFreeSlot) != 0) return -1;
-  ObjectNode* node = findNamedLayer(e, kFreeSlot, kName, kIndex);
+  ObjectNode* node = layer_commands::findNamedLayer(e, kFreeSlot, kName, kIndex);
   if (!node) return -1;
   layerOf(node)->framePack.reset();
   return 0;
@@ -58,7 +58,7 @@ int8_t packFree(Engine& e) {
 int8_t packInfo(Engine& e) {
   script::ScriptMachine& m = e.script;
   if (m.args.bind(kInfoSlot) != 0) return -1;
-  ObjectNode* node = findNamedLayer(e, kInfoSlot, kName, kIndex);
+  ObjectNode* node = layer_commands::findNamedLayer(e, kInfoSlot, kName, kIndex);
   if (!node) return -1;
   const images::FramePack* pack = layerOf(node)->framePack.get();
   script::VariableReference target = m.args.destination(kResult);
