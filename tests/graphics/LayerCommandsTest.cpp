@@ -16,9 +16,7 @@ namespace {
 
 using script::testing::ScriptHarness;
 
-// A harness with a 64 x 48 screen and a temporary game directory for images. Scripts
-// name images with a leading "/": the image lookup resolves relative names against the
-// layer tree's current directory ("W0"), and "/" makes them start at the game directory.
+// A harness with a 64 x 48 screen and a temporary game directory for images.
 class LayerCommands : public ::testing::Test {
  protected:
   void SetUp() override { reset(); }
@@ -93,7 +91,7 @@ class LayerCommands : public ::testing::Test {
 TEST_F(LayerCommands, IndexNamesTheLayerAndIsItsOrderKeyUntilAnOperatorMovesIt) {
   writeSolid("red.png", 4, 4, 0xFFFF0000);
   ASSERT_TRUE(run("global int before\nglobal int after\n*SYSTEM_START\n"
-                  "LAYER name=\"bg\", index=3, file=\"/red.png\"\n"
+                  "LAYER name=\"bg\", index=3, file=\"red.png\"\n"
                   "LAYER_INFO name=\"bg\", index=3, order=1, result=before\n"
                   "LAYER name=\"bg\", index=3, order+=5\n"
                   "LAYER_INFO name=\"bg.3\", order=1, result=after\n"))
@@ -118,7 +116,7 @@ TEST_F(LayerCommands, OrderOperatorsKeepTheKeyAtLeastOne) {
     SCOPED_TRACE(c.change);
     reset();
     writeSolid("a.png", 2, 2, 0xFF00FF00);
-    ASSERT_TRUE(run(std::string("LAYER name=\"a\", order=3, file=\"/a.png\"\nLAYER name=\"a\", ") + c.change))
+    ASSERT_TRUE(run(std::string("LAYER name=\"a\", order=3, file=\"a.png\"\nLAYER name=\"a\", ") + c.change))
         << h->lastMessage();
     EXPECT_EQ(node("W0/a")->orderKey, c.key);
   }
@@ -135,7 +133,7 @@ TEST_F(LayerCommands, AlphaOperatorsAreBoundedButAPlainValueIsStoredAsGiven) {
     SCOPED_TRACE(c.change);
     reset();
     writeSolid("a.png", 2, 2, 0xFF00FF00);
-    ASSERT_TRUE(run(std::string("LAYER name=\"a\", index=1, file=\"/a.png\", alpha=100\nLAYER name=\"a.1\", ") +
+    ASSERT_TRUE(run(std::string("LAYER name=\"a\", index=1, file=\"a.png\", alpha=100\nLAYER name=\"a.1\", ") +
                     c.change))
         << h->lastMessage();
     EXPECT_EQ(layer("W0/a.1")->alpha, c.alpha);
@@ -144,8 +142,8 @@ TEST_F(LayerCommands, AlphaOperatorsAreBoundedButAPlainValueIsStoredAsGiven) {
 
 TEST_F(LayerCommands, HundredthsGiveWholePixelsTruncatedTowardZero) {
   writeSolid("a.png", 2, 2, 0xFF00FF00);
-  ASSERT_TRUE(run("LAYER name=\"a\", index=1, file=\"/a.png\", x=7, y100=250\n"
-                  "LAYER name=\"b\", index=2, file=\"/a.png\", x100=-150, y=-3\n"
+  ASSERT_TRUE(run("LAYER name=\"a\", index=1, file=\"a.png\", x=7, y100=250\n"
+                  "LAYER name=\"b\", index=2, file=\"a.png\", x100=-150, y=-3\n"
                   "LAYER name=\"b.2\", y+=10\n"))
       << h->lastMessage();
   const Layer& a = *layer("W0/a.1");
@@ -191,15 +189,15 @@ TEST_F(LayerCommands, FailuresReportTheirMessages) {
   };
   const Case cases[] = {
       {"COMMAND_OPTIONS layer=1\nLAYER name=\"ghost\", index=1", 101230},
-      {"LAYER name=\"a\", file=\"/a.png\"", 100240},
+      {"LAYER name=\"a\", file=\"a.png\"", 100240},
       {"LAYER name=\"a\", order=1, share=\"nobody\"", 101250},
-      {"LAYER name=\"g/\", order=1, width=4, height=4, file=\"/a.png\"", 101280},
-      {"LAYER name=\"g/\", order=1, width=4, height=4\nLAYER name=\"g/\", file=\"/a.png\"", 101280},
-      {"LAYER name=\"a\", order=1, file=\"/a.png\", width=3", 100243},
-      {"LAYER name=\"a\", order=1, file=\"/a.png\"\nLAYER_INFO name=\"a\", colour_at=1, point_x=0, result=v",
+      {"LAYER name=\"g/\", order=1, width=4, height=4, file=\"a.png\"", 101280},
+      {"LAYER name=\"g/\", order=1, width=4, height=4\nLAYER name=\"g/\", file=\"a.png\"", 101280},
+      {"LAYER name=\"a\", order=1, file=\"a.png\", width=3", 100243},
+      {"LAYER name=\"a\", order=1, file=\"a.png\"\nLAYER_INFO name=\"a\", colour_at=1, point_x=0, result=v",
        101295},
-      {"LAYER name=\"a b\", order=1, file=\"/a.png\"", 100242},
-      {"LAYER name=\"none/a\", order=1, file=\"/a.png\"", 100230},
+      {"LAYER name=\"a b\", order=1, file=\"a.png\"", 100242},
+      {"LAYER name=\"none/a\", order=1, file=\"a.png\"", 100230},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -213,7 +211,7 @@ TEST_F(LayerCommands, FailuresReportTheirMessages) {
 
 TEST_F(LayerCommands, ADamagedImageFailsTheCommandAndAnEmptyNameMakesOneTransparentPixel) {
   writeFile("bad.png", {0x89, 'P', 'N', 'G', 1, 2, 3});
-  EXPECT_FALSE(run("LAYER name=\"a\", order=1, file=\"/bad.png\"\n"));
+  EXPECT_FALSE(run("LAYER name=\"a\", order=1, file=\"bad.png\"\n"));
   EXPECT_TRUE(h->aborted());
 
   reset();
@@ -226,7 +224,7 @@ TEST_F(LayerCommands, ADamagedImageFailsTheCommandAndAnEmptyNameMakesOneTranspar
 
 TEST_F(LayerCommands, WidthAndHeightFrameTheLoadedPictureOnOpaqueBlack) {
   writePng("grad.png", 4, 4, [](int x, int y) { return 0xFF000000u | (x * 40) << 16 | (y * 40); });
-  ASSERT_TRUE(run("LAYER name=\"a\", order=1, file=\"/grad.png\", width=6, height=2\n")) << h->lastMessage();
+  ASSERT_TRUE(run("LAYER name=\"a\", order=1, file=\"grad.png\", width=6, height=2\n")) << h->lastMessage();
   const Layer& a = *layer("W0/a");
   ASSERT_EQ(a.width, 6);
   ASSERT_EQ(a.height, 2);
@@ -240,7 +238,7 @@ TEST_F(LayerCommands, ResizingASetReallocatesAndRecomposesItAtOnce) {
   h->engine->compositor = std::make_unique<Compositor>(SimdLevel::Plain, 1);
   writeSolid("red.png", 2, 2, 0xFFFF0000);
   ASSERT_TRUE(run("LAYER name=\"g/\", order=1, width=4, height=4\n"
-                  "LAYER name=\"g/a\", order=1, file=\"/red.png\", x=5, y=5\n"
+                  "LAYER name=\"g/a\", order=1, file=\"red.png\", x=5, y=5\n"
                   "LAYER name=\"g/\", width=8, height+=4\n"))
       << h->lastMessage();
   const Layer& g = *layer("W0/g", true);
@@ -255,8 +253,8 @@ TEST_F(LayerCommands, MaskFromCopiesBlueIntoAlphaAndRefusesAnotherSize) {
   writePng("mask.png", 3, 2, [](int x, int) { return 0xFF000000u | (x * 100); });
   writeSolid("pic.png", 3, 2, 0xFF204060);
   writeSolid("big.png", 4, 2, 0xFF204060);
-  ASSERT_TRUE(run("LAYER name=\"m\", order=1, file=\"/mask.png\", visible=0\n"
-                  "LAYER name=\"p\", order=2, file=\"/pic.png\", mask_from=\"m\"\n"))
+  ASSERT_TRUE(run("LAYER name=\"m\", order=1, file=\"mask.png\", visible=0\n"
+                  "LAYER name=\"p\", order=2, file=\"pic.png\", mask_from=\"m\"\n"))
       << h->lastMessage();
   const Layer& p = *layer("W0/p");
   EXPECT_TRUE(p.hasAlpha);
@@ -266,8 +264,8 @@ TEST_F(LayerCommands, MaskFromCopiesBlueIntoAlphaAndRefusesAnotherSize) {
   reset();
   writePng("mask.png", 3, 2, [](int x, int) { return 0xFF000000u | (x * 100); });
   writeSolid("big.png", 4, 2, 0xFF204060);
-  EXPECT_FALSE(run("LAYER name=\"m\", order=1, file=\"/mask.png\"\n"
-                   "LAYER name=\"p\", order=2, file=\"/big.png\", mask_from=\"m\"\n"));
+  EXPECT_FALSE(run("LAYER name=\"m\", order=1, file=\"mask.png\"\n"
+                   "LAYER name=\"p\", order=2, file=\"big.png\", mask_from=\"m\"\n"));
   ASSERT_EQ(h->boxes.size(), 1u);
   EXPECT_NE(h->boxes[0].find("レイヤ画像とマスクレイヤ画像のサイズが異なります。"), std::string::npos);
   EXPECT_TRUE(h->aborted());
@@ -277,7 +275,7 @@ TEST_F(LayerCommands, StoredPropertiesReadBackThroughLayerInfo) {
   writeSolid("a.png", 5, 3, 0xFF00FF00);
   ASSERT_TRUE(run(
       "global int v[20]\nglobal string s\nglobal real r\n*SYSTEM_START\n"
-      "LAYER name=\"a\", order=4, file=\"/a.png\", visible=0, x=9, y=-2, tone=0x102030, saturation=10,"
+      "LAYER name=\"a\", order=4, file=\"a.png\", visible=0, x=9, y=-2, tone=0x102030, saturation=10,"
       " mask_name=\"fade\", mask_index=2, mask_progress=200, mask_softness=64, blend=3, zoom_x=5000,"
       " set_offset_z=7, user_a=11, user_b=12, yaw=150\n"
       "LAYER name=\"a\", user_a+=1, yaw+=10, mask_progress+=100\n"
@@ -327,8 +325,8 @@ TEST_F(LayerCommands, OpaqueBoundsFindTheOutermostRowsAndColumns) {
   writeSolid("clear.png", 4, 4, 0x00000000);
   writePng("blob.png", 8, 6, [](int x, int y) { return (x >= 2 && x <= 5 && y >= 1 && y <= 3) ? 0x80FFFFFFu : 0u; });
   ASSERT_TRUE(run("global int v[10]\n*SYSTEM_START\n"
-                  "LAYER name=\"c\", order=1, file=\"/clear.png\"\n"
-                  "LAYER name=\"b\", order=2, file=\"/blob.png\"\n"
+                  "LAYER name=\"c\", order=1, file=\"clear.png\"\n"
+                  "LAYER name=\"b\", order=2, file=\"blob.png\"\n"
                   "LAYER_INFO name=\"c\", opaque_bounds=1, point_x=1, result=v[0]\n"
                   "LAYER_INFO name=\"c\", opaque_bounds=1, point_x=4, result=v[1]\n"
                   "LAYER_INFO name=\"c\", opaque_bounds=1, point_x=5, result=v[2]\n"
@@ -346,9 +344,9 @@ TEST_F(LayerCommands, ChildrenAreCountedNamedAndSearchedFromTheTop) {
   writeSolid("a.png", 1, 1, 0xFF000000);
   ASSERT_TRUE(run("global int v[10]\nglobal string s[2]\n*SYSTEM_START\n"
                   "LAYER name=\"g/\", order=1, width=4, height=4\n"
-                  "LAYER name=\"g/low\", order=1, file=\"/a.png\", user_a=7, user_b=1\n"
+                  "LAYER name=\"g/low\", order=1, file=\"a.png\", user_a=7, user_b=1\n"
                   "LAYER name=\"g/sub/\", order=2, width=2, height=2\n"
-                  "LAYER name=\"g/top\", order=3, file=\"/a.png\", user_a=7, user_b=2\n"
+                  "LAYER name=\"g/top\", order=3, file=\"a.png\", user_a=7, user_b=2\n"
                   "LAYER_INFO name=\"g/\", child_count=1, result=v[0]\n"
                   "LAYER_INFO name=\"g/\", child_name=1, position=1, result=s[0]\n"
                   "LAYER_INFO name=\"g/\", child_name=1, position=3, result=s[1]\n"
@@ -372,9 +370,9 @@ TEST_F(LayerCommands, ScreenPointsReachTheLayerThroughEveryAncestor) {
   h->engine->windows.main().logicalWidth = 64;
   h->engine->windows.main().logicalHeight = 48;
   ASSERT_TRUE(run("global int v[12]\n*SYSTEM_START\n"
-                  "LAYER name=\"w\", order=1, file=\"/white.png\", x=10, y=10\n"
+                  "LAYER name=\"w\", order=1, file=\"white.png\", x=10, y=10\n"
                   "LAYER name=\"g/\", order=2, width=20, height=20, x=30, y=20\n"
-                  "LAYER name=\"g/m\", order=1, file=\"/mix.png\", x=5, y=6\n"
+                  "LAYER name=\"g/m\", order=1, file=\"mix.png\", x=5, y=6\n"
                   "LAYER_INFO name=\"w\", screen_pixel=0, point_x=11, point_y=12, result=v[0]\n"
                   "LAYER_INFO name=\"w\", screen_pixel=0, point_x=14, point_y=12, result=v[1]\n"
                   "LAYER_INFO name=\"w\", screen_colour=0, point_x=13, point_y=13, result=v[2]\n"
@@ -397,8 +395,8 @@ TEST_F(LayerCommands, DeletingASetTakesItsDescendantsAndWhatDisplayedIt) {
   writeSolid("a.png", 2, 2, 0xFF00FF00);
   ASSERT_TRUE(run("LAYER name=\"g/\", order=1, width=8, height=8, x=4, y=4\n"
                   "LAYER name=\"g/inner/\", order=1, width=4, height=4\n"
-                  "LAYER name=\"g/inner/leaf\", order=1, file=\"/a.png\", capture=1\n"
-                  "LAYER name=\"keep\", order=2, file=\"/a.png\"\nWAIT 1\n"
+                  "LAYER name=\"g/inner/leaf\", order=1, file=\"a.png\", capture=1\n"
+                  "LAYER name=\"keep\", order=2, file=\"a.png\"\nWAIT 1\n"
                   "LAYER_DELETE name=\"g/\"\nLAYER_DELETE name=\"never/was\"\nLAYER_DELETE name=\"nor\", index=4\n"))
       << h->lastMessage();
   Engine& e = *h->engine;
@@ -423,7 +421,7 @@ TEST_F(LayerCommands, DeletingASetTakesItsDescendantsAndWhatDisplayedIt) {
 
 TEST_F(LayerCommands, ASharedRecordOutlivesTheNodeItCameFrom) {
   writeSolid("a.png", 3, 2, 0xFF00FF00);
-  ASSERT_TRUE(run("LAYER name=\"a\", order=1, file=\"/a.png\", x=4\n"
+  ASSERT_TRUE(run("LAYER name=\"a\", order=1, file=\"a.png\", x=4\n"
                   "LAYER name=\"b\", order=2, share=\"a\"\n"
                   "LAYER name=\"b\", y=9\n"
                   "LAYER_DELETE name=\"a\"\n"))
@@ -440,7 +438,7 @@ TEST_F(LayerCommands, ASharedRecordOutlivesTheNodeItCameFrom) {
 
 TEST_F(LayerCommands, ChangesMarkTheOldAndTheNewAreaAndTheFrame) {
   writeSolid("a.png", 4, 4, 0xFF00FF00);
-  ASSERT_TRUE(run("LAYER name=\"a\", order=1, file=\"/a.png\", x=2, y=2\nWAIT 1\n"
+  ASSERT_TRUE(run("LAYER name=\"a\", order=1, file=\"a.png\", x=2, y=2\nWAIT 1\n"
                   "LAYER name=\"a\", x=20\nWAIT 1\nLAYER name=\"a\", user_a=3\n"))
       << h->lastMessage();
   Engine& e = *h->engine;
@@ -467,7 +465,7 @@ TEST_F(LayerCommands, MovingASetRedrawsItsWholeOldAndNewRectangle) {
 
 TEST_F(LayerCommands, DeletingTheScreenSetOnlyEmptiesIt) {
   writeSolid("a.png", 2, 2, 0xFF00FF00);
-  ASSERT_TRUE(run("LAYER name=\"a\", order=1, file=\"/a.png\"\nLAYER_DELETE name=\":/W0/\"\n")) << h->lastMessage();
+  ASSERT_TRUE(run("LAYER name=\"a\", order=1, file=\"a.png\"\nLAYER_DELETE name=\":/W0/\"\n")) << h->lastMessage();
   EXPECT_EQ(node("W0/a"), nullptr);
   EXPECT_NE(node("W0", true), nullptr);
   EXPECT_EQ(h->engine->trees.screen().width, 64);

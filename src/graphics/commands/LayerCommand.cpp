@@ -3,7 +3,6 @@
 // ones: a re-framed layer is framed from the picture just loaded, a mask is copied
 // into the new picture, ...).
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <type_traits>
 
