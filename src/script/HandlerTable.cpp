@@ -1,6 +1,7 @@
 #include "script/HandlerTable.h"
 
 #include "app/Engine.h"
+#include "app/commands/WindowCommands.h"
 #include "script/ScriptMachine.h"
 #include "script/commands/Commands.h"
 
@@ -118,9 +119,9 @@ constexpr std::array<HandlerBinding, kCommandSlots> kHandlers{{
     {102, "ARRAY_STRING", arrayString},
     {103, "VAR_INFO", varInfo},
     {104, "WAIT", wait},
-    {105, "WINDOW", notYetAvailable},
-    {106, "WINDOW_HIDE", notYetAvailable},
-    {107, "WINDOW_INFO", notYetAvailable},
+    {105, "WINDOW", vx::commands::window},
+    {106, "WINDOW_HIDE", vx::commands::windowHide},
+    {107, "WINDOW_INFO", vx::commands::windowInfo},
     {108, "TEXT", text},
     {109, "PACK_ATTACH", notYetAvailable},
     {110, "PACK_FREE", notYetAvailable},
