@@ -163,7 +163,7 @@ void sizes(benchmark::internal::Benchmark* b) {
 void drawArgs(benchmark::internal::Benchmark* b) {
   for (auto size : {std::pair{1280, 720}, std::pair{1920, 1080}})
     for (int kind : {101, 102, 103, 104})
-      for (int mode : {0, 10})
+      for (int mode : {0, 3, 10})
         for (int level = 0; level < kSimdLevelCount; ++level)
           for (int workers : {1, 2, 4}) b->Args({size.first, size.second, kind, mode, level, workers});
 }

@@ -17,6 +17,7 @@
 #include "resources/Settings.h"
 #include "graphics/Compositor.h"
 #include "graphics/ObjectTrees.h"
+#include "graphics/images/ImageState.h"
 #include "devtools/DebugLog.h"
 #include "script/ScriptMachine.h"
 
@@ -62,6 +63,7 @@ class Engine {
   ObjectTrees trees;
   // The processor compositor and its workers; made at start-up from the settings.
   std::unique_ptr<Compositor> compositor;
+  images::ImageState images;
   devtools::DebugLog debugLog;
   script::ScriptMachine script;
 };

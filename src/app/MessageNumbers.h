@@ -20,6 +20,11 @@ inline constexpr int kDuplicatePackEntry = 104150;
 inline constexpr int kCompiledDataVersion = 105000;
 inline constexpr int kInflateFailed = 106010;
 inline constexpr int kPackOpenFailed = 901040;
+inline constexpr int kInflateBuffer = 900040;
+
+// Configuration.
+inline constexpr int kTitleTooLong = 901000;
+inline constexpr int kBadConfiguration = 901020;
 
 // Image decoders.
 inline constexpr int kNotBitmap = 100070;
@@ -75,9 +80,14 @@ inline constexpr int kBadNumberText = 108210;
 inline constexpr int kNotText = 108220;
 inline constexpr int kDerefKind = 108230;
 inline constexpr int kMixedKinds = 160010;
+inline constexpr int kSubstringSkipPastEnd = 120010;
+inline constexpr int kSubstringTakePastEnd = 120020;
+inline constexpr int kDeleteSkipPastEnd = 120110;
+inline constexpr int kDeleteTakePastEnd = 120120;
 inline constexpr int kInternal = 900000;
 inline constexpr int kUnknownOpcode = 900030;
 inline constexpr int kUnknownCommand = 900050;
 inline constexpr int kVariableOutsideTable = 900070;
+inline constexpr int kScriptNumberOutsideList = 901030;
 
 }  // namespace vx::msg

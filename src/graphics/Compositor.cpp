@@ -1,4 +1,5 @@
 #include "graphics/Compositor.h"
+#include "app/MessageNumbers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -171,7 +172,7 @@ bool Compositor::drawChild(const ObjectTree& layers, Layer& set, ObjectNode& chi
     if (path.kind >= 0) mask = layerOf(layers.find(path.path, path.kind));
     if (mask && (!mask->source || mask->width != child->width || mask->height != child->height)) {
       if (failure) {
-        failure->message = 100310;
+        failure->message = msg::kComposeFailed;
         failure->args = {childNode.name, int64_t{child->width}, int64_t{child->height},
                          child->maskName, int64_t{mask->width}, int64_t{mask->height}};
       }

@@ -15,6 +15,13 @@
 
 namespace vx {
 
+namespace images {
+class FramePack;
+}
+namespace codecs {
+struct GifImage;
+}
+
 // An inclusive rectangle in a set's pixels. The empty present rectangle is the
 // inverted one below so that any merge replaces it.
 struct PixelRect {
@@ -92,8 +99,10 @@ class Layer : public NodeRecord {
   int64_t transformStamp = 0;
   const LayerSurface* display() const { return adjusted ? adjusted.get() : source.get(); }
 
-  // Attachments owned by other subsystems (frame packs, animated models).
-  std::shared_ptr<void> framePack;
+  // Attachments owned by other subsystems (frame packs, animated models), and the
+  // frame records of a loaded GIF (the loader draws the first; animation may use more).
+  std::shared_ptr<images::FramePack> framePack;
+  std::shared_ptr<codecs::GifImage> gifFrames;
   std::shared_ptr<void> animationPlayer;
 
   bool isRenderTarget() const { return textureState == 2; }

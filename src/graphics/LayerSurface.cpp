@@ -1,4 +1,5 @@
 #include "graphics/LayerSurface.h"
+#include "app/MessageNumbers.h"
 
 #include <new>
 
@@ -18,7 +19,7 @@ std::unique_ptr<LayerSurface> LayerSurface::allocate(int width, int height, std:
   if (width > kMaxWidth) {
     if (failure) {
       failure->boxText = surfaceTooLargeText(width, height);
-      failure->message = 100010;
+      failure->message = msg::kOutOfMemory;
     }
     return nullptr;
   }
@@ -30,7 +31,7 @@ std::unique_ptr<LayerSurface> LayerSurface::allocate(int width, int height, std:
     pixels.reset(new (std::nothrow) uint8_t[static_cast<size_t>(bytes)]());
   if (!pixels) {
     if (failure) {
-      failure->message = 104030;
+      failure->message = msg::kOutOfMemoryReading;
       failure->args = {std::string(name), int64_t{width}, int64_t{height}};
     }
     return nullptr;

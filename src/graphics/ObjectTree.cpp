@@ -1,4 +1,5 @@
 #include "graphics/ObjectTree.h"
+#include "app/MessageNumbers.h"
 
 #include <algorithm>
 
@@ -107,7 +108,7 @@ ResolvedPath ObjectTree::resolvePath(std::string_view current, std::string_view 
     const bool slashFollows = i < built.size();
     if (space && !allowSpaces) {
       result.kind = -1;
-      result.failure.message = 100242;
+      result.failure.message = msg::kSpaceInPath;
       result.failure.args = {built};
       result.path.clear();
       return result;
@@ -140,8 +141,12 @@ ObjectTree::ObjectTree(std::string_view topName, bool topIsSet, int64_t topOrder
   top_ = create(topName, topIsSet, topOrderKey);
 }
 
+ObjectTree::ObjectTree() { root_.isSet = true; }
+
 ObjectTree::~ObjectTree() {
+  releaseRemoved();
   while (root_.lastChild) destroy(*root_.lastChild);
+  releaseRecord(root_);
 }
 
 ObjectNode* ObjectTree::findSetChild(const ObjectNode& set, std::string_view name) {
@@ -174,22 +179,27 @@ ObjectNode* ObjectTree::create(std::string_view fullPath, bool isSet, int64_t or
     ObjectNode* next = findSetChild(*at, parts[p]);
     if (!next) {
       if (failure) {
-        failure->message = 100230;
+        failure->message = msg::kMissingSet;
         failure->args = {std::string(parts[p])};
       }
       return nullptr;
     }
     at = next;
   }
+  return &createUnder(*at, parts.back(), isSet, orderKey);
+}
+
+ObjectNode& ObjectTree::createUnder(ObjectNode& parent, std::string_view name, bool isSet,
+                                    int64_t orderKey) {
   auto* node = new ObjectNode;
-  node->name.assign(parts.back());
+  node->name.assign(name);
   node->isSet = isSet;
   node->hashWord = hashWordOf(node->name, isSet);
   node->orderKey = orderKey;
-  if (!at->index) at->index = std::make_unique<NodeHashIndex>();
-  at->index->insert(node->hashWord, node);
-  link(*at, *node);
-  return node;
+  if (!parent.index) parent.index = std::make_unique<NodeHashIndex>();
+  parent.index->insert(node->hashWord, node);
+  link(parent, *node);
+  return *node;
 }
 
 void ObjectTree::link(ObjectNode& parent, ObjectNode& node) {
@@ -251,13 +261,17 @@ void ObjectTree::shareRecord(ObjectNode& to, ObjectNode& from) {
   if (to.record) ++to.record->referenceCount;
 }
 
+void ObjectTree::detach(ObjectNode& node) {
+  if (!node.parent) return;
+  if (node.parent->index) node.parent->index->remove(&node);
+  unlink(node);
+  node.parent = nullptr;
+}
+
 void ObjectTree::destroy(ObjectNode& node) {
   while (node.lastChild) destroy(*node.lastChild);
   if (onRemove) onRemove(node);
-  if (node.parent) {
-    if (node.parent->index) node.parent->index->remove(&node);
-    unlink(node);
-  }
+  detach(node);
   releaseRecord(node);
   delete &node;
 }
@@ -266,6 +280,20 @@ void ObjectTree::remove(ObjectNode& node) {
   if (&node == &root_) return;
   if (&node == top_) top_ = nullptr;
   destroy(node);
+}
+
+void ObjectTree::removeLater(ObjectNode& node) {
+  if (&node == &root_ || !node.parent) return;
+  if (&node == top_) top_ = nullptr;
+  detach(node);
+  removed_.push_back(&node);
+}
+
+void ObjectTree::releaseRemoved() {
+  // Detached nodes keep their children; destroying them frees the whole branch.
+  std::vector<ObjectNode*> removed;
+  removed.swap(removed_);
+  for (ObjectNode* node : removed) destroy(*node);
 }
 
 }  // namespace vx

@@ -79,6 +79,8 @@ class ObjectTree {
   // The tree's root is an unnamed node above the named top node (`W0`, `S0`, `M0`,
   // `SYSTEM`); paths start with the top node's name.
   ObjectTree(std::string_view topName, bool topIsSet, int64_t topOrderKey);
+  // A tree without a named top node: paths start below the root (the task tree).
+  ObjectTree();
   ~ObjectTree();
   ObjectTree(const ObjectTree&) = delete;
   ObjectTree& operator=(const ObjectTree&) = delete;
@@ -102,12 +104,18 @@ class ObjectTree {
   // message 100230 naming it. No check for an existing node of the same name.
   ObjectNode* create(std::string_view fullPath, bool isSet, int64_t orderKey,
                      GraphicsFailure* failure = nullptr);
+  // Creates a child of `parent` by its bare name (which may be empty).
+  ObjectNode& createUnder(ObjectNode& parent, std::string_view name, bool isSet, int64_t orderKey);
   void reorder(ObjectNode& node, int64_t orderKey);
   void swap(ObjectNode& a, ObjectNode& b);
   // The k-th child from the bottom, 1-based; none when k is out of range.
   static ObjectNode* kthChild(const ObjectNode& set, int64_t k);
   // Removes the node and (for a set) everything under it, children first.
   void remove(ObjectNode& node);
+  // Unlinks the node at once but frees it (and its records) only at releaseRemoved():
+  // for callers that remove nodes while a walk over the tree still holds them.
+  void removeLater(ObjectNode& node);
+  void releaseRemoved();
 
   // Shares `from`'s record with `to` (the old record of `to` is released).
   static void shareRecord(ObjectNode& to, ObjectNode& from);
@@ -136,8 +144,11 @@ class ObjectTree {
   static ObjectNode* findSetChild(const ObjectNode& set, std::string_view name);
   void destroy(ObjectNode& node);
 
+  void detach(ObjectNode& node);
+
   ObjectNode root_;
   ObjectNode* top_ = nullptr;
+  std::vector<ObjectNode*> removed_;
 };
 
 // Splits a path at "/" without taking a trail byte of a double-byte character for "/".

@@ -29,20 +29,49 @@ inline void plainTail(DrawKind kind, const RowParams& p, uint8_t* dst, const uin
                                                     mask ? mask + offset : nullptr, pixels - done);
 }
 
-// Kind 101 at full alpha for the modes that are plain byte operations.
+// floor(x / 255) for x = s d up to 255 * 255, exact in unsigned 16-bit lanes.
+template <class V>
+inline typename V::Reg div255(typename V::Reg x) {
+  return V::srl8(V::add16(V::add16(x, V::set16(1)), V::srl8(x)));
+}
+
+// The blend modes whose formula vectors compute exactly; the others stay table
+// lookups in the plain routines.
+constexpr bool isVectorMode(int m) { return m == 0 || (m >= 1 && m <= 3) || (m >= 5 && m <= 9); }
+
+// Multiply s d / 255, screen s + d - s d / 255 and exclusion s + d - 2 (s d / 255)
+// on 16-bit lanes.
+template <class V, int M>
+inline typename V::Reg blendLanes(typename V::Reg s16, typename V::Reg d16) {
+  const auto product = div255<V>(V::mul16(s16, d16));
+  if constexpr (M == 3) return product;
+  else if constexpr (M == 5) return V::sub16(V::add16(s16, d16), product);
+  else return V::sub16(V::add16(s16, d16), V::add16(product, product));
+}
+
+// F(d, s) of every byte of a register.
+template <class V, int M>
+inline typename V::Reg blendBytes(typename V::Reg s, typename V::Reg d) {
+  static_assert(isVectorMode(M));
+  if constexpr (M == 0) return s;
+  else if constexpr (M == 1) return V::addsU8(s, d);
+  else if constexpr (M == 2) return V::subsU8(s, d);
+  else if constexpr (M == 6) return V::maxU8(s, d);
+  else if constexpr (M == 7) return V::minU8(s, d);
+  else if constexpr (M == 8) return V::or_(V::subsU8(s, d), V::subsU8(d, s));  // |s - d|
+  else {
+    return V::pack(blendLanes<V, M>(V::lo8(s), V::lo8(d)), blendLanes<V, M>(V::hi8(s), V::hi8(d)));
+  }
+}
+
+// Kind 101 at full alpha: every byte, alpha included, becomes F(d, s).
 template <class V, int M>
 void opaqueFull(const RowParams& p, uint8_t* dst, const uint8_t* src, const uint8_t* mask,
                 int pixels) {
   int i = 0;
   for (; i + V::kPixels <= pixels; i += V::kPixels) {
     const auto d = V::load(dst + i * 4), s = V::load(src + i * 4);
-    typename V::Reg r;
-    if constexpr (M == 1) r = V::addsU8(s, d);
-    else if constexpr (M == 2) r = V::subsU8(s, d);
-    else if constexpr (M == 6) r = V::maxU8(s, d);
-    else if constexpr (M == 7) r = V::minU8(s, d);
-    else r = V::or_(V::subsU8(s, d), V::subsU8(d, s));  // mode 8: |s - d|
-    V::store(dst + i * 4, r);
+    V::store(dst + i * 4, blendBytes<V, M>(s, d));
   }
   plainTail(DrawKind::Opaque, p, dst, src, mask, i, pixels);
 }
@@ -79,18 +108,36 @@ inline typename V::Reg keepAlpha(typename V::Reg result, typename V::Reg d) {
   return V::or_(V::andnot_(alphaBytes, result), V::and_(alphaBytes, d));
 }
 
-// Kind 103, mode 0, alpha 256: weight sa + 1.
-template <class V>
+// Kind 103, alpha 256: d + floor((F - d) (sa + 1) / 256).
+template <class V, int M>
 void alphaFull(const RowParams& p, uint8_t* dst, const uint8_t* src, const uint8_t* mask,
                int pixels) {
   const auto one = V::set16(1);
   int i = 0;
   for (; i + V::kPixels <= pixels; i += V::kPixels) {
     const auto d = V::load(dst + i * 4), s = V::load(src + i * 4);
-    const auto sLo = V::lo8(s), sHi = V::hi8(s);
-    const auto lo = mixWeighted<V>(V::lo8(d), sLo, V::add16(V::spreadAlpha(sLo), one));
-    const auto hi = mixWeighted<V>(V::hi8(d), sHi, V::add16(V::spreadAlpha(sHi), one));
+    const auto f = blendBytes<V, M>(s, d);
+    const auto lo = mixWeighted<V>(V::lo8(d), V::lo8(f), V::add16(V::spreadAlpha(V::lo8(s)), one));
+    const auto hi = mixWeighted<V>(V::hi8(d), V::hi8(f), V::add16(V::spreadAlpha(V::hi8(s)), one));
     V::store(dst + i * 4, keepAlpha<V>(V::pack(lo, hi), d));
+  }
+  plainTail(DrawKind::PerPixelAlpha, p, dst, src, mask, i, pixels);
+}
+
+// Kind 103, a blend mode, alpha below 256: weight (a (sa + 1)) >> 8, at most 65280
+// before the shift while a < 256.
+template <class V, int M>
+void alphaFadedBlend(const RowParams& p, uint8_t* dst, const uint8_t* src, const uint8_t* mask,
+                     int pixels) {
+  const auto a = V::set16(p.alpha), one = V::set16(1);
+  int i = 0;
+  for (; i + V::kPixels <= pixels; i += V::kPixels) {
+    const auto d = V::load(dst + i * 4), s = V::load(src + i * 4);
+    const auto f = blendBytes<V, M>(s, d);
+    const auto wLo = V::srl8(V::mul16(V::add16(V::spreadAlpha(V::lo8(s)), one), a));
+    const auto wHi = V::srl8(V::mul16(V::add16(V::spreadAlpha(V::hi8(s)), one), a));
+    const auto r = V::pack(mixWeighted<V>(V::lo8(d), V::lo8(f), wLo), mixWeighted<V>(V::hi8(d), V::hi8(f), wHi));
+    V::store(dst + i * 4, keepAlpha<V>(r, d));
   }
   plainTail(DrawKind::PerPixelAlpha, p, dst, src, mask, i, pixels);
 }
@@ -128,17 +175,18 @@ inline void maskWeights(const RowParams& p, const uint8_t* mask, typename V::Reg
   hi = V::unpackhi32(twice, twice);
 }
 
-// Kind 102, mode 0: the mask weight per pixel.
-template <class V>
+// Kind 102: the mask weight per pixel.
+template <class V, int M>
 void opaqueMasked(const RowParams& p, uint8_t* dst, const uint8_t* src, const uint8_t* mask,
                   int pixels) {
   int i = 0;
   for (; i + V::kPixels <= pixels; i += V::kPixels) {
     typename V::Reg wLo, wHi;
     maskWeights<V>(p, mask + i * 4, wLo, wHi);
-    const auto d = V::load(dst + i * 4), s = V::load(src + i * 4);
-    const auto lo = mixWeighted<V>(V::lo8(d), V::lo8(s), wLo);
-    const auto hi = mixWeighted<V>(V::hi8(d), V::hi8(s), wHi);
+    const auto d = V::load(dst + i * 4);
+    const auto f = blendBytes<V, M>(V::load(src + i * 4), d);
+    const auto lo = mixWeighted<V>(V::lo8(d), V::lo8(f), wLo);
+    const auto hi = mixWeighted<V>(V::hi8(d), V::hi8(f), wHi);
     V::store(dst + i * 4, keepAlpha<V>(V::pack(lo, hi), d));
   }
   plainTail(DrawKind::OpaqueMasked, p, dst, src, mask, i, pixels);
@@ -223,18 +271,33 @@ void installScale(ScaleRoutineSet& set) {
   set.lerpRows = lerpRows<V>;
 }
 
+// The kinds of one vector mode. Kind 101 below full alpha and kind 104 keep their own
+// rounding in blend modes (a ceiling, a 17-bit weight), so those stay plain there.
+template <class V, int M>
+void installMode(RowRoutineSet& set) {
+  set.opaque[M][1] = opaqueFull<V, M>;
+  set.perPixelAlpha[M][1] = alphaFull<V, M>;
+  set.opaqueMasked[M] = opaqueMasked<V, M>;
+  if constexpr (M == 0) {
+    set.opaque[0][0] = opaqueFaded<V>;
+    set.perPixelAlpha[0][0] = alphaFaded<V>;
+    set.perPixelAlphaMasked[0] = alphaMasked<V>;
+  } else {
+    set.perPixelAlpha[M][0] = alphaFadedBlend<V, M>;
+  }
+}
+
 template <class V>
 void install(RowRoutineSet& set) {
-  set.opaque[0][0] = opaqueFaded<V>;
-  set.opaque[1][1] = opaqueFull<V, 1>;
-  set.opaque[2][1] = opaqueFull<V, 2>;
-  set.opaque[6][1] = opaqueFull<V, 6>;
-  set.opaque[7][1] = opaqueFull<V, 7>;
-  set.opaque[8][1] = opaqueFull<V, 8>;
-  set.perPixelAlpha[0][1] = alphaFull<V>;
-  set.perPixelAlpha[0][0] = alphaFaded<V>;
-  set.opaqueMasked[0] = opaqueMasked<V>;
-  set.perPixelAlphaMasked[0] = alphaMasked<V>;
+  installMode<V, 0>(set);
+  installMode<V, 1>(set);
+  installMode<V, 2>(set);
+  installMode<V, 3>(set);
+  installMode<V, 5>(set);
+  installMode<V, 6>(set);
+  installMode<V, 7>(set);
+  installMode<V, 8>(set);
+  installMode<V, 9>(set);
 }
 
 }  // namespace

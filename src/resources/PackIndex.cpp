@@ -1,4 +1,5 @@
 #include "resources/PackIndex.h"
+#include "app/MessageNumbers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,14 +20,6 @@ namespace vx::resources {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kMsgOpenFailed = 901040;
-constexpr int kMsgTooManyFolders = 104110;
-constexpr int kMsgTooDeep = 104111;
-constexpr int kMsgOldVersion = 104120;
-constexpr int kMsgTooManyArchives = 104130;
-constexpr int kMsgTooManyEntries = 104140;
-constexpr int kMsgDuplicate = 104150;
 constexpr const char* kIndexFailedText = "パックファイルの調査に失敗しました。";
 constexpr const char* kConfigurationName = "vxbin\\vxcfg.vbn";
 
@@ -79,21 +72,21 @@ int PackIndex::registerPack(Engine& engine, PackArchive archive) {
     // A file too short for a header cannot be an archive; only an unopenable one is
     // an error.
     if (file.isOpen() && file.size() - std::min(file.size(), archive.base) < 16) return 0;
-    engine.messages.report(kMsgOpenFailed, true, {messagePath(engine, archive)});
+    engine.messages.report(msg::kPackOpenFailed, true, {messagePath(engine, archive)});
     return -2;
   }
   if (!header.magicOk) return 0;
   if (header.version < pack::kMinimumVersion) {
-    engine.messages.report(kMsgOldVersion, true, {messagePath(engine, archive)});
+    engine.messages.report(msg::kPackVersion, true, {messagePath(engine, archive)});
     return -1;
   }
   total_ += header.count;
   if (total_ > pack::kMaxEntries) {
-    engine.messages.report(kMsgTooManyEntries, true, {int64_t{pack::kMaxEntries}});
+    engine.messages.report(msg::kTooManyPackEntries, true, {int64_t{pack::kMaxEntries}});
     return -1;
   }
   if (archives_.size() >= pack::kMaxArchives) {
-    engine.messages.report(kMsgTooManyArchives, true, {int64_t{pack::kMaxArchives}});
+    engine.messages.report(msg::kTooManyArchives, true, {int64_t{pack::kMaxArchives}});
     return -1;
   }
   archives_.push_back(std::move(archive));
@@ -114,7 +107,7 @@ int PackIndex::scanFolders(Engine& engine, const fs::path& top) {
     Folder folder = std::move(queue.front());
     queue.pop_front();
     if (folder.depth >= kMaxDepth) {
-      engine.messages.report(kMsgTooDeep, true);
+      engine.messages.report(msg::kFoldersTooDeep, true);
       return -1;
     }
     std::vector<fs::directory_entry> listing;
@@ -129,7 +122,7 @@ int PackIndex::scanFolders(Engine& engine, const fs::path& top) {
       if (item.is_directory(typeError)) {
         if (folder.depth == 0 && sjis::equalsIgnoreCase(utf8, "pac")) {
           if (++folders > kMaxFolders) {
-            engine.messages.report(kMsgTooManyFolders, true);
+            engine.messages.report(msg::kTooManyFolders, true);
             return -1;
           }
           queue.push_back({item.path(), folder.prefix + toSystemText(utf8) + "\\", folder.depth + 1});
@@ -213,7 +206,7 @@ int PackIndex::buildIndex(Engine& engine) {
     FileReader file;
     Header header;
     if (!file.open(archive.native) || !readHeader(file, archive.base, header)) {
-      engine.messages.report(kMsgOpenFailed, true, {messagePath(engine, archive)});
+      engine.messages.report(msg::kPackOpenFailed, true, {messagePath(engine, archive)});
       return -1;
     }
     std::vector<uint8_t> index;
@@ -257,7 +250,7 @@ int PackIndex::buildIndex(Engine& engine) {
       });
     }
     if (duplicate) {
-      engine.messages.report(kMsgDuplicate, false, {duplicateName});
+      engine.messages.report(msg::kDuplicatePackEntry, false, {duplicateName});
       return -1;
     }
     if (!walked) {

@@ -1,4 +1,5 @@
 #include "resources/ResourceStore.h"
+#include "app/MessageNumbers.h"
 
 #include <algorithm>
 #include <new>
@@ -16,14 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kMsgCannotRead = 104010;
-constexpr int kMsgOutOfMemory = 104030;
-constexpr int kMsgNotFound = 104060;
-constexpr int kMsgDamagedEntry = 104100;
-constexpr int kMsgInflateFailed = 106010;
-constexpr int kMsgInflateBuffer = 900040;
-constexpr int kMsgArchiveOpen = 901040;
-
 // zlib cannot expand data by more than about 1032:1; a larger claim is damage, and
 // refusing it keeps a garbled size from turning into a huge allocation.
 constexpr uint64_t kMaxInflateRatio = 1032;
@@ -33,7 +26,7 @@ bool allocate(Engine& engine, std::vector<uint8_t>& bytes, size_t size, std::str
     bytes.resize(size);
     return true;
   } catch (const std::bad_alloc&) {
-    engine.messages.report(kMsgOutOfMemory, true, {std::string(name)});
+    engine.messages.report(msg::kOutOfMemoryReading, true, {std::string(name)});
     return false;
   }
 }
@@ -147,11 +140,11 @@ int readResource(Engine& engine, const LookupRecord& record, std::string_view na
     case ResourceSource::LooseFile: {
       FileReader file;
       if (!file.open(record.loosePath)) {
-        engine.messages.report(kMsgCannotRead, true, {std::string(name)});
+        engine.messages.report(msg::kCannotRead, true, {std::string(name)});
         return -3;
       }
       if (file.size() > UINT32_MAX) {
-        engine.messages.report(kMsgOutOfMemory, true, {std::string(name)});
+        engine.messages.report(msg::kOutOfMemoryReading, true, {std::string(name)});
         return -3;
       }
       if (!allocate(engine, buffer.bytes, static_cast<size_t>(file.size()), name)) return -3;
@@ -190,13 +183,13 @@ int readPackEntry(Engine& engine, const LookupRecord& record, std::string_view n
   const PackArchive& archive = packs.archives()[record.packArchive];
   const std::string archiveText = packs.messagePath(engine, archive);
   auto damaged = [&] {
-    engine.messages.report(kMsgDamagedEntry, true, {archiveText, std::string(name)});
+    engine.messages.report(msg::kDamagedPackEntry, true, {archiveText, std::string(name)});
     buffer.bytes.clear();
     return -2;
   };
   FileReader file;
   if (!file.open(archive.native)) {
-    engine.messages.report(kMsgArchiveOpen, true, {archiveText});
+    engine.messages.report(msg::kPackOpenFailed, true, {archiveText});
     return -3;
   }
   std::array<uint8_t, pack::kEntryFieldBytes> fieldBytes{};
@@ -204,7 +197,7 @@ int readPackEntry(Engine& engine, const LookupRecord& record, std::string_view n
     return damaged();
   const pack::EntryFields fields = pack::parseEntryFields(fieldBytes);
   if (fields.compression > 1) {
-    engine.messages.report(kMsgArchiveOpen, true, {archiveText});
+    engine.messages.report(msg::kPackOpenFailed, true, {archiveText});
     return -3;
   }
   const bool zlib = fields.compression == 1;
@@ -251,12 +244,12 @@ int readPackEntry(Engine& engine, const LookupRecord& record, std::string_view n
       return 0;
     }
     if (rc == codecs::kZlibBufferError) {
-      engine.messages.report(kMsgInflateBuffer, true, {std::string(name)});
+      engine.messages.report(msg::kInflateBuffer, true, {std::string(name)});
       buffer.bytes.clear();
       return -2;
     }
     if (rc != codecs::kZlibDataError) {
-      engine.messages.report(kMsgInflateFailed, true, {std::string(name)});
+      engine.messages.report(msg::kInflateFailed, true, {std::string(name)});
       buffer.bytes.clear();
       return -2;
     }
@@ -312,7 +305,9 @@ int locateWithExtensions(Engine& engine, LookupRecord& record, std::string& name
     if (rc < 0) return -1;
     return rc > 0 ? 0 : 1;
   };
-  static constexpr std::string_view kImageGiven[] = {".bmp", ".png", ".jpg", ".gif", ".psb", ".webp"};
+  // ".vcg" is looked up as given too: without it a loose or packed .vcg file (as the
+  // tool writes them) could never be named, since no extension slot stands for it.
+  static constexpr std::string_view kImageGiven[] = {".bmp", ".png", ".jpg", ".gif", ".psb", ".webp", ".vcg"};
   static constexpr std::string_view kImageSlots[] = {"", ".png", ".bmp", ".jpg", ".gif", ".psb", ".webp"};
   static constexpr std::string_view kSoundGiven[] = {".wav", ".ogg"};
   static constexpr std::string_view kSoundSlots[] = {"", ".ogg", ".wav"};
@@ -344,15 +339,15 @@ int loadResourceFile(Engine& engine, std::string_view name, ResourceBuffer& buff
   LookupRecord record;
   int found = locateResource(engine, name, record, false);
   if (found == 0) {
-    engine.messages.report(kMsgNotFound, true, {std::string(name)});
+    engine.messages.report(msg::kFileNotFound, true, {std::string(name)});
     return -1;
   }
   if (found == -1) {
-    engine.messages.report(kMsgCannotRead, true, {std::string(name)});
+    engine.messages.report(msg::kCannotRead, true, {std::string(name)});
     return -1;
   }
   if (found < 0) {
-    engine.messages.report(kMsgArchiveOpen, true, {std::string(name)});
+    engine.messages.report(msg::kPackOpenFailed, true, {std::string(name)});
     return -1;
   }
   return readResource(engine, record, name, buffer) == 0 ? 0 : -1;

@@ -1,4 +1,5 @@
 #include "resources/Settings.h"
+#include "app/MessageNumbers.h"
 
 #include <algorithm>
 
@@ -13,8 +14,6 @@ namespace vx::resources {
 namespace {
 
 constexpr size_t kSettingsWords = 32;
-constexpr int kMsgBadConfiguration = 901020;
-constexpr int kMsgTitleTooLong = 901000;
 constexpr size_t kMaxTitle = 128;
 
 std::array<uint32_t, kSettingsWords> wordsOf(std::span<const uint8_t> file) {
@@ -122,7 +121,7 @@ int applyGameConfiguration(Engine& engine, std::span<const uint8_t> file) {
   uint16_t titleLength = r.u16();
   if (!r.ok()) {
     // Too short to hold the fixed fields: the file is not a configuration.
-    engine.messages.report(kMsgBadConfiguration, true);
+    engine.messages.report(msg::kBadConfiguration, true);
     return 1;
   }
   GameConfiguration& c = engine.settings.game;
@@ -130,24 +129,24 @@ int applyGameConfiguration(Engine& engine, std::span<const uint8_t> file) {
     width = engine.process.desktopWidth;
     height = engine.process.desktopHeight;
   } else if (width < 128 || width > 8192 || height < 16 || height > 8192) {
-    engine.messages.report(kMsgBadConfiguration, true);
+    engine.messages.report(msg::kBadConfiguration, true);
     return 1;
   }
   c.screenWidth = width;
   c.screenHeight = height;
   c.mainWindowShown = (shown & 0xFF) == 1;
   if (titleLength > kMaxTitle) {
-    engine.messages.report(kMsgTitleTooLong, true);
+    engine.messages.report(msg::kTitleTooLong, true);
     return 1;
   }
   auto title = r.text(titleLength);
   if (!r.ok()) {
-    engine.messages.report(kMsgBadConfiguration, true);
+    engine.messages.report(msg::kBadConfiguration, true);
     return 1;
   }
   c.title = title.empty() ? std::string(" ") : std::string(title);
   if (frameThread > 1) {
-    engine.messages.report(kMsgBadConfiguration, true);
+    engine.messages.report(msg::kBadConfiguration, true);
     return 1;
   }
   std::copy_n(images.begin(), 7, c.imageExtensions.begin());

@@ -1,4 +1,5 @@
 #include "script/ArgumentBinder.h"
+#include "app/MessageNumbers.h"
 
 #include "app/Engine.h"
 
@@ -76,11 +77,11 @@ bool ArgumentBinder::checkRange(int slot, int p, int64_t v) {
     }
     case kWindowNumber:
       if (v < 0) {
-        machine_.reportError(101220, {command, parameter, v});
+        machine_.reportError(msg::kArgumentMissing, {command, parameter, v});
         return false;
       }
       if (v > 3) {
-        machine_.reportError(101210, {command, parameter, v, int64_t{3}});
+        machine_.reportError(msg::kArgumentOutOfRange, {command, parameter, v, int64_t{3}});
         return false;
       }
       return true;

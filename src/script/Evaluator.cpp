@@ -1,4 +1,5 @@
 #include "script/Evaluator.h"
+#include "app/MessageNumbers.h"
 
 #include <cstdio>
 #include <cstring>
@@ -24,13 +25,6 @@ int64_t safeRem(int64_t a, int64_t b) {
   if (b == 0 || b == -1) return 0;
   return a % b;
 }
-
-constexpr int kMessageUnknownOpcode = 900030;
-constexpr int kMessageMixedKinds = 160010;
-constexpr int kMessageIndexRange = 107010;
-constexpr int kMessageDerefIndices = 107020;
-constexpr int kMessageNoVariable = 108010;
-constexpr int kMessageBadNumberText = 108210;
 
 bool isDereferencing(int64_t n) { return n == 50 || n == 51 || n == 52 || n == 70; }
 
@@ -110,7 +104,7 @@ bool Evaluator::run(std::span<const uint8_t> code, uint8_t mode) {
 }
 
 bool Evaluator::refuse() {
-  machine_.reportError(kMessageUnknownOpcode, {int64_t{opcode_}});
+  machine_.reportError(msg::kUnknownOpcode, {int64_t{opcode_}});
   return false;
 }
 
@@ -254,9 +248,20 @@ VariableReference Evaluator::destinationOf(uint8_t kind, std::span<const uint8_t
     uint8_t prefix = code[3];
     int64_t variable = code[4] | (code[5] << 8);
     failed_ = false;
-    last_ = VariableReference{variable, 0, static_cast<uint8_t>(prefix == 0x60 ? 1 : prefix == 0x23 ? 2 : 0), false};
+    // Field by field on both sides: copying a record just written in narrow pieces as
+    // one block stalls the processor's store forwarding on this hot path.
+    const uint8_t kind = prefix == 0x60 ? 1 : prefix == 0x23 ? 2 : 0;
+    last_.variable = variable;
+    last_.element = 0;
+    last_.kind = kind;
+    last_.whole = false;
     // A number above the table still goes through the evaluator for its message.
-    if (variable < kFirstUserVariable || machine_.variables.find(variable)) return last_;
+    if (variable < kFirstUserVariable || machine_.variables.find(variable)) {
+      VariableReference ref;
+      ref.variable = variable;
+      ref.kind = kind;
+      return ref;
+    }
   }
   evalAny(kind, code);
   return last_;
@@ -364,7 +369,7 @@ bool Evaluator::opVariable() {
   }
   if (declaration_ && level_ == 0) return true;
   if (variable >= kFirstUserVariable && !machine_.variables.find(variable)) {
-    machine_.reportError(kMessageNoVariable, {variable});
+    machine_.reportError(msg::kNoVariable, {variable});
     return false;
   }
   if (kind != 0) return pushReference(variable, 0);
@@ -403,14 +408,14 @@ bool Evaluator::elementOf(const IndexLevel& at, std::span<const int64_t> indices
   // Row-major: the last index varies fastest.
   auto combine = [&](const Variable& v, std::span<const int64_t> idx, int firstDimension, int64_t& out) {
     if (static_cast<int>(idx.size()) + firstDimension > v.dimensionCount) {
-      machine_.reportError(kMessageIndexRange, {idx.empty() ? int64_t{0} : idx.back(), int64_t{0}});
+      machine_.reportError(msg::kIndexOutOfRange, {idx.empty() ? int64_t{0} : idx.back(), int64_t{0}});
       return false;
     }
     int64_t e = 0;
     for (size_t j = 0; j < idx.size(); ++j) {
       int32_t size = v.dimensions[firstDimension + j];
       if (static_cast<uint32_t>(idx[j]) > static_cast<uint32_t>(size - 1) || size <= 0) {
-        machine_.reportError(kMessageIndexRange, {idx[j], int64_t{size} - 1});
+        machine_.reportError(msg::kIndexOutOfRange, {idx[j], int64_t{size} - 1});
         return false;
       }
       e = e * size + static_cast<uint32_t>(idx[j]);
@@ -434,20 +439,20 @@ bool Evaluator::elementOf(const IndexLevel& at, std::span<const int64_t> indices
     int64_t target = static_cast<int64_t>(static_cast<uint64_t>(reference) >> 32);
     const Variable* v = machine_.variables.find(target);
     if (!v || target < kFirstUserVariable) {
-      machine_.reportError(kMessageDerefIndices, {target});
+      machine_.reportError(msg::kDerefIndexCount, {target});
       return false;
     }
     int64_t inner = 0;
     if (indices.size() == 2) {
       // The second index is an element of the referenced variable: checked against its size.
       if (indices[1] < 0 || indices[1] >= v->count) {
-        machine_.reportError(kMessageIndexRange, {indices[1], v->count - 1});
+        machine_.reportError(msg::kIndexOutOfRange, {indices[1], v->count - 1});
         return false;
       }
       inner = indices[1];
     } else {
       if (v->dimensionCount != static_cast<int>(indices.size()) - 1) {
-        machine_.reportError(kMessageDerefIndices, {target});
+        machine_.reportError(msg::kDerefIndexCount, {target});
         return false;
       }
       if (!combine(*v, indices.subspan(1), 0, inner)) return false;
@@ -458,10 +463,10 @@ bool Evaluator::elementOf(const IndexLevel& at, std::span<const int64_t> indices
   const Variable* v = machine_.variables.find(at.variable);
   if (!v) {
     if (at.variable >= kFirstUserVariable) {
-      machine_.reportError(kMessageNoVariable, {at.variable});
+      machine_.reportError(msg::kNoVariable, {at.variable});
       return false;
     }
-    machine_.reportError(kMessageIndexRange, {indices[0], int64_t{0}});
+    machine_.reportError(msg::kIndexOutOfRange, {indices[0], int64_t{0}});
     return false;
   }
   return combine(*v, indices, 0, element);
@@ -477,7 +482,7 @@ bool Evaluator::opCloseIndex() {
   for (int j = 0; j < count; ++j) {
     const Slot& s = stack_[at.start + 1 + j];
     if (s.str != 0) {
-      machine_.reportError(kMessageMixedKinds);
+      machine_.reportError(msg::kMixedKinds);
       return false;
     }
     indices[j] = s.i;
@@ -509,7 +514,7 @@ Evaluator::Slot* Evaluator::binaryOperands() {
 
 bool Evaluator::mixed(const Slot& l, const Slot& r) {
   if ((l.str == 0) == (r.str == 0)) return false;
-  machine_.reportError(kMessageMixedKinds);
+  machine_.reportError(msg::kMixedKinds);
   return true;
 }
 
@@ -517,7 +522,7 @@ bool Evaluator::opNegate() {
   if (height_ < 1) return refuse();
   Slot& s = stack_[height_ - 1];
   if (s.str != 0) {
-    machine_.reportError(kMessageMixedKinds);
+    machine_.reportError(msg::kMixedKinds);
     return false;
   }
   if (intContext()) s.i = wrapSub(0, s.i);
@@ -548,7 +553,7 @@ bool Evaluator::opToNumber() {
   double f = 0.0;
   switch (parseTextNumber(std::string_view(text(s), poolLength_[s.str]), i, f)) {
     case TextNumberKind::BadHex: return false;
-    case TextNumberKind::BadDecimal: machine_.reportError(kMessageBadNumberText); return false;
+    case TextNumberKind::BadDecimal: machine_.reportError(msg::kBadNumberText); return false;
     case TextNumberKind::Real: s = intContext() ? Slot{truncateToInteger(f), 0.0, 0} : Slot{0, f, 0}; return true;
     case TextNumberKind::Integer: s = intContext() ? Slot{i, 0.0, 0} : Slot{0, static_cast<double>(i), 0}; return true;
   }
@@ -562,7 +567,7 @@ bool Evaluator::arithmetic(IntOp intOp, RealOp realOp) {
   const Slot& r = stack_[height_];
   if (mixed(*l, r)) return false;
   if (l->str != 0) {
-    machine_.reportError(kMessageMixedKinds);
+    machine_.reportError(msg::kMixedKinds);
     return false;
   }
   if (intContext()) l->i = intOp(l->i, r.i);
@@ -620,7 +625,7 @@ bool Evaluator::comparison(Compare compare, bool textAllowed) {
   int order;
   if (l->str != 0) {
     if (!textAllowed) {
-      machine_.reportError(kMessageMixedKinds);
+      machine_.reportError(msg::kMixedKinds);
       return false;
     }
     std::string_view a(text(*l), poolLength_[l->str]), b(text(r), poolLength_[r.str]);

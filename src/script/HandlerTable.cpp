@@ -2,6 +2,8 @@
 
 #include "app/Engine.h"
 #include "app/commands/WindowCommands.h"
+#include "graphics/commands/ImageCommands.h"
+#include "graphics/commands/LayerCommands.h"
 #include "script/ScriptMachine.h"
 #include "script/commands/Commands.h"
 
@@ -15,10 +17,10 @@ using namespace commands;
 // attach their handler here in place of notYetAvailable.
 constexpr std::array<HandlerBinding, kCommandSlots> kHandlers{{
     {0, "", noOperation},
-    {1, "LAYER", notYetAvailable},
+    {1, "LAYER", layerCommand},
     {2, "LAYER_DRAW", notYetAvailable},
-    {3, "LAYER_DELETE", notYetAvailable},
-    {4, "LAYER_INFO", notYetAvailable},
+    {3, "LAYER_DELETE", layerDelete},
+    {4, "LAYER_INFO", layerInfo},
     {5, "CLIPBOARD_SET", notYetAvailable},
     {6, "CLIPBOARD_GET", notYetAvailable},
     {7, "CSV_READ", csvRead},
@@ -34,7 +36,7 @@ constexpr std::array<HandlerBinding, kCommandSlots> kHandlers{{
     {17, "", unknownCommand},
     {18, "", unknownCommand},
     {19, "", unknownCommand},
-    {20, "FILE_OP", notYetAvailable},
+    {20, "FILE_OP", graphics::fileOp},
     {21, "FILE_INFO", notYetAvailable},
     {22, "FLASH", notYetAvailable},
     {23, "FLASH_CLOSE", notYetAvailable},
@@ -123,9 +125,9 @@ constexpr std::array<HandlerBinding, kCommandSlots> kHandlers{{
     {106, "WINDOW_HIDE", vx::commands::windowHide},
     {107, "WINDOW_INFO", vx::commands::windowInfo},
     {108, "TEXT", text},
-    {109, "PACK_ATTACH", notYetAvailable},
-    {110, "PACK_FREE", notYetAvailable},
-    {111, "PACK_INFO", notYetAvailable},
+    {109, "PACK_ATTACH", graphics::packAttach},
+    {110, "PACK_FREE", graphics::packFree},
+    {111, "PACK_INFO", graphics::packInfo},
     {112, "TEXT_APPEND", textAppend},
     {113, "", unknownCommand},
     {114, "", unknownCommand},

@@ -2,6 +2,7 @@
 // decode (descramble), build the per-instruction dispatch arrays, pre-resolve
 // constant label names, then initialise the script's own variables.
 #include <array>
+#include "app/MessageNumbers.h"
 #include <cstdio>
 
 #include "app/Engine.h"
@@ -16,13 +17,6 @@
 namespace vx::script {
 
 namespace {
-
-constexpr int kMessageNotFound = 104060;
-constexpr int kMessageUnreadable = 104010;
-constexpr int kMessagePackSource = 901040;
-constexpr int kMessageVersion = 105000;
-constexpr int kMessageVariableOutside = 900070;
-constexpr int kMessageNoLabel = 108180;
 constexpr int kGotoSlot = 42;
 constexpr int kCallSlot = 43;
 
@@ -43,7 +37,7 @@ bool ScriptMachine::loadFile(std::string_view name, std::vector<uint8_t>& bytes,
     bytes = std::move(file.bytes);
     return true;
   }
-  int number = file.status == -2 ? kMessagePackSource : file.status == -3 ? kMessageUnreadable : kMessageNotFound;
+  int number = file.status == -2 ? msg::kPackOpenFailed : file.status == -3 ? msg::kCannotRead : msg::kFileNotFound;
   if (inScript) engine.messages.reportScript(number, true, {std::string(name)});
   else engine.messages.report(number, true, {std::string(name)});
   return false;
@@ -56,7 +50,7 @@ int ScriptMachine::loadCompiledData() {
   std::vector<uint8_t> bytes;
   if (!loadFile(vxbin("vxe.vbn"), bytes)) return -1;
   if (!engine.messages.catalogue().load(bytes)) {
-    engine.messages.report(kMessageUnreadable, true, {vxbin("vxe.vbn")});
+    engine.messages.report(msg::kCannotRead, true, {vxbin("vxe.vbn")});
     return -1;
   }
   if (loadCommandTable() || loadScriptHeader() || loadScriptList() || loadVariableDefinitions() ||
@@ -71,7 +65,7 @@ int ScriptMachine::loadCommandTable() {
   if (!loadFile(name, bytes)) return -1;
   format::CommandTableFile file;
   if (!format::decodeCommandTable(bytes, file).ok()) {
-    engine.messages.report(kMessageUnreadable, true, {name});
+    engine.messages.report(msg::kCannotRead, true, {name});
     return -1;
   }
   commands.assign(std::move(file));
@@ -84,16 +78,16 @@ int ScriptMachine::loadScriptHeader() {
   if (!loadFile(name, bytes)) return -1;
   format::ScriptHeaderFile header;
   if (!format::decodeScriptHeader(bytes, header).ok()) {
-    engine.messages.report(kMessageUnreadable, true, {name});
+    engine.messages.report(msg::kCannotRead, true, {name});
     return -1;
   }
   if (header.version != format::kScriptFormatVersion) {
-    engine.messages.report(kMessageVersion, true, {int64_t{header.version}});
+    engine.messages.report(msg::kCompiledDataVersion, true, {int64_t{header.version}});
     return -1;
   }
   // A negative or absurd slot count is damaged data, not a request for memory.
   if (header.lastVariableNumber < 0 || header.lastVariableNumber > 65535) {
-    engine.messages.report(kMessageUnreadable, true, {name});
+    engine.messages.report(msg::kCannotRead, true, {name});
     return -1;
   }
   variables.create(static_cast<size_t>(header.lastVariableNumber) + 1);
@@ -108,7 +102,7 @@ int ScriptMachine::loadScriptList() {
   format::ScriptListFile list;
   auto status = format::decodeScriptList(bytes, list);
   if (!status.ok()) {
-    engine.messages.report(status.error.find("number") != std::string::npos ? 901030 : kMessageUnreadable, true, {name});
+    engine.messages.report(status.error.find("number") != std::string::npos ? msg::kScriptNumberOutsideList : msg::kCannotRead, true, {name});
     return -1;
   }
   size_t count = list.entries.size();
@@ -119,7 +113,7 @@ int ScriptMachine::loadScriptList() {
   for (size_t i = 0; i < count; ++i) {
     const auto& entry = list.entries[i];
     if (entry.number < 0 || static_cast<size_t>(entry.number) >= count) {
-      engine.messages.report(901030, true, {int64_t{entry.number}});
+      engine.messages.report(msg::kScriptNumberOutsideList, true, {int64_t{entry.number}});
       return -1;
     }
     scripts.names[entry.number] = entry.name;
@@ -134,7 +128,7 @@ int ScriptMachine::loadVariableDefinitions() {
   std::string name = vxbin("vxv.vbn");
   if (!loadFile(name, bytes)) return -1;
   if (!format::decodeVariables(bytes, definitions).ok()) {
-    engine.messages.report(kMessageUnreadable, true, {name});
+    engine.messages.report(msg::kCannotRead, true, {name});
     return -1;
   }
   return 0;
@@ -160,7 +154,7 @@ bool ScriptMachine::initialiseDefinition(const format::VariableDefinition& d) {
 int ScriptMachine::initialiseVariables(int32_t key) {
   for (const auto& d : definitions.definitions) {
     if (d.number >= variables.size()) {
-      engine.messages.report(kMessageVariableOutside, true, {int64_t{d.number}});
+      engine.messages.report(msg::kVariableOutsideTable, true, {int64_t{d.number}});
       return -1;
     }
     bool selected = key < 0 ? d.scope != format::VariableScope::PerScript
@@ -185,7 +179,7 @@ int ScriptMachine::loadLabels() {
   if (!loadFile(name, bytes)) return -1;
   format::LabelFile file;
   if (!format::decodeLabels(bytes, file).ok()) {
-    engine.messages.report(kMessageUnreadable, true, {name});
+    engine.messages.report(msg::kCannotRead, true, {name});
     return -1;
   }
   std::vector<Label> list;
@@ -199,10 +193,10 @@ int ScriptMachine::startSystemTask() {
   int32_t start = labels.find("SYSTEM_START");
   if (start < 0) {
     // Nothing to run: stop in order rather than run an unset task.
-    engine.messages.report(kMessageNoLabel, true, {std::string("SYSTEM_START")});
+    engine.messages.report(msg::kNoLabel, true, {std::string("SYSTEM_START")});
     return -1;
   }
-  ScriptTask& system = *tasks.systemTask()->task;
+  ScriptTask& system = taskOf(*tasks.systemTask());
   if (!enterLabel(system, start)) return -1;
   return 0;
 }
@@ -210,7 +204,7 @@ int ScriptMachine::startSystemTask() {
 int ScriptMachine::loadScript(int32_t n) {
   std::string name = vxbin(format::scriptFileName(n));
   if (n < 0 || static_cast<size_t>(n) >= scripts.loaded.size()) {
-    engine.messages.report(kMessageNotFound, true, {name});
+    engine.messages.report(msg::kFileNotFound, true, {name});
     return 0;
   }
   if (scripts.loaded[n]) return scripts.loaded[n]->loaded ? 1 : 0;
@@ -220,7 +214,7 @@ int ScriptMachine::loadScript(int32_t n) {
   if (!loadFile(name, bytes)) return 0;
   format::ScriptFile file;
   if (!format::decodeScript(bytes, scripts.key, file).ok()) {
-    engine.messages.report(kMessageUnreadable, true, {name});
+    engine.messages.report(msg::kCannotRead, true, {name});
     return 0;
   }
   return installScript(n, std::move(file));
@@ -242,7 +236,7 @@ int ScriptMachine::installScript(int32_t n, format::ScriptFile file) {
     cursor += file.instructions[k].argumentCount;
   }
   if (cursor > file.arguments.size() || file.lines.size() < count) {
-    engine.messages.report(kMessageUnreadable, true, {vxbin(format::scriptFileName(n))});
+    engine.messages.report(msg::kCannotRead, true, {vxbin(format::scriptFileName(n))});
     s.firstArgument.clear();
     return 0;
   }

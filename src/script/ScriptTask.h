@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "graphics/ObjectTree.h"
 #include "script/CompiledScript.h"
 
 namespace vx::script {
@@ -55,7 +56,7 @@ struct CallFrame {
   CallValues returned;
 };
 
-struct ScriptTask {
+struct ScriptTask : NodeRecord {
   int64_t passStamp = 0;
   bool system = false;
   bool textReset = false;

@@ -1,6 +1,7 @@
 // System variables 0-999: values computed from engine state when a script reads
 // them, and the few that change engine state when written.
 #include <algorithm>
+#include "app/MessageNumbers.h"
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -15,10 +16,6 @@
 namespace vx::script {
 
 namespace {
-
-constexpr int kMessageReadOnly = 101150;
-constexpr int kMessageDerefKind = 108230;
-constexpr int kMessageIndexRange = 107010;
 
 struct Dereference {
   int64_t variable;
@@ -148,7 +145,7 @@ int64_t ScriptMachine::readSystemInteger(int64_t n, int64_t e) {
     case 120: return engine.windows.events.captionDoubleClick;
     case 121: return engine.settings.machine.scriptValue;
     case 124: return scripts.headerValue;
-    case 126: return static_cast<int64_t>(tasks.root().children.size());
+    case 126: return static_cast<int64_t>(tasks.root().childCount);
     case 132: return engine.windows.events.lastMenuCommand;
     case 133: return host.mouseX[0];
     case 134: return host.mouseX[0];
@@ -204,7 +201,7 @@ size_t ScriptMachine::readSystemString(int64_t n, int64_t e, char* out, size_t c
       std::lock_guard guard(engine.engineLock);  // a drop may replace the list
       const WindowScriptEvents& events = engine.windows.events;
       if (e < 0 || e >= events.fileListCount || static_cast<uint64_t>(e) >= events.fileList.size()) {
-        reportError(kMessageIndexRange, {e, events.fileListCount - 1});
+        reportError(msg::kIndexOutOfRange, {e, events.fileListCount - 1});
         return 0;
       }
       return copyOut(events.fileList[e], out, capacity);
@@ -236,7 +233,7 @@ size_t ScriptMachine::readSystemString(int64_t n, int64_t e, char* out, size_t c
     }
     case 128: return copyOut(engine.trees.layers.currentDirectory, out, capacity);
     case 129: return copyOut(engine.trees.sounds.currentDirectory, out, capacity);
-    case 130: return copyOut(tasks.currentDirectory, out, capacity);
+    case 130: return copyOut(tasks.currentDirectory(), out, capacity);
     case 131: return copyOut(engine.trees.menus.currentDirectory, out, capacity);
     default: return 0;
   }
@@ -257,7 +254,7 @@ int ScriptMachine::writeSystemInteger(int64_t n, int64_t e, int64_t value, uint8
       Dereference d = split(e);
       Variable* v = variables.find(d.variable);
       if (d.variable < kFirstUserVariable || !v) return 0;
-      if (v->kind != kKindInteger) return reportError(kMessageDerefKind);
+      if (v->kind != kKindInteger) return reportError(msg::kDerefKind);
       if (v->holds(d.element)) v->integers[d.element] = value;
       return 0;
     }
@@ -290,7 +287,7 @@ int ScriptMachine::writeSystemInteger(int64_t n, int64_t e, int64_t value, uint8
     if (key >= 0 && key < kKeyNumbers) host.keyPresses[key] = value;
     return 0;
   }
-  return reportError(kMessageReadOnly, {n});
+  return reportError(msg::kReadOnlyVariable, {n});
 }
 
 int ScriptMachine::writeSystemReal(int64_t n, int64_t e, double value, uint8_t op) {
@@ -299,7 +296,7 @@ int ScriptMachine::writeSystemReal(int64_t n, int64_t e, double value, uint8_t o
     Dereference d = split(e);
     Variable* v = variables.find(d.variable);
     if (d.variable < kFirstUserVariable || !v) return 0;
-    if (v->kind != kKindReal) return reportError(kMessageDerefKind);
+    if (v->kind != kKindReal) return reportError(msg::kDerefKind);
     if (v->holds(d.element)) v->reals[d.element] = value;
     return 0;
   }
@@ -316,7 +313,7 @@ int ScriptMachine::writeSystemString(int64_t n, int64_t e, std::string_view valu
       Dereference d = split(e);
       Variable* v = variables.find(d.variable);
       if (d.variable < kFirstUserVariable || !v) return 0;
-      if (v->kind != kKindString) return reportError(kMessageDerefKind);
+      if (v->kind != kKindString) return reportError(msg::kDerefKind);
       if (v->holds(d.element)) v->strings[d.element].assign(value.substr(0, kMaxTextBytes));
       return 0;
     }
@@ -324,7 +321,7 @@ int ScriptMachine::writeSystemString(int64_t n, int64_t e, std::string_view valu
     case 123: messageBuffer.setClasses(value); return 0;
     case 128: engine.trees.layers.currentDirectory = std::string(value); return 0;
     case 131: engine.trees.menus.currentDirectory = std::string(value); return 0;
-    default: return reportError(kMessageReadOnly, {n});
+    default: return reportError(msg::kReadOnlyVariable, {n});
   }
 }
 

@@ -1,6 +1,7 @@
 // One frame of task passes: the walk over the task tree (reverse key order, the
 // resume filter, run switches, waits) and the dispatch loop of a task.
 #include "app/Engine.h"
+#include "app/MessageNumbers.h"
 #include "base/ShiftJis.h"
 #include "platform/Platform.h"
 #include "script/ScriptMachine.h"
@@ -8,8 +9,6 @@
 namespace vx::script {
 
 namespace {
-
-constexpr int kMessageInternal = 900000;
 
 // The debug stop: a developer moves the mouse through all four screen corners to end
 // a script that loops without yielding.
@@ -47,15 +46,15 @@ int ScriptMachine::runFrame() {
 }
 
 int ScriptMachine::runTasks(TaskNode& node) {
-  const size_t n = node.children.size();
-  for (size_t k = n; k >= 1; --k) {
+  const int64_t n = node.childCount;
+  for (int64_t k = n; k >= 1; --k) {
     TaskNode* child = TaskTree::child(node, k);
     if (!child) continue;
     if (run.rerunRequest == 0 && run.resumeKey != 0) {
-      if (child->key > run.resumeKey) continue;
+      if (child->orderKey > run.resumeKey) continue;
       run.resumeKey = 0;
     }
-    ScriptTask& t = *child->task;
+    ScriptTask& t = taskOf(*child);
     if ((t.runSwitch1 & t.runSwitch2) == 0) continue;
     if (child->isSet) {
       runTasks(*child);
@@ -79,7 +78,7 @@ int ScriptMachine::runTasks(TaskNode& node) {
       if (static_cast<uint32_t>(i) >= static_cast<uint32_t>(view->count)) {
         // The compiler ends every path; running past the end means damaged data.
         run.currentIndex = view->count > 0 ? view->count - 1 : 0;
-        reportError(kMessageInternal, {std::string("instruction index outside the script"), int64_t{i}});
+        reportError(msg::kInternal, {std::string("instruction index outside the script"), int64_t{i}});
         break;
       }
       run.currentIndex = i;

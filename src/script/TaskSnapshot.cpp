@@ -1,4 +1,5 @@
 #include "script/TaskSnapshot.h"
+#include "app/MessageNumbers.h"
 
 #include "base/ShiftJis.h"
 #include "script/ScriptMachine.h"
@@ -6,9 +7,6 @@
 namespace vx::script {
 
 namespace {
-
-constexpr int kMessageBadSnapshot = 900000;
-constexpr int kMessageUnknownScript = 102130;
 constexpr size_t kMaxNameBytes = 262;
 
 void put(std::string& out, uint32_t value, int letters) {
@@ -86,7 +84,7 @@ std::string writeTaskSnapshot(const ScriptMachine& m, const ScriptTask& t) {
 
 int readTaskSnapshot(ScriptMachine& m, ScriptTask& t, std::string_view text) {
   LetterReader in(text);
-  auto bad = [&] { return m.reportError(kMessageBadSnapshot); };
+  auto bad = [&] { return m.reportError(msg::kInternal); };
   if (!in.header()) return bad();
   // Everything is read into a copy first, so a damaged text leaves the task as it was.
   ScriptTask copy;
@@ -126,7 +124,7 @@ int readTaskSnapshot(ScriptMachine& m, ScriptTask& t, std::string_view text) {
       script = static_cast<int32_t>(n);
       break;
     }
-  if (script < 0) return m.reportError(kMessageUnknownScript, {std::string(name)});
+  if (script < 0) return m.reportError(msg::kUnknownScript, {std::string(name)});
   if (!m.enterScript(t, script)) return -1;
   t.blockDepth = copy.blockDepth;
   t.blocks = copy.blocks;

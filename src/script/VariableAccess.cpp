@@ -2,14 +2,12 @@
 // between integer and real, a text never goes into a number variable or back, and
 // an element outside the variable is silently ignored.
 #include "script/ScriptMachine.h"
+#include "app/MessageNumbers.h"
 #include "script/TextNumber.h"
 
 namespace vx::script {
 
 namespace {
-constexpr int kMessageKindMismatch = 101140;
-constexpr int kMessageTooMany = 101100;
-constexpr int kMessageNotPositive = 101110;
 }  // namespace
 
 int64_t ScriptMachine::readInteger(int64_t n, int64_t e) {
@@ -51,7 +49,7 @@ int ScriptMachine::storeInteger(int64_t n, int64_t e, int64_t value) {
   if (n >= 0 && n < kFirstUserVariable) return writeSystemInteger(n, e, value, 0);
   Variable* v = variables.find(n);
   if (!v) return -1;
-  if (v->kind == kKindString) return reportError(kMessageKindMismatch);
+  if (v->kind == kKindString) return reportError(msg::kKindMismatch);
   if (!v->holds(e)) return -1;
   if (v->kind == kKindInteger) v->integers[e] = value;
   else if (v->kind == kKindReal) v->reals[e] = static_cast<double>(value);
@@ -62,7 +60,7 @@ int ScriptMachine::storeReal(int64_t n, int64_t e, double value) {
   if (n >= 0 && n < kFirstUserVariable) return writeSystemReal(n, e, value, 0);
   Variable* v = variables.find(n);
   if (!v) return -1;
-  if (v->kind == kKindString) return reportError(kMessageKindMismatch);
+  if (v->kind == kKindString) return reportError(msg::kKindMismatch);
   if (!v->holds(e)) return -1;
   if (v->kind == kKindReal) v->reals[e] = value;
   else if (v->kind == kKindInteger) v->integers[e] = truncateToInteger(value);
@@ -73,7 +71,7 @@ int ScriptMachine::storeString(int64_t n, int64_t e, std::string_view value) {
   if (n >= 0 && n < kFirstUserVariable) return writeSystemString(n, e, value);
   Variable* v = variables.find(n);
   if (!v) return -1;
-  if (v->kind == kKindInteger || v->kind == kKindReal) return reportError(kMessageKindMismatch);
+  if (v->kind == kKindInteger || v->kind == kKindReal) return reportError(msg::kKindMismatch);
   if (v->kind != kKindString || !v->holds(e)) return -1;
   // assign() reuses the element's buffer; buffers never shrink.
   v->strings[e].assign(value.substr(0, kMaxTextBytes));
@@ -101,8 +99,8 @@ int ScriptMachine::storeEmpty(const VariableReference& ref) {
 bool ScriptMachine::allocateVariable(Variable& v, uint8_t kind, const InitialValue& value) {
   switch (VariableTable::allocate(v, kind, value)) {
     case AllocationResult::Ok: return true;
-    case AllocationResult::TooMany: reportError(kMessageTooMany, {kMaxElements}); return false;
-    case AllocationResult::NotPositive: reportError(kMessageNotPositive, {VariableTable::elementCount(v)}); return false;
+    case AllocationResult::TooMany: reportError(msg::kTooManyElements, {kMaxElements}); return false;
+    case AllocationResult::NotPositive: reportError(msg::kElementCountNotPositive, {VariableTable::elementCount(v)}); return false;
   }
   return false;
 }

@@ -108,6 +108,7 @@ TEST(CompiledScriptRun, TheDemoGameRunsItsScene) {
   GameSources sources;
   fs::path dir = fs::path(VX_SOURCE_DIR) / "games/demo";
   for (const auto& entry : fs::directory_iterator(dir)) {
+    if (!entry.is_regular_file()) continue;  // the pictures' folder
     std::ifstream in(entry.path(), std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string name = entry.path().filename().string();

@@ -156,5 +156,28 @@ TEST(ObjectTree, RemovingASetRemovesEverythingBelowChildrenFirst) {
   tree.onRemove = nullptr;  // `removed` goes before the tree
 }
 
+// A walk that removes nodes it still holds (a task ending itself) must find the node
+// unlinked at once but its record alive until the walk ends.
+TEST(ObjectTree, RemoveLaterUnlinksAtOnceAndFreesOnRelease) {
+  int freed = 0;
+  ObjectTree tree;
+  ObjectNode& set = tree.createUnder(tree.root(), "", true, 100);
+  ObjectNode& task = tree.createUnder(tree.root(), "SYSTEM", false, 100);
+  ObjectNode* child = tree.create("x", false, 5);
+  ASSERT_NE(child, nullptr);
+  ObjectTree::setRecord(*child, std::make_unique<CountedRecord>(&freed));
+  EXPECT_EQ(ObjectTree::kthChild(tree.root(), 2), &set);  // equal keys keep creation order
+  EXPECT_EQ(ObjectTree::kthChild(tree.root(), 3), &task);
+  EXPECT_EQ(tree.find("SYSTEM", 0), &task);
+
+  tree.removeLater(*child);
+  EXPECT_EQ(tree.find("x", 0), nullptr);
+  EXPECT_EQ(tree.root().childCount, 2u);
+  EXPECT_EQ(freed, 0);
+  EXPECT_EQ(child->record->referenceCount, 1);  // still readable by the walker
+  tree.releaseRemoved();
+  EXPECT_EQ(freed, 1);
+}
+
 }  // namespace
 }  // namespace vx

@@ -153,8 +153,34 @@ TEST(RowRoutines, VectorSetsReplaceTheHotRoutines) {
   const RowRoutineSet& sse2 = rowRoutines(SimdLevel::Sse2);
   EXPECT_NE(sse2.perPixelAlpha[0][1], plain.perPixelAlpha[0][1]);
   EXPECT_NE(sse2.opaque[0][0], plain.opaque[0][0]);
-  // Table modes stay on the scalar routines in every set.
+  EXPECT_NE(sse2.perPixelAlpha[3][0], plain.perPixelAlpha[3][0]);
+  EXPECT_NE(sse2.opaqueMasked[9], plain.opaqueMasked[9]);
+  // Modes without an exact vector formula stay on the table lookups.
   EXPECT_EQ(sse2.opaque[10][1], plain.opaque[10][1]);
+}
+
+// The vector formulas of the arithmetic modes (products divided by 255) checked on
+// every pair of source and destination bytes, not only on random rows.
+TEST(RowRoutines, VectorModesMatchTheTablesOnEveryBytePair) {
+  const CpuFeatures cpu = probeCpu();
+  if (!cpu.sse2) GTEST_SKIP() << "no SSE2";
+  std::vector<uint8_t> source(256 * 256), start(256 * 256);
+  for (int s = 0; s < 256; ++s)
+    for (int d = 0; d < 256; ++d) {
+      source[s * 256 + d] = static_cast<uint8_t>(s);
+      start[s * 256 + d] = static_cast<uint8_t>(d);
+    }
+  const int pixels = static_cast<int>(source.size() / 4);
+  for (SimdLevel level : {SimdLevel::Sse2, SimdLevel::Avx2}) {
+    if (level == SimdLevel::Avx2 && !cpu.avx2) continue;
+    for (int mode = 1; mode < kBlendModeCount; ++mode) {
+      std::vector<uint8_t> expected = start, actual = start;
+      RowParams p{&tables(), mode, 256, nullptr};
+      plainRowRoutines().routine(DrawKind::Opaque, mode, 256)(p, expected.data(), source.data(), nullptr, pixels);
+      rowRoutines(level).routine(DrawKind::Opaque, mode, 256)(p, actual.data(), source.data(), nullptr, pixels);
+      EXPECT_EQ(expected, actual) << simdLevelName(level) << " mode " << mode;
+    }
+  }
 }
 
 TEST(RowRoutines, LevelChoiceFollowsProcessorAndSwitches) {

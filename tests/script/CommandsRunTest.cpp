@@ -290,8 +290,8 @@ TEST(CommandsRun, UnknownAndNoOperationSlots) {
   file.expressions = {'?', 0, 0};  // would fail if the no-op slot evaluated it
   file.lines = {1, 2};
   ASSERT_EQ(h.m().installScript(0, file), 1);
-  h.m().tasks.systemTask()->task->view = h.m().scripts.loaded[0].get();
-  h.m().tasks.systemTask()->task->index = 0;
+  taskOf(*h.m().tasks.systemTask()).view = h.m().scripts.loaded[0].get();
+  taskOf(*h.m().tasks.systemTask()).index = 0;
   h.frames(1);
   EXPECT_TRUE(h.aborted());
   EXPECT_NE(h.lastMessage().find("2 行目"), std::string::npos) << h.lastMessage();

@@ -22,7 +22,7 @@ TEST(ControlFlowRun, NestedLoopsWithBreakAndContinue) {
   EXPECT_EQ(h.var(0), 3);  // iterations 1, 3 and 4
   EXPECT_EQ(h.var(1), 9);  // three inner iterations each
   EXPECT_EQ(h.var(2), 1);
-  EXPECT_EQ(h.m().tasks.systemTask()->task->loopDepth, 0);
+  EXPECT_EQ(taskOf(*h.m().tasks.systemTask()).loopDepth, 0);
 }
 
 TEST(ControlFlowRun, BreakTwoLeavesBothLoops) {
@@ -71,7 +71,7 @@ TEST(ControlFlowRun, SixtyThreeNestedCallsSucceed) {
   h.frames(1);
   EXPECT_FALSE(h.aborted()) << h.lastMessage();
   EXPECT_EQ(h.var(0), 63);
-  EXPECT_EQ(h.m().tasks.systemTask()->task->callDepth, 0);
+  EXPECT_EQ(taskOf(*h.m().tasks.systemTask()).callDepth, 0);
 }
 
 TEST(ControlFlowRun, TheSixtyFourthCallIsRefused) {
@@ -112,7 +112,7 @@ TEST(ControlFlowRun, GotoLoadsTheLabelsScript) {
   EXPECT_FALSE(h.aborted()) << h.lastMessage();
   EXPECT_EQ(h.var(0), 42);
   ASSERT_TRUE(h.m().scripts.loaded[1]);
-  EXPECT_EQ(h.m().tasks.systemTask()->task->script, 1);
+  EXPECT_EQ(taskOf(*h.m().tasks.systemTask()).script, 1);
 }
 
 TEST(ControlFlowRun, LabelNamesAreResolvedAtLoad) {

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "vxtool/compiler/CompileCommand.h"
+#include "vxtool/images/ImageTools.h"
 #include "vxtool/pack/PackCommands.h"
 
 namespace vx::tool {
@@ -24,6 +25,11 @@ constexpr ToolCommand kCommands[] = {
     {"find", "find GAME_DIR NAME        where the player finds NAME", runFind},
     {"cat", "cat GAME_DIR NAME         write NAME as the player loads it", runCat},
     {"bundle", "bundle GAME.vpf -o OUT [--title CODE]  player + archive in one file", runBundle},
+    {"image", "image IN -o OUT.png        load IN as the player does and write it as PNG", runImage},
+    {"vcg", "vcg IN -o OUT.vcg [--method 0..3]  write a picture as .vcg (stored, zlib, block, WebP)",
+     runVcg},
+    {"framepack", "framepack FRAME... -o OUT [--alpha] [--quality Q] [--values A,B,C]  JPEG/PNG frames",
+     runFramePack},
 };
 
 int printUsage(const Arguments&) {

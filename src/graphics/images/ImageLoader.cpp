@@ -1,43 +1,175 @@
 #include "graphics/images/ImageLoader.h"
 
+#include <array>
 #include <cstring>
 #include <string>
 
 #include "app/Engine.h"
 #include "app/MessageNumbers.h"
+#include "base/ByteReader.h"
 #include "graphics/Layer.h"
 #include "graphics/codecs/BmpReader.h"
+#include "graphics/codecs/GifReader.h"
+#include "graphics/images/VcgFormat.h"
 #include "resources/DataKind.h"
+#include "resources/codecs/Jpeg.h"
 #include "resources/codecs/Png.h"
+#include "resources/codecs/WebP.h"
 
 namespace vx::images {
 
 namespace {
 
-int fail(Engine& engine, bool report, int message, std::initializer_list<MessageArg> args) {
-  if (report) engine.messages.reportScript(message, true, args);
-  return -1;
-}
+using resources::DataKind;
 
-bool installPixels(Layer& layer, int width, int height, const uint8_t* pixels, bool hasAlpha,
-                   std::string_view name, GraphicsFailure& failure) {
-  auto surface = LayerSurface::allocate(width, height, name, &failure);
-  if (!surface) return false;
-  std::memcpy(surface->data(), pixels, surface->pixelBytes());
-  layer.replaceSurface(std::move(surface));
-  layer.hasAlpha = hasAlpha;
+constexpr int kMaxSide = 8192;
+constexpr std::string_view kFileCheckError = "File Check Error.";
+constexpr std::string_view kUncompressError[2] = {"Uncompress Status Error 1.",
+                                                  "Uncompress Status Error 2."};
+// The command whose loads these are; named in the unsupported-type message.
+constexpr std::string_view kLoadingCommand = "LAYER";
+constexpr int kPlaceholderSide = 2;
+
+// One decode: the resource's bytes in, a finished surface (or a failure to report) out.
+struct Decode {
+  Decode(Engine& e, std::string_view n, std::span<const uint8_t> b) : engine(e), name(n), bytes(b) {}
+  Engine& engine;
+  std::string_view name;
+  std::span<const uint8_t> bytes;
+  std::unique_ptr<LayerSurface> surface;
+  bool hasAlpha = false;
+  std::shared_ptr<codecs::GifImage> gif;
+  GraphicsFailure failure;
+
+  bool fail(int message) {
+    failure.message = message;
+    failure.args = {std::string(name)};
+    return false;
+  }
+  bool box(std::string_view text) {
+    failure.boxText = std::string(text);
+    return false;
+  }
+  // The common allocator: the size box and 100010 above 8192, 104030 without memory.
+  bool allocate(int width, int height) {
+    surface = LayerSurface::allocate(width, height, name, &failure);
+    return surface != nullptr;
+  }
+};
+
+bool decodeBmpResource(Decode& d) {
+  codecs::BmpResult bmp = codecs::decodeBmp(d.bytes);
+  if (!bmp.ok()) return d.fail(bmp.message());
+  if (!d.allocate(bmp.image.width, bmp.image.height)) return false;
+  std::memcpy(d.surface->data(), bmp.image.pixels.data(), d.surface->pixelBytes());
+  d.hasAlpha = bmp.image.hasAlpha;
   return true;
 }
+
+bool decodePngResource(Decode& d) {
+  codecs::PngHeader header;
+  switch (codecs::readPngHeader(d.bytes, header)) {
+    case codecs::kPngOk: break;
+    case codecs::kPngTooLarge: return d.fail(msg::kImageTooLarge);
+    default: return d.fail(msg::kPngUnreadable);
+  }
+  if (!d.allocate(header.width, header.height)) return false;
+  if (!codecs::decodePngInto(d.bytes, d.surface->data(), static_cast<int>(d.surface->pitch())))
+    return d.fail(msg::kPngUnreadable);
+  d.hasAlpha = !header.noAlpha;
+  return true;
+}
+
+bool decodeJpegResource(Decode& d) {
+  codecs::JpegDecoder& decoder = d.engine.images.jpegDecoder();
+  codecs::JpegInfo info;
+  if (!decoder.start(d.bytes, info)) return d.fail(msg::kJpegUnreadable);
+  if (info.width > kMaxSide || info.height > kMaxSide) return d.fail(msg::kImageTooLarge);
+  if (!d.allocate(info.width, info.height)) return false;
+  if (!decoder.decode(codecs::JpegPlanes::Colour, d.surface->data(), d.surface->pitch(),
+                      info.width, info.height))
+    return d.fail(msg::kJpegUnreadable);
+  return true;
+}
+
+bool decodeGifResource(Decode& d) {
+  codecs::GifResult gif = codecs::decodeGif(d.bytes);
+  if (!gif.ok()) return d.fail(gif.message());
+  if (gif.image.screenWidth > kMaxSide || gif.image.screenHeight > kMaxSide)
+    return d.fail(msg::kImageTooLarge);
+  if (!d.allocate(gif.image.screenWidth, gif.image.screenHeight)) return false;
+  if (!gif.image.frames.empty()) codecs::drawGifFrame(gif.image.frames.front(), *d.surface);
+  d.hasAlpha = gif.image.hasAlpha;
+  d.gif = std::make_shared<codecs::GifImage>(std::move(gif.image));
+  return true;
+}
+
+bool decodePsdResource(Decode& d) {
+  // The size is read (it would size the surface) but the format is not supported.
+  ByteReader r(d.bytes);
+  r.seek(14);
+  [[maybe_unused]] const uint32_t height = r.u32be();
+  [[maybe_unused]] const uint32_t width = r.u32be();
+  return d.fail(msg::kPsdUnsupported);
+}
+
+bool decodeVcgResource(Decode& d) {
+  VcgHeader header;
+  if (!readVcgHeader(d.bytes, header)) return d.box(kFileCheckError);
+  if (!header.magicOk) d.engine.messages.showBox("", std::string(kFileCheckError));
+  if (!header.sizeAllowed()) return d.fail(msg::kImageTooLarge);
+  if (!d.allocate(static_cast<int>(header.width), static_cast<int>(header.height))) return false;
+  WorkerPool* pool = d.engine.compositor && d.engine.compositor->ready() ? &d.engine.compositor->pool() : nullptr;
+  VcgUnpackResult result = unpackVcg(header, d.bytes, d.surface->data(), pool);
+  if (!result.ok()) {
+    // The short-block method names part 1 for a failure of either part.
+    const bool block = header.method == static_cast<uint32_t>(VcgMethod::Block);
+    return d.box(kUncompressError[block ? 0 : result.failedPart - 1]);
+  }
+  d.hasAlpha = true;
+  return true;
+}
+
+bool decodeWebPResource(Decode& d) {
+  const bool riff = d.bytes.size() >= 12 && std::memcmp(d.bytes.data(), "RIFF", 4) == 0 &&
+                    std::memcmp(d.bytes.data() + 8, "WEBP", 4) == 0;
+  int width = 0, height = 0;
+  if (!riff || !codecs::readWebPHeader(d.bytes, width, height)) return d.box(kFileCheckError);
+  if (width > kMaxSide || height > kMaxSide) return d.fail(msg::kImageTooLarge);
+  if (!d.allocate(width, height)) return false;
+  if (!codecs::decodeWebP(d.bytes, d.surface->data(), width, height)) return d.box(kFileCheckError);
+  d.hasAlpha = true;
+  return true;
+}
+
+// Animated models need a model player, which this platform does not have: the layer
+// gets the player's 2 x 2 placeholder and the load succeeds.
+bool decodePsbResource(Decode& d) { return d.allocate(kPlaceholderSide, kPlaceholderSide); }
+
+struct DecoderRow {
+  DataKind kind;
+  bool (*decode)(Decode&);
+};
+constexpr std::array<DecoderRow, 8> kDecoders{{
+    {DataKind::Bmp, decodeBmpResource},
+    {DataKind::Png, decodePngResource},
+    {DataKind::Jpeg, decodeJpegResource},
+    {DataKind::Gif, decodeGifResource},
+    {DataKind::Psd, decodePsdResource},
+    {DataKind::Vcg, decodeVcgResource},
+    {DataKind::Psb, decodePsbResource},
+    {DataKind::WebP, decodeWebPResource},
+}};
+static_assert(kDecoders.size() == 8, "one decoder per image kind");
 
 void makeTransparentPixel(Layer& layer) {
   layer.replaceSurface(LayerSurface::allocate(1, 1, ""));
   layer.hasAlpha = false;
-  layer.nominalWidth = layer.nominalHeight = 1;
+  layer.gifFrames.reset();
 }
 
 }  // namespace
 
-// A first cut: BMP and PNG only. The remaining decoders replace the dispatch below.
 int loadImageIntoLayer(Engine& engine, Layer& layer, std::string_view name, bool report) {
   if (name.empty()) {
     makeTransparentPixel(layer);
@@ -45,41 +177,38 @@ int loadImageIntoLayer(Engine& engine, Layer& layer, std::string_view name, bool
   }
   resources::LookupRecord record;
   std::string found(name);
-  int located = resources::locateWithExtensions(engine, record, found, resources::ExtensionMode::Image,
-                                                engine.trees.layers.currentDirectory);
-  if (located < 0) return -1;
+  // Data names are relative to the data directory; the layer tree's own directory
+  // ("W0" ...) names layers, not places on the disk.
+  int located = resources::locateWithExtensions(engine, record, found, resources::ExtensionMode::Image);
+  if (located < 0) {
+    if (report) engine.messages.reportScript(msg::kPackOpenFailed, true, {found});
+    return -1;
+  }
   if (located == 1) {
     makeTransparentPixel(layer);
     return 0;
   }
+  layer.hasAlpha = false;
   resources::ResourceBuffer buffer;
   if (resources::readResource(engine, record, found, buffer) != 0) return -1;
-  GraphicsFailure failure;
-  bool installed = false;
-  switch (static_cast<resources::DataKind>(record.kind)) {
-    case resources::DataKind::Bmp: {
-      codecs::BmpResult bmp = codecs::decodeBmp(buffer.bytes);
-      if (!bmp.ok()) return fail(engine, report, bmp.message(), {found});
-      installed = installPixels(layer, bmp.image.width, bmp.image.height, bmp.image.pixels.data(),
-                                bmp.image.hasAlpha, found, failure);
-      break;
-    }
-    case resources::DataKind::Png: {
-      codecs::PngImage png;
-      if (!codecs::decodePng(buffer.bytes, png)) return fail(engine, report, msg::kPngUnreadable, {found});
-      installed = installPixels(layer, png.width, png.height, png.pixels.data(), !png.noAlpha, found, failure);
-      break;
-    }
-    default:
-      return fail(engine, report, msg::kUnsupportedImageType, {std::string("LAYER"), found});
-  }
-  if (!installed) {
-    if (report) reportFailure(engine.messages, failure, true);
+
+  Decode d(engine, found, buffer.bytes);
+  const DecoderRow* row = nullptr;
+  for (const auto& r : kDecoders)
+    if (static_cast<uint8_t>(r.kind) == record.kind) row = &r;
+  if (!row) {
+    if (report) engine.messages.reportScript(msg::kUnsupportedImageType, true, {std::string(kLoadingCommand), found});
     return -1;
   }
-  layer.nominalWidth = layer.width;
-  layer.nominalHeight = layer.height;
-  layer.source->normaliseTransparent();
+  if (!row->decode(d)) {
+    if (report) reportFailure(engine.messages, d.failure, true);
+    return -1;
+  }
+  d.surface->normaliseTransparent();
+  layer.replaceSurface(std::move(d.surface));  // also sets the nominal size, drops the adjusted copy
+  layer.hasAlpha = d.hasAlpha;
+  layer.gifFrames = std::move(d.gif);
+  engine.images.lastLoadTime = engine.clock.now();
   return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace vx::codecs {
@@ -63,26 +65,81 @@ bool decodePng(std::span<const uint8_t> file, PngImage& image) {
   return true;
 }
 
-std::vector<uint8_t> encodePng(const uint8_t* bgra, int width, int height, int pitch) {
-  if (!bgra || width <= 0 || height <= 0 || pitch < width * 4) return {};
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_BGRA;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_get_memory_size(image, size, 0, bgra, pitch, nullptr)) {
-    png_image_free(&image);
+namespace {
+
+// The encoder's output: a malloc'd block grown by the write callback. Plain C data, so
+// that libpng's long jump out of a failed write leaves nothing to destroy but itself.
+struct PngOutput {
+  unsigned char* data;
+  size_t size;
+  size_t capacity;
+  bool failed;
+};
+
+void appendOutput(png_structp png, png_bytep bytes, png_size_t count) {
+  auto* out = static_cast<PngOutput*>(png_get_io_ptr(png));
+  if (out->failed) return;
+  if (out->size + count > out->capacity) {
+    size_t larger = std::max(out->capacity * 2, out->size + count + 4096);
+    auto* grown = static_cast<unsigned char*>(std::realloc(out->data, larger));
+    if (!grown) {
+      out->failed = true;
+      png_error(png, "out of memory");
+    }
+    out->data = grown;
+    out->capacity = larger;
+  }
+  std::memcpy(out->data + out->size, bytes, count);
+  out->size += count;
+}
+
+void flushNothing(png_structp) {}
+[[noreturn]] void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quietWarning(png_structp, png_const_charp) {}
+
+// The one step that runs under libpng's setjmp; see PngOutput.
+bool writePngRows(png_structp png, png_infop info, PngOutput* out, const uint8_t* bgra,
+                  int width, int height, int pitch, const PngWriteOptions* options) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, out, appendOutput, flushNothing);
+  png_set_compression_level(png, options->level);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               options->hasAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  // The surface rows go in as they are: B, G, R order swapped by libpng, and the
+  // fourth byte dropped when the picture is written without alpha.
+  png_set_bgr(png);
+  if (!options->hasAlpha) png_set_filler(png, 0, PNG_FILLER_AFTER);
+  for (int y = 0; y < height; ++y)
+    png_write_row(png, const_cast<png_bytep>(bgra + static_cast<size_t>(pitch) * y));
+  png_write_end(png, nullptr);
+  return true;
+}
+
+}  // namespace
+
+std::vector<uint8_t> encodePng(const uint8_t* bgra, int width, int height, int pitch,
+                               const PngWriteOptions& options) {
+  if (!bgra || width <= 0 || height <= 0 || static_cast<uint32_t>(width) > kMaxSide ||
+      static_cast<uint32_t>(height) > PNG_UINT_31_MAX || pitch < width * 4)
+    return {};
+  PngWriteOptions checked = options;
+  checked.level = std::clamp(options.level, 0, 9);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
+  if (!png) return {};
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
     return {};
   }
-  std::vector<uint8_t> out(size);
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, bgra, pitch, nullptr)) {
-    png_image_free(&image);
-    return {};
-  }
-  out.resize(size);
-  png_image_free(&image);
-  return out;
+  PngOutput out{};
+  const bool ok = writePngRows(png, info, &out, bgra, width, height, pitch, &checked);
+  png_destroy_write_struct(&png, &info);
+  std::vector<uint8_t> result;
+  if (ok && !out.failed) result.assign(out.data, out.data + out.size);
+  std::free(out.data);
+  return result;
 }
 
 }  // namespace vx::codecs

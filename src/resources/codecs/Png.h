@@ -35,7 +35,13 @@ int readPngHeader(std::span<const uint8_t> file, PngHeader& header);
 bool decodePngInto(std::span<const uint8_t> file, uint8_t* destination, int pitch);
 bool decodePng(std::span<const uint8_t> file, PngImage& image);
 
-// Writes a PNG with alpha (8 bits per channel). Empty on failure.
-std::vector<uint8_t> encodePng(const uint8_t* bgra, int width, int height, int pitch);
+struct PngWriteOptions {
+  bool hasAlpha = true;  // RGBA; false writes RGB and drops the fourth byte
+  int level = 6;         // zlib compression level 0 ... 9 (clamped)
+};
+
+// Writes a PNG of 8 bits per channel. Empty on failure.
+std::vector<uint8_t> encodePng(const uint8_t* bgra, int width, int height, int pitch,
+                               const PngWriteOptions& options = {});
 
 }  // namespace vx::codecs

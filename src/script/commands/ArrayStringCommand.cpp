@@ -2,6 +2,7 @@
 // conversions, and the one-dimensional array operations (resize, insert, delete),
 // plus the variable reset.
 #include <array>
+#include "app/MessageNumbers.h"
 #include <cstdio>
 
 #include "base/ShiftJis.h"
@@ -14,9 +15,6 @@ namespace vx::script::commands {
 namespace {
 
 constexpr int kArrayStringSlot = 102;
-constexpr int kMessageSameKinds = 108200;
-constexpr int kMessageBadNumberText = 108210;
-constexpr int kMessageNotText = 108220;
 
 // Full-width (double-byte) forms of the printable ASCII characters 0x20-0x7E.
 constexpr uint16_t kFullWidth[95] = {
@@ -104,7 +102,7 @@ int8_t kindConversion(ScriptMachine& m, const VariableReference& src, const Vari
   const Variable* dv = m.variables.find(dst.variable);
   if (!sv || !dv) return 0;
   bool srcText = sv->kind == kKindString, dstText = dv->kind == kKindString;
-  if (srcText == dstText) return fail(m, kMessageSameKinds);
+  if (srcText == dstText) return fail(m, msg::kSameKinds);
   if (!srcText) {
     char text[64];
     if (sv->kind == kKindInteger)
@@ -120,7 +118,7 @@ int8_t kindConversion(ScriptMachine& m, const VariableReference& src, const Vari
   int64_t i = 0;
   double d = 0.0;
   switch (parseTextNumber(s, i, d)) {
-    case TextNumberKind::BadDecimal: return fail(m, kMessageBadNumberText);
+    case TextNumberKind::BadDecimal: return fail(m, msg::kBadNumberText);
     case TextNumberKind::BadHex: return 0;
     case TextNumberKind::Real: m.storeRealNumber(dst, d); break;
     case TextNumberKind::Integer: m.storeNumber(dst, i); break;
@@ -150,7 +148,7 @@ int8_t arrayString(Engine& e) {
     const Variable* sv = m.variables.find(src.variable);
     const Variable* dv = m.variables.find(dst.variable);
     if (sv && dv && sv->kind == kKindString && dv->kind == kKindString) return true;
-    m.reportError(kMessageNotText);
+    m.reportError(msg::kNotText);
     return false;
   };
 
@@ -161,7 +159,8 @@ int8_t arrayString(Engine& e) {
     size_t begin = 0, end = 0;
     bool inSkip = false;
     if (!cutCharacters(s, m.args.value(4, 1) - 1, m.args.value(5, 0), begin, end, inSkip))
-      return fail(m, substring ? (inSkip ? 120010 : 120020) : (inSkip ? 120110 : 120120));
+      return fail(m, substring ? (inSkip ? msg::kSubstringSkipPastEnd : msg::kSubstringTakePastEnd)
+                            : (inSkip ? msg::kDeleteSkipPastEnd : msg::kDeleteTakePastEnd));
     std::string result = substring ? s.substr(begin, end - begin) : s.substr(0, begin) + s.substr(end);
     m.storeText(dst, result);
     return m.engineAborted() ? -1 : 0;
@@ -197,7 +196,7 @@ int8_t arrayString(Engine& e) {
       applyIntegerOperator(count, value, op > 4 ? 0 : op);
       if (count <= 0) return arrayBox(m, "変更後の配列サイズが不正です。");
       if (count == v->count) continue;
-      if (VariableTable::resize(*v, count) != AllocationResult::Ok) return fail(m, 101100, {kMaxElements});
+      if (VariableTable::resize(*v, count) != AllocationResult::Ok) return fail(m, msg::kTooManyElements, {kMaxElements});
       continue;
     }
     if (!oneDimensional(*v))

@@ -2,16 +2,13 @@
 #pragma once
 
 #include <span>
+#include "app/MessageNumbers.h"
 #include <string_view>
 
 #include "app/Engine.h"
 #include "script/ScriptMachine.h"
 
 namespace vx::script::commands {
-
-constexpr int kMessageNoOpening = 101300;
-constexpr int kMessageDepthLimit = 101600;
-constexpr int kMessageKindMismatch = 101140;
 
 // The value in an argument's length field (a structural target), 0 when absent.
 inline int32_t targetOf(std::span<const ArgumentRecord> a, size_t position) {

@@ -1,6 +1,7 @@
 // Labels, calls and returns, conditional blocks and counted loops. Structural targets
 // are instruction indices the compiler stored in argument length fields.
 #include <array>
+#include "app/MessageNumbers.h"
 
 #include "script/commands/CommandSupport.h"
 #include "script/commands/Commands.h"
@@ -8,9 +9,6 @@
 namespace vx::script::commands {
 
 namespace {
-
-constexpr int kMessageNoLabel = 108180;
-constexpr int kMessageNoLoop = 108120;
 constexpr int kGotoSlot = 42, kCallSlot = 43, kBreakSlot = 46, kContinueSlot = 47, kLabelExistsSlot = 52;
 constexpr int kReturnSlot = 79, kLoopBreakSlot = 56, kLoopContinueSlot = 57;
 
@@ -22,7 +20,7 @@ int32_t labelByName(ScriptMachine& m, const ArgumentRecord& r) {
   size_t n = m.evaluator.evalString(m.expressionOf(r), name.data());
   if (evaluationStopped(m)) return -1;
   int32_t label = m.labels.find(std::string_view(name.data(), n));
-  if (label < 0) m.reportError(kMessageNoLabel, {std::string(name.data(), n)});
+  if (label < 0) m.reportError(msg::kNoLabel, {std::string(name.data(), n)});
   return label;
 }
 
@@ -37,7 +35,7 @@ int8_t gotoLabel(Engine& e) {
   ScriptMachine& m = e.script;
   ScriptTask& t = task(m);
   auto a = m.currentArguments();
-  if (a.empty()) return fail(m, kMessageNoLabel, {std::string()});
+  if (a.empty()) return fail(m, msg::kNoLabel, {std::string()});
   int32_t index = t.view->resolvedLabelOf(a[0]);
   if (index < 0 && (index = labelByName(m, a[0])) < 0) return -1;
   const Label& label = *m.labels.at(index);
@@ -48,8 +46,8 @@ int8_t gotoLabel(Engine& e) {
     blocks += caller.blockDepth;
     loops += caller.loopDepth;
   }
-  if (loops >= kMaxLoops + 1) return fail(m, kMessageDepthLimit, {int64_t{kMaxLoops + 1}});
-  if (blocks > kMaxBlocks) return fail(m, kMessageDepthLimit, {int64_t{kMaxBlocks + 1}});
+  if (loops >= kMaxLoops + 1) return fail(m, msg::kDepthLimit, {int64_t{kMaxLoops + 1}});
+  if (blocks > kMaxBlocks) return fail(m, msg::kDepthLimit, {int64_t{kMaxBlocks + 1}});
   t.blockDepth = blocks;
   t.loopDepth = loops;
   if (!m.enterLabel(t, index)) return -1;
@@ -61,13 +59,13 @@ int8_t callLabel(Engine& e) {
   ScriptMachine& m = e.script;
   ScriptTask& t = task(m);
   if (m.args.bind(kCallSlot, true) != 0) return -1;
-  if (t.callDepth >= kMaxCallDepth) return fail(m, kMessageDepthLimit, {int64_t{kMaxCallDepth + 1}});
+  if (t.callDepth >= kMaxCallDepth) return fail(m, msg::kDepthLimit, {int64_t{kMaxCallDepth + 1}});
   CallValueCounts counts = callValueCounts(m.currentInstruction().valueCount);
   int32_t index = -1;
   if (const ArgumentRecord* r = m.args.record(0)) index = t.view->resolvedLabelOf(*r);
   if (index < 0) {
     index = m.labels.find(m.args.text(0));
-    if (index < 0) return fail(m, kMessageNoLabel, {std::string(m.args.text(0))});
+    if (index < 0) return fail(m, msg::kNoLabel, {std::string(m.args.text(0))});
   }
   CallValues& v = t.frame(t.callDepth + 1).received;
   v.integerGiven.fill(0);
@@ -104,7 +102,7 @@ int8_t returnFromCall(Engine& e) {
   ScriptMachine& m = e.script;
   ScriptTask& t = task(m);
   if (t.callDepth == 0) {
-    if (t.system) return fail(m, kMessageNoOpening, {std::string("RETURN"), std::string("CALL")});
+    if (t.system) return fail(m, msg::kNoOpeningBlock, {std::string("RETURN"), std::string("CALL")});
     m.tasks.end(*m.run.currentNode);
     return 1;
   }
@@ -141,7 +139,7 @@ int8_t ifBlock(Engine& e) {
   ScriptMachine& m = e.script;
   ScriptTask& t = task(m);
   auto a = m.currentArguments();
-  if (t.blockDepth >= kMaxBlocks) return fail(m, kMessageDepthLimit, {int64_t{kMaxBlocks + 1}});
+  if (t.blockDepth >= kMaxBlocks) return fail(m, msg::kDepthLimit, {int64_t{kMaxBlocks + 1}});
   int32_t next = targetOf(a, 1), end = targetOf(a, 2);
   t.blocks[t.blockDepth++] = BlockEntry{static_cast<uint8_t>(t.loopDepth), m.run.currentIndex, end};
   int64_t condition = a.empty() ? 0 : m.evaluator.integerByKind(a[0].evalKind, m.expressionOf(a[0]));
@@ -153,7 +151,7 @@ int8_t ifBlock(Engine& e) {
 int8_t elseBranch(Engine& e) {
   ScriptMachine& m = e.script;
   ScriptTask& t = task(m);
-  if (t.blockDepth == 0) return fail(m, kMessageNoOpening, {std::string("ELSE"), std::string("IF")});
+  if (t.blockDepth == 0) return fail(m, msg::kNoOpeningBlock, {std::string("ELSE"), std::string("IF")});
   auto a = m.currentArguments();
   if (a.empty()) return 0;
   int64_t condition = m.evaluator.integerByKind(a[0].evalKind, m.expressionOf(a[0]));
@@ -168,7 +166,7 @@ int8_t elseBranch(Engine& e) {
 int8_t jumpBlockEnd(Engine& e) {
   ScriptMachine& m = e.script;
   ScriptTask& t = task(m);
-  if (t.blockDepth == 0) return fail(m, kMessageNoOpening, {std::string("JUMP_BLOCK_END"), std::string("IF")});
+  if (t.blockDepth == 0) return fail(m, msg::kNoOpeningBlock, {std::string("JUMP_BLOCK_END"), std::string("IF")});
   t.index = t.blocks[t.blockDepth - 1].end;
   return 0;
 }
@@ -179,7 +177,7 @@ int8_t breakBlocks(Engine& e) {
   int64_t n = levels(m, kBreakSlot);
   if (m.engineAborted()) return -1;
   if (n <= 0) return 0;
-  if (n > t.blockDepth) return fail(m, kMessageNoOpening, {std::string("BREAK"), std::string("IF")});
+  if (n > t.blockDepth) return fail(m, msg::kNoOpeningBlock, {std::string("BREAK"), std::string("IF")});
   t.blockDepth = t.blockDepth - static_cast<int>(n) + 1;
   const BlockEntry& b = t.blocks[t.blockDepth - 1];
   t.index = b.end;
@@ -193,7 +191,7 @@ int8_t continueBlock(Engine& e) {
   int64_t n = levels(m, kContinueSlot);
   if (m.engineAborted()) return -1;
   if (n <= 0) return 0;
-  if (n > t.blockDepth) return fail(m, kMessageNoOpening, {std::string("CONTINUE"), std::string("IF")});
+  if (n > t.blockDepth) return fail(m, msg::kNoOpeningBlock, {std::string("CONTINUE"), std::string("IF")});
   const BlockEntry& b = t.blocks[t.blockDepth - n];
   t.index = b.start;
   t.loopDepth = b.loopDepth;
@@ -204,7 +202,7 @@ int8_t continueBlock(Engine& e) {
 int8_t endBlock(Engine& e) {
   ScriptMachine& m = e.script;
   ScriptTask& t = task(m);
-  if (t.blockDepth == 0) return fail(m, kMessageNoOpening, {std::string("END"), std::string("IF")});
+  if (t.blockDepth == 0) return fail(m, msg::kNoOpeningBlock, {std::string("END"), std::string("IF")});
   --t.blockDepth;
   t.blocks[t.blockDepth].end = 0;
   return 0;
@@ -214,7 +212,7 @@ int8_t loopStart(Engine& e) {
   ScriptMachine& m = e.script;
   ScriptTask& t = task(m);
   auto a = m.currentArguments();
-  if (t.loopDepth >= kMaxLoops) return fail(m, kMessageDepthLimit, {int64_t{kMaxLoops + 1}});
+  if (t.loopDepth >= kMaxLoops) return fail(m, msg::kDepthLimit, {int64_t{kMaxLoops + 1}});
   int64_t count = a.empty() ? 0 : m.evaluator.integerByKind(a[0].evalKind, m.expressionOf(a[0]));
   if (evaluationStopped(m)) return -1;
   int32_t end = targetOf(a, 1);
@@ -231,7 +229,7 @@ int8_t loopStart(Engine& e) {
 int8_t loopEnd(Engine& e) {
   ScriptMachine& m = e.script;
   ScriptTask& t = task(m);
-  if (t.loopDepth == 0) return fail(m, kMessageNoLoop);
+  if (t.loopDepth == 0) return fail(m, msg::kNoLoop);
   LoopEntry& l = t.loops[t.loopDepth - 1];
   if (l.count != -1 && l.counter >= l.count) {
     --t.loopDepth;
@@ -254,7 +252,7 @@ int8_t leaveLoops(Engine& e, int slot, bool keepCount) {
   if (m.engineAborted()) return -1;
   if (n <= 0) return 0;
   if (n > t.loopDepth)
-    return fail(m, kMessageNoOpening, {std::string(keepCount ? "LOOP_CONTINUE" : "LOOP_BREAK"), std::string("LOOP")});
+    return fail(m, msg::kNoOpeningBlock, {std::string(keepCount ? "LOOP_CONTINUE" : "LOOP_BREAK"), std::string("LOOP")});
   t.loopDepth = t.loopDepth - static_cast<int>(n) + 1;
   LoopEntry& l = t.loops[t.loopDepth - 1];
   t.index = l.end;

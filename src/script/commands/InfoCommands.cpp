@@ -1,6 +1,7 @@
 // Engine information, command options, the message box and the script machine's
 // share of SYSTEM_COMMAND (revision, debug log).
 #include "base/ShiftJis.h"
+#include "app/MessageNumbers.h"
 #include "platform/Platform.h"
 #include "script/commands/CommandSupport.h"
 #include "script/commands/Commands.h"
@@ -9,11 +10,10 @@ namespace vx::script::commands {
 
 namespace {
 constexpr int kCommandOptionsSlot = 14, kMessageBoxSlot = 10, kScriptInfoSlot = 94, kSystemCommandSlot = 116;
-constexpr int kMessageUnknownCommand = 900050;
 constexpr int64_t kCommandSetRevision = 502;
 }  // namespace
 
-int8_t unknownCommand(Engine& e) { return fail(e.script, kMessageUnknownCommand, {int64_t{e.script.currentInstruction().slot}}); }
+int8_t unknownCommand(Engine& e) { return fail(e.script, msg::kUnknownCommand, {int64_t{e.script.currentInstruction().slot}}); }
 int8_t noOperation(Engine&) { return 0; }
 int8_t bindOnly(Engine& e) { return e.script.args.bind(e.script.currentInstruction().slot) != 0 ? -1 : 0; }
 int8_t notYetAvailable(Engine& e) { return bindOnly(e); }

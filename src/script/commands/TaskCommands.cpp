@@ -1,6 +1,7 @@
 // Task commands: start (create, re-key, restart, restore), end, information, the
 // wait command and the end of the run.
 #include "platform/Platform.h"
+#include "app/MessageNumbers.h"
 #include "script/TaskSnapshot.h"
 #include "script/commands/CommandSupport.h"
 #include "script/commands/Commands.h"
@@ -10,23 +11,18 @@ namespace vx::script::commands {
 namespace {
 
 constexpr int kTaskStartSlot = 95, kTaskEndSlot = 96, kTaskInfoSlot = 97, kWaitSlot = 104, kExitSlot = 13;
-constexpr int kMessageSpaceInPath = 100242;
-constexpr int kMessageMissingSet = 100230;
-constexpr int kMessageIsSet = 101293;
-constexpr int kMessageNoTask = 101400;
-constexpr int kMessageSystemTask = 101420;
-constexpr int kMessageNoLabel = 108180;
 
 // Resolves parameter 0 to a task node. Returns false after a message; `node` is
 // nullptr when the task does not exist.
 bool namedTask(ScriptMachine& m, std::string& full, TaskNode*& node) {
-  int kind = resolveObjectPath(m.tasks.currentDirectory, m.args.text(0), full);
-  if (kind < 0) {
-    m.reportError(kMessageSpaceInPath, {full.empty() ? std::string(m.args.text(0)) : full});
+  ResolvedPath resolved = m.tasks.resolve(m.args.text(0));
+  if (resolved.kind < 0) {
+    reportFailure(m.engine.messages, resolved.failure, true);
     return false;
   }
-  if (kind == 1) {
-    m.reportError(kMessageIsSet, {full});
+  full = std::move(resolved.path);
+  if (resolved.kind == 1) {
+    m.reportError(msg::kPathIsSet, {full});
     return false;
   }
   node = m.tasks.find(full, false);
@@ -60,21 +56,21 @@ int8_t taskStart(Engine& e) {
     if (!namedTask(m, full, node)) return -1;
   }
   const bool keyed = m.args.has(3) && !m.args.has(37);
-  int64_t key = combineKey(node ? node->key : 1, m.args.value(3), m.args.assignOperator(3));
+  int64_t key = combineKey(node ? node->orderKey : 1, m.args.value(3), m.args.assignOperator(3));
   int32_t label = -1;
   if (m.args.has(34)) {
     label = m.labels.find(m.args.text(34));
-    if (label < 0) return fail(m, kMessageNoLabel, {std::string(m.args.text(34))});
+    if (label < 0) return fail(m, msg::kNoLabel, {std::string(m.args.text(34))});
   }
   if (!node) {
-    if (label < 0) return fail(m, kMessageNoTask, {full});
+    if (label < 0) return fail(m, msg::kNoTask, {full});
     std::string missing;
     node = m.tasks.create(full, keyed ? key : 1, missing);
-    if (!node) return fail(m, kMessageMissingSet, {missing});
+    if (!node) return fail(m, msg::kMissingSet, {missing});
   } else if (keyed) {
     m.tasks.rekey(*node, key);
   }
-  ScriptTask& t = *node->task;
+  ScriptTask& t = taskOf(*node);
   if (label >= 0) {
     const Label& l = *m.labels.at(label);
     if (!m.enterLabel(t, label)) return -1;
@@ -106,15 +102,15 @@ int8_t taskEnd(Engine& e) {
   ScriptMachine& m = e.script;
   if (m.args.bind(kTaskEndSlot) != 0) return -1;
   if (!m.args.has(0)) {
-    if (m.run.currentTask->system) return fail(m, kMessageSystemTask);
+    if (m.run.currentTask->system) return fail(m, msg::kSystemTask);
     m.tasks.end(*m.run.currentNode);
     return 1;
   }
   std::string full;
   TaskNode* node = nullptr;
   if (!namedTask(m, full, node)) return -1;
-  if (node && node->task->system) return fail(m, kMessageSystemTask);
-  if (!node) return fail(m, kMessageNoTask, {full});
+  if (node && taskOf(*node).system) return fail(m, msg::kSystemTask);
+  if (!node) return fail(m, msg::kNoTask, {full});
   bool self = node == m.run.currentNode;
   m.tasks.end(*node);
   return self ? -1 : 0;
@@ -133,7 +129,7 @@ int8_t taskInfo(Engine& e) {
     m.storeEmpty(dest);
     return m.engineAborted() ? -1 : 0;
   }
-  const ScriptTask& t = *node->task;
+  const ScriptTask& t = taskOf(*node);
   bool current = node == m.run.currentNode;
   int32_t index = current ? m.run.currentIndex : t.index;
   int32_t line = t.view ? t.view->lineOf(index) : 0;
@@ -146,12 +142,12 @@ int8_t taskInfo(Engine& e) {
   while (sel <= 19 && !m.args.has(sel)) ++sel;
   switch (sel) {
     case 2:
-      if (textDest) return fail(m, kMessageKindMismatch);
+      if (textDest) return fail(m, msg::kKindMismatch);
       number(1);
       break;
     case 3: number(t.runSwitch1); break;
     case 4: number(t.runSwitch2); break;
-    case 5: number(node->key); break;
+    case 5: number(node->orderKey); break;
     case 6: name(m.scriptName(t.script)); break;
     case 7: number(t.script); break;
     case 8: number(line); break;

@@ -1,6 +1,7 @@
 // The message buffer commands (TEXT, TEXT_END, TEXT_APPEND) and the commands that
 // read text resources into string arrays (TEXT_READ, CSV_READ, CSV_COUNT).
 #include <array>
+#include "app/MessageNumbers.h"
 #include <cstdio>
 
 #include "base/ShiftJis.h"
@@ -12,8 +13,6 @@ namespace vx::script::commands {
 namespace {
 
 constexpr int kCsvReadSlot = 7, kCsvCountSlot = 8, kTextReadSlot = 98, kTextAppendSlot = 112;
-constexpr int kMessageBufferFull = 102000;
-constexpr int kMessageAppendTooLong = 102030;
 
 std::string classesOf(std::string_view text) {
   std::string classes;
@@ -87,7 +86,7 @@ int8_t text(Engine& e) {
   auto bytes = m.expressionOf(a[0]);
   std::string_view t(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   while (!t.empty() && t.back() == 0) t.remove_suffix(1);
-  if (m.messageBuffer.textLength() + t.size() >= 8191) return fail(m, kMessageBufferFull);
+  if (m.messageBuffer.textLength() + t.size() >= 8191) return fail(m, msg::kMessageBufferFull);
   m.messageBuffer.append(t, classesOf(t));
   return 0;
 }
@@ -122,8 +121,8 @@ int8_t textAppend(Engine& e) {
     else std::snprintf(number, sizeof number, "%lld", static_cast<long long>(value.integer));
     t = number;
   }
-  if (t.size() > 1024) return fail(m, kMessageAppendTooLong);
-  if (m.messageBuffer.textLength() + t.size() > 8189) return fail(m, kMessageBufferFull);
+  if (t.size() > 1024) return fail(m, msg::kAppendTooLong);
+  if (m.messageBuffer.textLength() + t.size() > 8189) return fail(m, msg::kMessageBufferFull);
   std::string classes;
   for (size_t i = 0; i < t.size(); i += sjis::charLength(t, i)) {
     if (sjis::charLength(t, i) == 2) {
@@ -146,7 +145,7 @@ int8_t textRead(Engine& e) {
   t += "\r\n";
   VariableReference dest = m.args.destination(1);
   Variable* v = m.variables.find(dest.variable);
-  if (!v || v->kind != kKindString) return fail(m, kMessageKindMismatch);
+  if (!v || v->kind != kKindString) return fail(m, msg::kKindMismatch);
   int64_t end = v->dimensionCount > 0 ? v->dimensions[0] : 0;
   if (end > v->count) end = v->count;
   int64_t at = dest.element;

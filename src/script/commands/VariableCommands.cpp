@@ -1,5 +1,6 @@
 // Assignment, the three dimension commands and variable information.
 #include <array>
+#include "app/MessageNumbers.h"
 #include <cstring>
 
 #include "base/ShiftJis.h"
@@ -11,8 +12,6 @@ namespace vx::script::commands {
 namespace {
 
 constexpr int kVarInfoSlot = 103;
-constexpr int kMessageNoVariable = 108010;
-constexpr int kMessageEmptyText = 101450;
 
 // Redimensions the variable named by the first argument (declaration mode) and
 // fills it with the value the callback evaluates from the second argument.
@@ -30,7 +29,7 @@ int8_t redimension(Engine& e, uint8_t kind, Fill fill) {
   std::copy(declared.begin(), declared.end(), sizes.begin());
   Variable* v = m.variables.find(ref.variable);
   if (ref.variable < kFirstUserVariable) return 0;
-  if (!v) return fail(m, kMessageNoVariable, {ref.variable});
+  if (!v) return fail(m, msg::kNoVariable, {ref.variable});
   InitialValue value;
   std::array<char, Evaluator::kBufferBytes> text{};
   if (!fill(m, a[1], value, text.data())) return -1;
@@ -63,7 +62,7 @@ int8_t let(Engine& e) {
   const ArgumentRecord& valueArg = a[1];
   if (ref.variable < 0) return 0;
   Variable* v = m.variables.find(ref.variable);
-  if (ref.variable >= kFirstUserVariable && !v) return fail(m, kMessageNoVariable, {ref.variable});
+  if (ref.variable >= kFirstUserVariable && !v) return fail(m, msg::kNoVariable, {ref.variable});
   uint8_t kind = v ? v->kind : uint8_t{kKindUndefined};
   if (ref.variable < kFirstUserVariable) {
     int status = 0;
@@ -104,7 +103,7 @@ int8_t let(Engine& e) {
       if (evaluationStopped(m)) return -1;
       std::string_view value(text.data(), n);
       if (ref.whole) return m.allocateVariable(*v, kKindString, InitialValue{0, 0.0, value}) ? 0 : -1;
-      if (op > 1) return fail(m, kMessageKindMismatch);
+      if (op > 1) return fail(m, msg::kKindMismatch);
       if (!v->holds(ref.element)) return 0;
       std::string& s = v->strings[ref.element];
       if (op == 0) s.assign(value);
@@ -156,7 +155,7 @@ int8_t varInfo(Engine& e) {
     case 2: return store(v->kind);
     case 3: {
       std::string s = sourceText();
-      if (s.empty()) return fail(m, kMessageEmptyText);
+      if (s.empty()) return fail(m, msg::kEmptyText);
       return store(static_cast<int64_t>(sjis::charLength(s, 0)));
     }
     case 4: return store(v->dimensionCount);

@@ -1,0 +1,85 @@
+// FILE_OP: saving a layer's picture, and preloading a resource into a memory bank.
+// Its directory, copy, delete and run operations are system services and are not
+// handled here; until they are, those arguments are bound and do nothing.
+#include "app/Engine.h"
+#include "app/MessageNumbers.h"
+#include "base/ShiftJis.h"
+#include "graphics/commands/ImageCommands.h"
+#include "graphics/commands/LayerArgument.h"
+#include "graphics/images/ImageSaver.h"
+
+namespace vx::graphics {
+
+namespace {
+
+constexpr int kSlot = 20;
+constexpr int kPath = 0, kQuality = 9, kLayer = 10, kLayerIndex = 11, kPreloadBank = 16;
+// The format switches, checked in this order; the last one equal to 1 wins.
+struct FormatSwitch {
+  int parameter;
+  images::SaveFormat format;
+};
+constexpr FormatSwitch kFormatSwitches[] = {
+    {12, images::SaveFormat::Bmp},
+    {13, images::SaveFormat::Png},
+    {14, images::SaveFormat::Jpeg},
+    {15, images::SaveFormat::WebP},
+};
+
+images::SaveFormat chosenFormat(const script::ArgumentBinder& args) {
+  images::SaveFormat format = images::SaveFormat::Png;
+  for (const auto& s : kFormatSwitches)
+    if (args.value(s.parameter) == 1) format = s.format;
+  return format;
+}
+
+// Copies the resource into the bank (0 ... 3), replacing an entry of the same name;
+// an empty name empties the bank. Lookups never read the banks: they only keep data
+// in memory. Returns false after a (fatal) lookup message.
+bool preload(Engine& e, std::string_view path, int64_t bank) {
+  if (bank < 0 || bank >= static_cast<int64_t>(e.resources.preload.size())) return true;
+  resources::PreloadGroup& group = e.resources.preload[static_cast<size_t>(bank)];
+  if (path.empty()) {
+    group.remove(0, group.entries.size());
+    return true;
+  }
+  const std::string name = resources::normaliseDataName(path, {});
+  resources::LookupRecord record;
+  int found = resources::locateResource(e, name, record, true);
+  if (found <= 0) {
+    e.messages.report(found == 0 ? msg::kFileNotFound : msg::kPackOpenFailed, true, {name});
+    return false;
+  }
+  resources::PreloadEntry entry;
+  entry.name = name;
+  entry.kind = record.kind;
+  resources::ResourceBuffer buffer;
+  if (resources::readResource(e, record, name, buffer) != 0) return false;
+  entry.bytes = std::move(buffer.bytes);
+  for (size_t i = 0; i < group.entries.size(); ++i)
+    if (sjis::equalsIgnoreCase(group.entries[i].name, name)) {
+      group.replace(i, std::move(entry));
+      return true;
+    }
+  group.insert(group.entries.size(), std::move(entry));  // a full bank refuses it
+  return true;
+}
+
+}  // namespace
+
+int8_t fileOp(Engine& e) {
+  script::ScriptMachine& m = e.script;
+  if (m.args.bind(kSlot) != 0) return -1;
+  if (m.args.has(kLayer)) {
+    ObjectNode* node = findNamedLayer(e, kSlot, kLayer, kLayerIndex);
+    if (!node) return -1;
+    std::optional<int64_t> quality;
+    if (m.args.has(kQuality)) quality = m.args.value(kQuality);
+    // A failed save shows its box and the script goes on.
+    images::saveLayerImage(e, *layerOf(node), m.args.text(kPath), chosenFormat(m.args), quality);
+  }
+  if (m.args.has(kPreloadBank) && !preload(e, m.args.text(kPath), m.args.value(kPreloadBank))) return -1;
+  return m.engineAborted() ? -1 : 0;
+}
+
+}  // namespace vx::graphics

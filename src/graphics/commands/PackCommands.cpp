@@ -1,0 +1,80 @@
+// Frame packs on layers: attach (and show a frame), free, and the pack query.
+#include "app/Engine.h"
+#include "app/MessageNumbers.h"
+#include "graphics/commands/ImageCommands.h"
+#include "graphics/commands/LayerArgument.h"
+#include "graphics/images/FramePack.h"
+
+namespace vx::graphics {
+
+namespace {
+
+constexpr int kAttachSlot = 109, kFreeSlot = 110, kInfoSlot = 111;
+// Parameters: the layer, then the pack file and the frame to show; the query's
+// destination and its selectors (frame count, then the three header values).
+constexpr int kName = 0, kIndex = 1, kFile = 2, kFrame = 3;
+constexpr int kResult = 2, kFrameCount = 3, kFirstHeaderValue = 4, kHeaderValues = 3;
+
+}  // namespace
+
+int8_t packAttach(Engine& e) {
+  script::ScriptMachine& m = e.script;
+  if (m.args.bind(kAttachSlot) != 0) return -1;
+  ObjectNode* node = findNamedLayer(e, kAttachSlot, kName, kIndex);
+  if (!node) return -1;
+  Layer& layer = *layerOf(node);
+  if (m.args.has(kFile)) {
+    const std::string name = resources::normaliseDataName(m.args.text(kFile), {});
+    resources::ResourceBuffer buffer;
+    if (resources::loadResourceFile(e, name, buffer) != 0) return -1;
+    layer.framePack.reset();
+    std::shared_ptr<images::FramePack> pack = images::FramePack::parse(std::move(buffer.bytes), name);
+    if (!pack) {
+      m.reportError(msg::kJpegUnreadable, {name});
+      return -1;
+    }
+    layer.framePack = std::move(pack);
+  }
+  if (m.args.has(kFrame) && layer.framePack) {
+    GraphicsFailure failure;
+    if (!images::showFramePackFrame(*node, layer, *layer.framePack, m.args.value(kFrame),
+                                    e.images.jpegDecoder(), failure)) {
+      reportFailure(e.messages, failure, true);
+      return -1;
+    }
+  }
+  return 0;
+}
+
+int8_t packFree(Engine& e) {
+  script::ScriptMachine& m = e.script;
+  if (m.args.bind(kFreeSlot) != 0) return -1;
+  ObjectNode* node = findNamedLayer(e, kFreeSlot, kName, kIndex);
+  if (!node) return -1;
+  layerOf(node)->framePack.reset();
+  return 0;
+}
+
+int8_t packInfo(Engine& e) {
+  script::ScriptMachine& m = e.script;
+  if (m.args.bind(kInfoSlot) != 0) return -1;
+  ObjectNode* node = findNamedLayer(e, kInfoSlot, kName, kIndex);
+  if (!node) return -1;
+  const images::FramePack* pack = layerOf(node)->framePack.get();
+  script::VariableReference target = m.args.destination(kResult);
+  if (!pack) {
+    m.storeNumber(target, 0);
+  } else if (m.args.has(kFrameCount)) {
+    m.storeNumber(target, pack->frameCount());
+  } else {
+    for (int k = 0; k < kHeaderValues; ++k)
+      if (m.args.has(kFirstHeaderValue + k)) {
+        // Stored as the signed 32-bit values the tool writes.
+        m.storeNumber(target, static_cast<int32_t>(pack->headerValue(k)));
+        break;
+      }
+  }
+  return m.engineAborted() ? -1 : 0;
+}
+
+}  // namespace vx::graphics
