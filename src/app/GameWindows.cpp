@@ -1,12 +1,12 @@
 #include "app/GameWindows.h"
 
-#include "app/Engine.h"
-#include "base/ShiftJis.h"
-#include "app/ScreenModes.h"
-#include "graphics/GraphicsFailure.h"
-
 #include <algorithm>
 #include <string>
+
+#include "app/Engine.h"
+#include "app/ScreenModes.h"
+#include "base/ShiftJis.h"
+#include "graphics/GraphicsFailure.h"
 
 namespace vx {
 
