@@ -1,6 +1,10 @@
 #include "app/GameWindows.h"
 
+#include <algorithm>
+#include <string>
+
 #include "app/Engine.h"
+#include "app/ScreenModes.h"
 #include "base/ShiftJis.h"
 #include "graphics/GraphicsFailure.h"
 
@@ -26,29 +30,121 @@ void destroyWindow(Engine& engine, GameWindow& window) {
 
 }  // namespace
 
+namespace {
+
+// Every window that shows a layer set drops it when the set leaves the tree.
+void watchDisplaySets(Engine& engine) {
+  auto previous = engine.trees.layers.onRemove;
+  engine.trees.layers.onRemove = [&engine, previous](ObjectNode& node) {
+    if (previous) previous(node);
+    for (int i = 0; i < GameWindows::kCount; ++i)
+      if (engine.windows[i].displaySet == &node) engine.windows[i].displaySet = nullptr;
+    if (Layer* layer = layerOf(&node)) layer->shownByWindow = false;
+  };
+}
+
+}  // namespace
+
 bool createMainWindow(Engine& engine, bool visible) {
   GameWindow& w = engine.windows.main();
+  const resources::GameConfiguration& game = engine.settings.game;
   platform::WindowConfig config;
   config.title = sjis::toUtf8Lossy(w.title);
-  config.width = w.logicalWidth;
-  config.height = w.logicalHeight;
+  config.className = engine.windows.classNameBase;
+  // The client area is the logical size, shrunk in proportion to fit the desktop.
+  const ClientSize client =
+      fitClientToAspect(w.logicalWidth, w.logicalHeight, w.logicalWidth, w.logicalHeight,
+                        w.logicalWidth, w.logicalHeight,
+                        engine.process.desktopWidth > 0 ? engine.process.desktopWidth : w.logicalWidth,
+                        engine.process.desktopHeight > 0 ? engine.process.desktopHeight : w.logicalHeight);
+  config.width = client.width;
+  config.height = client.height;
   config.visible = visible;
+  engine.windows.resizable = game.resizableWindow;
+  config.resizable = game.resizableWindow;
+  // Frame style 0 makes the main window a pop-up without caption.
+  config.borderless = game.loaded && game.windowFrameStyle == 0;
   w.handle = engine.platform.createWindow(0, config);
   if (!w.handle) return false;
   w.existence = 1;
   // The new window takes the focus; the platform reports later changes.
   w.active = true;
-  w.displaySet = &engine.trees.layers.top();
+  watchDisplaySets(engine);
+  setDisplaySet(engine, w, &engine.trees.layers.top());
   return updateDisplayFit(engine, w);
+}
+
+bool createSubWindow(Engine& engine, int number) {
+  if (number < 1 || number >= GameWindows::kCount) return false;
+  GameWindow& w = engine.windows[number];
+  platform::WindowConfig config;
+  config.title = sjis::toUtf8Lossy(w.title);
+  config.className = engine.windows.classNameBase + "_sub_" + std::to_string(number);
+  config.width = w.logicalWidth;
+  config.height = w.logicalHeight;
+  config.x = 0;
+  config.y = 0;
+  config.visible = true;
+  w.handle = engine.platform.createWindow(number, config);
+  if (!w.handle) return false;
+  w.x = w.y = 0;
+  w.shown = true;
+  w.existence = 1;
+  return updateDisplayFit(engine, w);
+}
+
+void resizeClient(Engine& engine, GameWindow& window, int width, int height) {
+  if (!window.handle) return;
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (window.number == 0) {
+    const platform::Rect area = window.handle->workArea();
+    int left = 0, top = 0, right = 0, bottom = 0;
+    window.handle->frameExtents(left, top, right, bottom);
+    const ClientSize fitted = fitClientToAspect(
+        window.logicalWidth, window.logicalHeight, width, height, width, height,
+        area.empty() ? width : std::max(area.width - left - right, 1),
+        area.empty() ? height : std::max(area.height - top - bottom, 1));
+    width = fitted.width;
+    height = fitted.height;
+  }
+  window.handle->setClientSize(width, height);
+  updateDisplayFit(engine, window);
+}
+
+void setDisplaySet(Engine& engine, GameWindow& window, ObjectNode* set) {
+  if (Layer* old = layerOf(window.displaySet)) {
+    bool stillShown = false;
+    for (int i = 0; i < GameWindows::kCount; ++i)
+      stillShown |= &engine.windows[i] != &window && engine.windows[i].displaySet == window.displaySet;
+    old->shownByWindow = stillShown;
+  }
+  window.displaySet = set;
+  if (Layer* layer = layerOf(set)) layer->shownByWindow = true;
+  redrawWindow(window);
+}
+
+void redrawWindow(GameWindow& window) {
+  if (window.displaySet && layerOf(window.displaySet)) markSetWholeDirty(*window.displaySet);
+  window.presenter.invalidate();
 }
 
 bool updateDisplayFit(Engine& engine, GameWindow& window) {
   if (!window.handle) return true;
   int clientWidth = 0, clientHeight = 0;
   window.handle->clientSize(clientWidth, clientHeight);
-  window.fit = computeDisplayFit(engine.settings.machine.windowScalingMode, window.logicalWidth,
-                                 window.logicalHeight, clientWidth, clientHeight,
-                                 engine.process.desktopWidth, engine.process.desktopHeight);
+  const GameWindows& all = engine.windows;
+  // Full screen fits the picture to the monitor by the user's scaling mode; every
+  // other window keeps the game's proportions inside its client area (a windowed main
+  // window's client already has them, so the picture fills it).
+  int mode = 1;
+  if (window.number == 0 && all.fullscreen) {
+    mode = engine.settings.machine.windowScalingMode;
+    clientWidth = all.fullscreenWidth;
+    clientHeight = all.fullscreenHeight;
+  }
+  window.fit = computeDisplayFit(mode, window.logicalWidth, window.logicalHeight, clientWidth,
+                                 clientHeight, engine.process.desktopWidth, engine.process.desktopHeight);
   GraphicsFailure failure;
   if (!window.presenter.setDisplaySize(window.fit.width, window.fit.height, &failure)) {
     reportFailure(engine.messages, failure, false);
@@ -131,7 +227,14 @@ void handleWindowEvent(Engine& engine, const platform::Event& event) {
       if (valid) closeWindow(engine, n, false);
       break;
     case T::WindowResized:
-      if (valid) updateDisplayFit(engine, engine.windows[n]);
+      if (!valid || !engine.windows[n].handle) break;
+      if (n == 0 && !engine.windows.fullscreen && !engine.windows.maximised) {
+        // The size now, not the event's: a later change may already have overtaken it.
+        int width = 0, height = 0;
+        engine.windows.main().handle->clientSize(width, height);
+        followMainResize(engine, width, height);
+      } else
+        updateDisplayFit(engine, engine.windows[n]);
       break;
     case T::WindowExposed:
       if (valid) engine.windows[n].presenter.invalidate();
@@ -140,9 +243,43 @@ void handleWindowEvent(Engine& engine, const platform::Event& event) {
       if (valid) engine.windows[n].active = true;
       break;
     case T::WindowFocusLost:
-    case T::WindowMinimized:
-      // A minimised window counts as inactive for the pause.
       if (valid) engine.windows[n].active = false;
+      break;
+    case T::WindowMinimized: {
+      if (!valid) break;
+      GameWindow& w = engine.windows[n];
+      // A minimised window counts as inactive for the pause.
+      w.active = false;
+      if (w.ownMinimise) {
+        w.ownMinimise = false;
+        break;
+      }
+      // The user's minimise is a request; it stands only where minimising is allowed.
+      engine.windows.events.minimiseRequest = n + 1;
+      if (!w.minimiseAllowed && w.handle && w.handle->minimized()) w.handle->restore();
+      break;
+    }
+    case T::WindowMaximized: {
+      if (!valid || !engine.windows[n].handle) break;
+      GameWindow& w = engine.windows[n];
+      if (w.ownMaximise) {
+        w.ownMaximise = false;
+        break;
+      }
+      maximiseWindow(engine, n, w.handle->maximized());
+      break;
+    }
+    case T::WindowRestored:
+      if (n == 0 && engine.windows.maximised && engine.windows.main().handle &&
+          !engine.windows.main().handle->maximized() && !engine.windows.main().handle->minimized())
+        leaveMaximised(engine);
+      if (valid) redrawWindow(engine.windows[n]);
+      break;
+    case T::CaptionDoubleClick:
+      // With the user's switch, a double click on the caption asks the scripts for the
+      // full-screen switch instead of maximising.
+      if (valid && engine.settings.machine.captionDoubleClickFullscreen && !engine.windows.maximised)
+        engine.windows.events.captionDoubleClick = n + 1;
       break;
     case T::KeyDown:
       engine.windows.events.lastKeyDown = event.key;

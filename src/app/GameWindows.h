@@ -46,6 +46,13 @@ struct GameWindow {
   bool active = false;
   int existence = -1;  // -1 closed or never created, 1 created
   std::unique_ptr<platform::Window> handle;
+  std::string menuPath;   // CP932; kept (menus are attached by the menu subsystem)
+  // Full path of the layer whose opaque pixels drag the window; empty: none.
+  std::string dragLayer;
+  // Set while the engine itself minimises or maximises the window, so that the
+  // desktop's report of it is not taken for a user request.
+  bool ownMinimise = false;
+  bool ownMaximise = false;
 
   // What the window shows: a layer set (window 0: "W0"), composed each frame and
   // turned by the presenter into a picture of the display size, placed at `fit`.
@@ -68,12 +75,38 @@ class GameWindows {
 
   WindowScriptEvents events;
 
+  // Display state of window 0.
+  bool fullscreen = false;
+  bool maximised = false;
+  bool resizable = false;  // the sizing border of the windowed main window
+  // The monitor size while full screen: the target the picture is fitted to.
+  int fullscreenWidth = 0, fullscreenHeight = 0;
+  // Saved when entering full screen or maximising, restored when leaving.
+  struct Saved {
+    int gameWidth = 0, gameHeight = 0;
+    int displayWidth = 0, displayHeight = 0;
+    int x = 0, y = 0;
+  } saved;
+  // Instance key A: sub-window n is of class "<key>_sub_<n>".
+  std::string classNameBase = "vextal";
+
  private:
   std::array<GameWindow, kCount> windows_;
 };
 
 // Creates window 0 at its logical size; false when the system refuses.
 bool createMainWindow(Engine& engine, bool visible);
+// Creates sub-window n (1 ... 3) at 0,0 with its logical size, shown at once;
+// false when the system refuses.
+bool createSubWindow(Engine& engine, int number);
+// Resizes an existing window's client area for a new logical or displayed size:
+// window 0 keeps the game's aspect ratio within the desktop.
+void resizeClient(Engine& engine, GameWindow& window, int width, int height);
+// Makes `set` (a layer set, or nullptr) the window's display set and asks for a full
+// redraw.
+void setDisplaySet(Engine& engine, GameWindow& window, ObjectNode* set);
+// Marks the window's display set for a full redraw at the next frame.
+void redrawWindow(GameWindow& window);
 
 // The system Close command on window n, by its close mode; byProgram closes at once.
 void closeWindow(Engine& engine, int number, bool byProgram);

@@ -222,6 +222,7 @@ int runPlayer(Engine& engine, const PlayerOptions& options, const FrameObserver&
   setUpProcess(engine, options);
   InstanceLocks locks;
   locks.keyA = keyFromPath(engine.process.executablePath);
+  engine.windows.classNameBase = sjis::toUtf8Lossy(locks.keyA);
   locks.keyB = keyFromPath(engine.process.gameDirectory);
   locks.lockA = engine.platform.tryLock(locks.keyA);
   if (!locks.lockA) {

@@ -61,6 +61,12 @@ enum class EventType : uint8_t {
   // A later copy of this program asked (through activateOtherInstance) that this
   // copy bring its main window forward, restoring it when minimised. window = -1.
   ActivateRequest,
+  // The user double-clicked the window's caption. SDL reports no clicks outside the
+  // client area, so only the headless backend (input script) produces it.
+  CaptionDoubleClick,
+  // A left click on a draggable point (setDragTest) started a window move; the click
+  // itself is not delivered.
+  WindowDragStarted,
 };
 
 struct Event {
@@ -100,7 +106,24 @@ struct WindowConfig {
   bool visible = true;
   bool resizable = false;
   bool borderless = false;
+  // The window's class name where the desktop keeps one per window (the headless
+  // backend records it; SDL 2 sets the X11 class once per process, so it is unused).
+  std::string className = {};
 };
+
+struct DisplayMode {
+  int width = 0, height = 0, bitsPerPixel = 32, refreshRate = 60;
+  bool operator==(const DisplayMode&) const = default;
+};
+
+// Stacking requests. A desktop that can only raise windows and keep them above others
+// (SDL: SDL_RaiseWindow, SDL_SetWindowAlwaysOnTop) gives the closest it can:
+// Bottom drops the always-on-top state without lowering the window, and BehindMain
+// raises the window and then the main window over it.
+enum class ZOrder : uint8_t { Top = 0, Topmost = 1, Bottom = 2, BehindMain = 3 };
+
+// Whether a client point starts a window move (the drag test of setDragTest).
+using DragTest = std::function<bool(int x, int y)>;
 
 // A top-level window. The engine keeps its own record of what the window shows;
 // this object only owns the system window.
@@ -131,10 +154,34 @@ class Window {
   // desktop tells), and moving the system cursor to a client point.
   virtual void mousePosition(int& x, int& y) const { x = y = 0; }
   virtual void warpMouse(int, int) {}
-};
 
-struct DisplayMode {
-  int width = 0, height = 0, bitsPerPixel = 32, refreshRate = 60;
+  // State the window commands read and change.
+  virtual bool minimized() const = 0;
+  virtual bool maximized() const = 0;
+  // The widths of the frame around the client area (0 for a borderless window).
+  virtual void frameExtents(int& left, int& top, int& right, int& bottom) const = 0;
+  // Opacity 0.0 (invisible) ... 1.0; false when the desktop cannot do it.
+  virtual bool setOpacity(float opacity) = 0;
+  virtual void setZOrder(ZOrder order, Window* mainWindow) = 0;
+  // Draws attention to the window: count and flags as the system's flash call takes
+  // them (flags 0 stops; bits 4 and 8 keep flashing until the window is focused).
+  virtual void flash(int count, int flags) = 0;
+  // The maximise box. SDL has no control over it: its windows keep what the desktop
+  // gives them (the headless backend records the request).
+  virtual void setMaximizable(bool on) = 0;
+  // The window's icon from a picture (B, G, R, A); false when it cannot be made.
+  virtual bool setIcon(const PictureView& picture) = 0;
+  // A left click at a client point for which `test` answers true moves the window as
+  // if its caption was dragged (SDL: a hit test answering "draggable"). An empty test
+  // removes it. The test runs on the main thread while events are pumped.
+  virtual void setDragTest(DragTest test) = 0;
+
+  // The monitor that holds the window: its bounds on the desktop, the area not
+  // covered by panels, its current mode and every mode it offers.
+  virtual Rect displayBounds() const = 0;
+  virtual Rect workArea() const = 0;
+  virtual DisplayMode displayMode() const = 0;
+  virtual std::vector<DisplayMode> displayModes() const = 0;
 };
 
 // A held single-instance lock; releasing happens when the object is destroyed.
@@ -254,6 +301,32 @@ struct HeadlessOptions {
   std::function<void(std::string_view)> boxLog;
   int processorCount = 2;
   DisplayMode desktop{1920, 1080, 32, 60};
+  // The display modes the monitor offers; empty: the desktop's own mode plus the
+  // standard sizes 640x480 ... 1920x1080 that fit on it.
+  std::vector<DisplayMode> displayModes;
+  // The area of the desktop not covered by panels; empty: the whole desktop.
+  Rect workArea;
+  // The frame a captioned window gets around its client area (left, top, right, bottom).
+  std::array<int, 4> frame{0, 0, 0, 0};
+  // The system refuses every switch to a listed display mode (as a driver may).
+  bool refuseModeSwitch = false;
+};
+
+// What a headless window shows of itself, for assertions.
+struct HeadlessWindowState {
+  std::string title;
+  std::string className = {};
+  int x = 0, y = 0, width = 0, height = 0;  // client position and size
+  bool visible = false, resizable = false, maximizable = true;
+  bool minimized = false, maximized = false, fullscreen = false;
+  DisplayMode fullscreenMode;  // the mode switched to (0 x 0: the desktop's)
+  float opacity = 1.0f;
+  bool topmost = false;
+  int flashCount = 0;  // flash requests so far
+  int lastFlashFlags = 0;
+  int iconWidth = 0, iconHeight = 0;
+  int dragStarts = 0;  // moves started by the drag test
+  bool hasDragTest = false;
 };
 
 // The headless backend's extra controls, used by the runner and by tests.
@@ -273,6 +346,14 @@ class HeadlessControl {
   virtual bool cursorVisible() const = 0;
   // Replaces the folders the backend reports (tests of path-dependent behaviour).
   virtual void setPaths(const HeadlessPaths& paths) = 0;
+  // A live window's state (false when window `number` does not exist).
+  virtual bool windowState(int number, HeadlessWindowState& state) const = 0;
+  // Window numbers front to back.
+  virtual std::vector<int> zOrder() const = 0;
+  // The monitor's current mode (changes while a window is full screen in a mode).
+  virtual DisplayMode currentDisplayMode() const = 0;
+  // Whether a left click at the client point would start a window move.
+  virtual bool dragTest(int number, int x, int y) const = 0;
 };
 
 std::unique_ptr<Platform> createSdlPlatform();

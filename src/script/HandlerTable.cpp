@@ -1,6 +1,7 @@
 #include "script/HandlerTable.h"
 
 #include "app/Engine.h"
+#include "app/commands/WindowCommands.h"
 #include "graphics/commands/ImageCommands.h"
 #include "graphics/commands/LayerCommands.h"
 #include "script/ScriptMachine.h"
@@ -120,9 +121,9 @@ constexpr std::array<HandlerBinding, kCommandSlots> kHandlers{{
     {102, "ARRAY_STRING", arrayString},
     {103, "VAR_INFO", varInfo},
     {104, "WAIT", wait},
-    {105, "WINDOW", notYetAvailable},
-    {106, "WINDOW_HIDE", notYetAvailable},
-    {107, "WINDOW_INFO", notYetAvailable},
+    {105, "WINDOW", vx::commands::window},
+    {106, "WINDOW_HIDE", vx::commands::windowHide},
+    {107, "WINDOW_INFO", vx::commands::windowInfo},
     {108, "TEXT", text},
     {109, "PACK_ATTACH", graphics::packAttach},
     {110, "PACK_FREE", graphics::packFree},

@@ -32,11 +32,23 @@ class HeadlessPlatform final : public posix::PosixPlatform, public HeadlessContr
         mainThread_(std::this_thread::get_id()),
         shared_(std::make_shared<HeadlessShared>()) {
     shared_->desktop = options.desktop;
+    shared_->current = options.desktop;
+    shared_->workArea = options.workArea;
+    shared_->frame = options.frame;
+    shared_->refuseModeSwitch = options.refuseModeSwitch;
+    if (!options.displayModes.empty()) {
+      shared_->modes = options.displayModes;
+      return;
+    }
     shared_->modes.push_back(options.desktop);
     for (const auto& mode : kStandardModes) {
       bool fits = mode.width <= options.desktop.width && mode.height <= options.desktop.height;
       bool same = mode.width == options.desktop.width && mode.height == options.desktop.height;
-      if (fits && !same) shared_->modes.push_back(mode);
+      if (fits && !same) {
+        DisplayMode withDepth = mode;
+        withDepth.bitsPerPixel = options.desktop.bitsPerPixel;
+        shared_->modes.push_back(withDepth);
+      }
     }
   }
 
@@ -56,6 +68,7 @@ class HeadlessPlatform final : public posix::PosixPlatform, public HeadlessContr
     if (shared_->events.empty()) return false;
     event = std::move(shared_->events.front());
     shared_->events.pop_front();
+    startDragInstead(event);
     follow(event);
     return true;
   }
@@ -129,10 +142,38 @@ class HeadlessPlatform final : public posix::PosixPlatform, public HeadlessContr
   const std::vector<std::string>& boxesShown() const override { return boxes_; }
   bool cursorVisible() const override { return cursorVisible_; }
   void setPaths(const HeadlessPaths& paths) override { options_.paths = paths; }
+  bool windowState(int number, HeadlessWindowState& state) const override {
+    auto it = shared_->windows.find(number);
+    if (it == shared_->windows.end()) return false;
+    state = it->second->state();
+    return true;
+  }
+  std::vector<int> zOrder() const override { return shared_->zOrder; }
+  DisplayMode currentDisplayMode() const override { return shared_->current; }
+  bool dragTest(int number, int x, int y) const override {
+    auto it = shared_->windows.find(number);
+    return it != shared_->windows.end() && it->second->startsDrag(x, y);
+  }
 
  private:
   static std::string or_(const std::string& configured, std::string (*real)()) {
     return configured.empty() ? real() : configured;
+  }
+
+  // As on a desktop, a left press on a draggable point moves the window and the
+  // program sees only that a move started.
+  void startDragInstead(Event& event) {
+    if (event.type != EventType::MouseButtonDown || event.button != 1) return;
+    auto window = shared_->windows.find(event.window);
+    if (window == shared_->windows.end() || !window->second->startsDrag(event.x, event.y)) return;
+    window->second->noteDragStarted();
+    window->second->noteMouse(event.x, event.y);
+    Event started;
+    started.type = EventType::WindowDragStarted;
+    started.window = event.window;
+    started.x = event.x;
+    started.y = event.y;
+    event = started;
   }
 
   // Keeps the backend's own view (keys, mouse, focus) in step with what the engine

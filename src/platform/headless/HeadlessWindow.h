@@ -1,5 +1,6 @@
 // A headless window: an in-memory record of everything a real window would show
-// or report (size, title, visibility, full screen, the picture in its client area).
+// or report (size, title, visibility, stacking, full screen, the picture in its
+// client area).
 #pragma once
 
 #include <deque>
@@ -18,8 +19,13 @@ class HeadlessWindow;
 struct HeadlessShared {
   std::deque<Event> events;
   std::map<int, HeadlessWindow*> windows;  // engine number -> live window
+  std::vector<int> zOrder;                 // window numbers, front first
   DisplayMode desktop;
+  DisplayMode current;  // the monitor's mode now (a full-screen mode switch changes it)
   std::vector<DisplayMode> modes;
+  Rect workArea;
+  std::array<int, 4> frame{};
+  bool refuseModeSwitch = false;
   int focusedWindow = -1;
 };
 
@@ -28,44 +34,57 @@ class HeadlessWindow final : public Window {
   HeadlessWindow(int number, const WindowConfig& config, std::shared_ptr<HeadlessShared> shared);
   ~HeadlessWindow() override;
 
-  void setTitle(std::string_view utf8) override { title_ = utf8; }
+  void setTitle(std::string_view utf8) override { state_.title = utf8; }
   void setClientSize(int width, int height) override;
   void clientSize(int& width, int& height) const override;
   void setPosition(int x, int y) override;
   void position(int& x, int& y) const override;
-  void setVisible(bool visible) override { visible_ = visible; }
-  bool visible() const override { return visible_; }
-  void setResizable(bool resizable) override { resizable_ = resizable; }
+  void setVisible(bool visible) override { state_.visible = visible; }
+  bool visible() const override { return state_.visible; }
+  void setResizable(bool resizable) override { state_.resizable = resizable; }
   void minimize() override;
   void maximize() override;
   void restore() override;
   void raise() override;
   bool setFullscreen(bool on, int width, int height) override;
-  bool fullscreen() const override { return fullscreen_; }
+  bool fullscreen() const override { return state_.fullscreen; }
   bool present(const PictureView& picture, const Rect& dirty, const Rect& destination,
                ScaleFilter filter) override;
   void mousePosition(int& x, int& y) const override;
   void warpMouse(int x, int y) override;
+  bool minimized() const override { return state_.minimized; }
+  bool maximized() const override { return state_.maximized; }
+  void frameExtents(int& left, int& top, int& right, int& bottom) const override;
+  bool setOpacity(float opacity) override;
+  void setZOrder(ZOrder order, Window* mainWindow) override;
+  void flash(int count, int flags) override;
+  void setMaximizable(bool on) override { state_.maximizable = on; }
+  bool setIcon(const PictureView& picture) override;
+  void setDragTest(DragTest test) override;
+  Rect displayBounds() const override;
+  Rect workArea() const override;
+  DisplayMode displayMode() const override { return shared_->current; }
+  std::vector<DisplayMode> displayModes() const override { return shared_->modes; }
 
   // Used by the platform when it delivers events and by the control interface.
   void noteMouse(int x, int y) { mouseX_ = x, mouseY_ = y; }
   bool lastPresented(std::vector<uint8_t>& pixels, int& width, int& height) const;
-  const std::string& title() const { return title_; }
-  bool minimized() const { return minimized_; }
-  bool maximized() const { return maximized_; }
-  bool resizable() const { return resizable_; }
+  const HeadlessWindowState& state() const { return state_; }
+  // A left button press at a draggable point starts a move instead of a click.
+  bool startsDrag(int x, int y) const { return dragTest_ && dragTest_(x, y); }
+  void noteDragStarted() { ++state_.dragStarts; }
 
  private:
   void queue(EventType type);
   void resizeClient(int width, int height);
+  void moveToFront();
 
   int number_;
   std::shared_ptr<HeadlessShared> shared_;
-  std::string title_;
-  int width_, height_, x_, y_;
-  bool visible_, resizable_;
-  bool minimized_ = false, maximized_ = false, fullscreen_ = false;
-  int savedWidth_ = 0, savedHeight_ = 0;  // windowed size kept over full screen / maximise
+  HeadlessWindowState state_;
+  DragTest dragTest_;
+  // The windowed size and place kept over full screen and maximise.
+  int savedWidth_ = 0, savedHeight_ = 0, savedX_ = 0, savedY_ = 0;
   int mouseX_ = 0, mouseY_ = 0;
   // The picture as uploaded so far (the twin of the SDL backend's texture) and the
   // client area as last shown.

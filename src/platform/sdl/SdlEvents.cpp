@@ -34,6 +34,8 @@ bool translateWindowEvent(const SDL_WindowEvent& w, SdlWindow& window, Event& ev
     case SDL_WINDOWEVENT_RESTORED: event.type = EventType::WindowRestored; return true;
     case SDL_WINDOWEVENT_EXPOSED: event.type = EventType::WindowExposed; return true;
     case SDL_WINDOWEVENT_CLOSE: event.type = EventType::WindowClose; return true;
+    // Sent when a hit test answered other than "normal": ours only answers "draggable".
+    case SDL_WINDOWEVENT_HIT_TEST: event.type = EventType::WindowDragStarted; return true;
     default: return false;
   }
 }

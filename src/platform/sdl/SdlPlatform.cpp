@@ -236,10 +236,6 @@ class SdlPlatform final : public posix::PosixPlatform {
  private:
   static constexpr int kBoxFailed = -1000;
 
-  static DisplayMode toDisplayMode(const SDL_DisplayMode& mode) {
-    return DisplayMode{mode.w, mode.h, int(SDL_BITSPERPIXEL(mode.format)), mode.refresh_rate};
-  }
-
   // The engine's lowest-numbered window owns the box, so it stays in front of it.
   SDL_Window* boxParent() const {
     SdlWindow* best = nullptr;

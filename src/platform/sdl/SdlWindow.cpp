@@ -39,6 +39,7 @@ SdlWindow::SdlWindow(int number, SDL_Window* window, SDL_Renderer* renderer,
 
 SdlWindow::~SdlWindow() {
   if (!shared_->videoRunning) return;
+  if (dragTest_) SDL_SetWindowHitTest(window_, nullptr, nullptr);
   shared_->byId.erase(SDL_GetWindowID(window_));
   if (texture_) SDL_DestroyTexture(texture_);
   SDL_DestroyRenderer(renderer_);
@@ -173,6 +174,102 @@ void SdlWindow::warpMouse(int x, int y) {
   SDL_WarpMouseInWindow(window_, x, y);
   mouseX_ = x;
   mouseY_ = y;
+}
+
+bool SdlWindow::minimized() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
+bool SdlWindow::maximized() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0; }
+
+void SdlWindow::frameExtents(int& left, int& top, int& right, int& bottom) const {
+  left = top = right = bottom = 0;
+  // Not every desktop tells (no window manager: no frame at all).
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) left = top = right = bottom = 0;
+}
+
+bool SdlWindow::setOpacity(float opacity) { return SDL_SetWindowOpacity(window_, opacity) == 0; }
+
+void SdlWindow::setZOrder(ZOrder order, Window* mainWindow) {
+  // SDL can raise a window and keep it above others, nothing more.
+  switch (order) {
+    case ZOrder::Top: SDL_RaiseWindow(window_); break;
+    case ZOrder::Topmost:
+      SDL_SetWindowAlwaysOnTop(window_, SDL_TRUE);
+      SDL_RaiseWindow(window_);
+      break;
+    case ZOrder::Bottom: SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE); break;
+    case ZOrder::BehindMain:
+      SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
+      SDL_RaiseWindow(window_);
+      if (auto* main = dynamic_cast<SdlWindow*>(mainWindow); main && main != this) SDL_RaiseWindow(main->window_);
+      break;
+  }
+}
+
+void SdlWindow::flash(int, int flags) {
+  // The system's flags: 0 stops; the timer bits (4, 8) flash until the window is focused.
+  SDL_FlashOperation operation = flags == 0 ? SDL_FLASH_CANCEL
+                                 : (flags & 0x0C) ? SDL_FLASH_UNTIL_FOCUSED
+                                                  : SDL_FLASH_BRIEFLY;
+  SDL_FlashWindow(window_, operation);
+}
+
+bool SdlWindow::setIcon(const PictureView& picture) {
+  if (!picture.pixels || picture.width <= 0 || picture.height <= 0 ||
+      picture.pitch < picture.width * 4)
+    return false;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint8_t*>(picture.pixels), picture.width, picture.height, 32, picture.pitch,
+      SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return false;
+  SDL_SetWindowIcon(window_, surface);  // SDL copies the pixels
+  SDL_FreeSurface(surface);
+  return true;
+}
+
+SDL_HitTestResult SdlWindow::hitTest(SDL_Window*, const SDL_Point* point, void* self) {
+  auto* window = static_cast<SdlWindow*>(self);
+  return window->dragTest_ && window->dragTest_(point->x, point->y) ? SDL_HITTEST_DRAGGABLE
+                                                                    : SDL_HITTEST_NORMAL;
+}
+
+void SdlWindow::setDragTest(DragTest test) {
+  dragTest_ = std::move(test);
+  // SDL has no call that begins a move; a hit test answering "draggable" for the
+  // pressed point makes the desktop move the window as if its caption was dragged.
+  SDL_SetWindowHitTest(window_, dragTest_ ? &SdlWindow::hitTest : nullptr, this);
+}
+
+int SdlWindow::displayIndex() const { return std::max(SDL_GetWindowDisplayIndex(window_), 0); }
+
+Rect SdlWindow::displayBounds() const {
+  SDL_Rect r{};
+  if (SDL_GetDisplayBounds(displayIndex(), &r) != 0) return Rect{};
+  return Rect{r.x, r.y, r.w, r.h};
+}
+
+Rect SdlWindow::workArea() const {
+  SDL_Rect r{};
+  if (SDL_GetDisplayUsableBounds(displayIndex(), &r) != 0) return displayBounds();
+  return Rect{r.x, r.y, r.w, r.h};
+}
+
+DisplayMode toDisplayMode(const SDL_DisplayMode& mode) {
+  return DisplayMode{mode.w, mode.h, int(SDL_BITSPERPIXEL(mode.format)), mode.refresh_rate};
+}
+
+DisplayMode SdlWindow::displayMode() const {
+  SDL_DisplayMode mode{};
+  if (SDL_GetCurrentDisplayMode(displayIndex(), &mode) != 0) return DisplayMode{};
+  return toDisplayMode(mode);
+}
+
+std::vector<DisplayMode> SdlWindow::displayModes() const {
+  std::vector<DisplayMode> modes;
+  const int display = displayIndex();
+  for (int i = 0, n = SDL_GetNumDisplayModes(display); i < n; ++i) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetDisplayMode(display, i, &mode) == 0) modes.push_back(toDisplayMode(mode));
+  }
+  return modes;
 }
 
 bool readBackForTest(Window& window, std::vector<uint8_t>& pixels, int& width, int& height) {

@@ -46,6 +46,19 @@ class SdlWindow final : public Window {
                ScaleFilter filter) override;
   void mousePosition(int& x, int& y) const override;
   void warpMouse(int x, int y) override;
+  bool minimized() const override;
+  bool maximized() const override;
+  void frameExtents(int& left, int& top, int& right, int& bottom) const override;
+  bool setOpacity(float opacity) override;
+  void setZOrder(ZOrder order, Window* mainWindow) override;
+  void flash(int count, int flags) override;
+  void setMaximizable(bool) override {}
+  bool setIcon(const PictureView& picture) override;
+  void setDragTest(DragTest test) override;
+  Rect displayBounds() const override;
+  Rect workArea() const override;
+  DisplayMode displayMode() const override;
+  std::vector<DisplayMode> displayModes() const override;
 
   int number() const { return number_; }
   SDL_Window* handle() const { return window_; }
@@ -56,6 +69,8 @@ class SdlWindow final : public Window {
   SdlWindow(int number, SDL_Window* window, SDL_Renderer* renderer,
             std::shared_ptr<SdlShared> shared);
   bool draw();
+  int displayIndex() const;
+  static SDL_HitTestResult hitTest(SDL_Window* window, const SDL_Point* point, void* self);
 
   int number_;
   SDL_Window* window_;
@@ -68,6 +83,9 @@ class SdlWindow final : public Window {
   ScaleFilter filter_ = ScaleFilter::Nearest;
   bool presented_ = false;
   int mouseX_ = 0, mouseY_ = 0;
+  DragTest dragTest_;
 };
+
+DisplayMode toDisplayMode(const SDL_DisplayMode& mode);
 
 }  // namespace vx::platform::sdl
