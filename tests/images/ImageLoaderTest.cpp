@@ -150,6 +150,15 @@ TEST_F(ImageLoaderTest, DecoderByKindAndTheirFailures) {
       {"k/model.png", kind(DataKind::Psb), garbage, 0, "2x2", 0, ""},
       {"k/bad.png", kind(DataKind::Png), garbage, -1, "", msg::kPngUnreadable, ""},
       {"k/bad.jpg", kind(DataKind::Jpeg), garbage, -1, "", msg::kJpegUnreadable, ""},
+      {"k/wide.jpg", kind(DataKind::Jpeg), [] {
+         std::vector<uint8_t> row(8193 * 4, 0x40);
+         return codecs::encodeJpeg(row.data(), 8193, 1, row.size(), 50);
+       }(), -1, "", msg::kImageTooLarge, ""},
+      {"k/grey.jpg", kind(DataKind::Jpeg), [] {
+         std::vector<uint8_t> p(6 * 3 * 4, 0x70);
+         return codecs::encodeJpeg(p.data(), 6, 3, 24, 90, codecs::JpegPlanes::Alpha);
+       }(), 0, "6x3", 0, ""},
+      {"k/bad.gif", kind(DataKind::Gif), garbage, -1, "", msg::kGifUnreadable, ""},
       {"k/bad.bmp", kind(DataKind::Bmp), garbage, -1, "", msg::kNotBitmap, ""},
       {"k/layers.png", kind(DataKind::Psd), psd, -1, "", msg::kPsdUnsupported, ""},
       {"k/sound.png", kind(DataKind::Wav), garbage, -1, "", msg::kUnsupportedImageType, ""},
