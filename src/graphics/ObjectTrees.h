@@ -18,6 +18,13 @@ struct ObjectTrees {
   // Gives "W0" the screen size: a cleared surface, the whole of it marked dirty.
   bool setupScreen(int width, int height, GraphicsFailure* failure = nullptr);
   Layer& screen() { return *layerOf(&layers.top()); }
+
+  // Set whenever a layer changed in a way that a renderer drawing whole frames must
+  // redraw; that renderer clears it.
+  bool frameChanged = false;
+  // The layer each finished frame is copied into, or none. Whoever deletes layer
+  // nodes clears it (see deleteLayerNode).
+  ObjectNode* captureLayer = nullptr;
 };
 
 }  // namespace vx

@@ -20,8 +20,10 @@ constexpr ParamSpec R(std::string_view name, uint8_t number) {
 }
 
 // ---- layers -------------------------------------------------------------------
+// LAYER's alpha has no range check: its add and subtract operators cap the result at
+// 0 ... 256 themselves, which a check of the step (alpha += 300) would forbid.
 constexpr ParamSpec kLayer[] = {
-    T("name", 0), N("index", 1), N("visible", 2, k0to1), N("alpha", 3, k0to256), N("x", 4),
+    T("name", 0), N("index", 1), N("visible", 2, k0to1), N("alpha", 3), N("x", 4),
     N("y", 5), N("order", 6), N("saturation", 7, k0to256), N("tone", 8, kColour),
     N("width", 9), N("height", 10), N("texture_mode", 24), N("make_texture", 25),
     N("capture", 26), N("present_now", 27), N("x100", 28), N("y100", 29), N("zoom_x", 30),

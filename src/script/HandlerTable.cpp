@@ -2,6 +2,7 @@
 
 #include "app/Engine.h"
 #include "graphics/commands/ImageCommands.h"
+#include "graphics/commands/LayerCommands.h"
 #include "script/ScriptMachine.h"
 #include "script/commands/Commands.h"
 
@@ -15,10 +16,10 @@ using namespace commands;
 // attach their handler here in place of notYetAvailable.
 constexpr std::array<HandlerBinding, kCommandSlots> kHandlers{{
     {0, "", noOperation},
-    {1, "LAYER", notYetAvailable},
+    {1, "LAYER", layerCommand},
     {2, "LAYER_DRAW", notYetAvailable},
-    {3, "LAYER_DELETE", notYetAvailable},
-    {4, "LAYER_INFO", notYetAvailable},
+    {3, "LAYER_DELETE", layerDelete},
+    {4, "LAYER_INFO", layerInfo},
     {5, "CLIPBOARD_SET", notYetAvailable},
     {6, "CLIPBOARD_GET", notYetAvailable},
     {7, "CSV_READ", csvRead},

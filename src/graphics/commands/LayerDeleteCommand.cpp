@@ -1,0 +1,24 @@
+// LAYER_DELETE: removes a layer, or a set with everything under it. Deleting what
+// does not exist is not an error, so scripts may clean up unconditionally.
+#include "app/Engine.h"
+#include "graphics/commands/LayerCommandSupport.h"
+#include "graphics/commands/LayerCommands.h"
+
+namespace vx::script::commands {
+
+namespace {
+constexpr int kLayerDeleteSlot = 3;
+}
+
+int8_t layerDelete(Engine& e) {
+  ArgumentBinder& a = e.script.args;
+  if (a.bind(kLayerDeleteSlot) != 0) return -1;
+  const std::optional<int64_t> index = a.has(1) ? std::optional<int64_t>(a.value(1)) : std::nullopt;
+  layer_commands::FoundLayer found;
+  if (!layer_commands::findLayer(e, layer_commands::nameWithIndex(a.text(0), index), found)) return -1;
+  if (!found.node || !found.node->record) return 0;
+  layer_commands::deleteLayerNode(e, *found.node);
+  return 0;
+}
+
+}  // namespace vx::script::commands

@@ -1,0 +1,240 @@
+// LAYER_INFO: stores one property of a layer into a script variable. The first
+// selector present in a fixed priority order decides what is read; a missing layer
+// stores the zero of the variable's kind.
+#include <algorithm>
+#include <array>
+#include <variant>
+
+#include "app/Engine.h"
+#include "app/MessageNumbers.h"
+#include "graphics/commands/LayerCommandSupport.h"
+#include "graphics/commands/LayerCommands.h"
+
+namespace vx::script::commands {
+
+namespace {
+
+using namespace layer_commands;
+
+constexpr int kLayerInfoSlot = 4;
+constexpr std::string_view kCommandName = "LAYER_INFO";
+
+// Parameter numbers of LAYER_INFO.
+enum Param : int {
+  kName = 0, kIndex = 1, kExists = 2, kVisible = 3, kAlpha = 4, kX = 5, kY = 6, kOrder = 7,
+  kMaskProgress = 9, kMaskName = 10, kMaskSoftness = 11, kBlend = 12, kWidth = 13, kHeight = 14,
+  kZoomX = 15, kZoomY = 16, kSetOffsetX = 17, kSetOffsetY = 18, kSetOffsetZ = 19,
+  kTextureState = 20, kScreenColour = 21, kScreenAlpha = 22, kScreenPixel = 23, kColourAt = 24,
+  kOpaqueBounds = 25, kUserA = 26, kUserB = 27, kFindUser = 28, kChildCount = 29,
+  kChildName = 30, kChildIsSet = 31, kPosition = 32, kResult = 33, kPointX = 34, kPointY = 35,
+};
+
+// The selectors by priority: the first one given wins. find_user comes before the
+// user values because it takes them as its arguments.
+constexpr std::array kSelectorPriority{
+    kExists, kVisible, kAlpha, kMaskProgress, kMaskName, kMaskSoftness, kX, kY, kOrder, kBlend,
+    kWidth, kHeight, kZoomX, kZoomY, kSetOffsetX, kSetOffsetY, kSetOffsetZ, kTextureState,
+    kFindUser, kUserA, kUserB, kChildCount, kChildName, kChildIsSet, kScreenColour, kScreenAlpha,
+    kScreenPixel, kColourAt, kOpaqueBounds};
+static_assert(kSelectorPriority.size() == 29);
+
+constexpr int64_t kNone = -1;
+
+using InfoValue = std::variant<int64_t, std::string>;
+
+// Where the mouse was last seen in the window's client pixels: the platform window's
+// own answer, or the top-left corner while the window has no system window.
+void lastMousePosition(const GameWindow& window, int& x, int& y) {
+  x = y = 0;
+  if (window.handle) window.handle->mousePosition(x, y);
+}
+
+// The child at position n counted from the top (1 = the one drawn last).
+const ObjectNode* childFromTop(const ObjectNode& set, int64_t n) {
+  if (n < 1 || n > set.childCount) return nullptr;
+  return ObjectTree::kthChild(set, static_cast<int64_t>(set.childCount) - n + 1);
+}
+
+class InfoQuery {
+ public:
+  InfoQuery(Engine& e, const ObjectNode& node) : e_(e), a_(e.script.args), node_(node), layer_(*layerOf(&node)) {}
+
+  // The value of the selector; false after a reported message.
+  bool read(int selector, InfoValue& out);
+
+ private:
+  int64_t findUser() const;
+  int64_t screenValue(int selector) const;
+  int64_t opaqueBounds() const;
+  int64_t colourAt(int x, int y) const;
+
+  Engine& e_;
+  ArgumentBinder& a_;
+  const ObjectNode& node_;
+  const Layer& layer_;
+};
+
+bool InfoQuery::read(int selector, InfoValue& out) {
+  const Layer& l = layer_;
+  switch (selector) {
+    case kExists: out = int64_t{1}; break;
+    case kVisible: out = int64_t{l.visible}; break;
+    case kAlpha: out = int64_t{l.alpha}; break;
+    case kMaskProgress: out = int64_t{l.maskProgress}; break;
+    case kMaskName: out = l.maskName; break;
+    case kMaskSoftness: out = int64_t{l.maskSoftness}; break;
+    case kX: out = l.x; break;
+    case kY: out = l.y; break;
+    case kOrder: out = node_.orderKey; break;
+    case kBlend: out = int64_t{l.blend}; break;
+    case kWidth: out = int64_t{l.width}; break;
+    case kHeight: out = int64_t{l.height}; break;
+    case kZoomX: out = l.zoomX; break;
+    case kZoomY: out = l.zoomY; break;
+    case kSetOffsetX: out = l.setOffsetX; break;
+    case kSetOffsetY: out = l.setOffsetY; break;
+    case kSetOffsetZ: out = l.setOffsetZ; break;
+    case kTextureState: out = int64_t{l.textureState}; break;
+    case kFindUser: out = findUser(); break;
+    case kUserA: out = l.userA; break;
+    case kUserB: out = l.userB; break;
+    case kChildCount: out = int64_t{node_.childCount}; break;
+    case kChildName: {
+      const ObjectNode* child = childFromTop(node_, a_.value(kPosition));
+      out = child ? child->name : std::string();
+      break;
+    }
+    case kChildIsSet: {
+      const ObjectNode* child = childFromTop(node_, a_.value(kPosition));
+      out = int64_t{child && child->isSet};
+      break;
+    }
+    case kScreenColour:
+    case kScreenAlpha:
+    case kScreenPixel: out = screenValue(selector); break;
+    case kColourAt: {
+      for (int p : {kPointX, kPointY})
+        if (!a_.has(p)) {
+          e_.script.reportError(msg::kPixelQueryWithoutPoint,
+                                {std::string(kCommandName),
+                                 std::string(e_.script.commands.parameterName(kLayerInfoSlot, p))});
+          return false;
+        }
+      const int64_t x = a_.value(kPointX), y = a_.value(kPointY);
+      out = (x < 0 || y < 0 || x >= l.width || y >= l.height) ? kNone
+                                                              : colourAt(static_cast<int>(x), static_cast<int>(y));
+      break;
+    }
+    case kOpaqueBounds: out = opaqueBounds(); break;
+    default: out = int64_t{0}; break;
+  }
+  return true;
+}
+
+// Position from the top of the first child whose user values match.
+int64_t InfoQuery::findUser() const {
+  const int64_t wantA = a_.value(kUserA);
+  const bool checkB = a_.has(kUserB);
+  const int64_t wantB = a_.value(kUserB);
+  const int64_t first = std::max<int64_t>(1, a_.value(kPosition, 1));
+  int64_t position = 0;
+  for (const ObjectNode* c = node_.lastChild; c; c = c->previous) {
+    if (++position < first) continue;
+    const Layer* child = layerOf(c);
+    if (child && child->userA == wantA && (!checkB || child->userB == wantB)) return position;
+  }
+  return kNone;
+}
+
+int64_t InfoQuery::colourAt(int x, int y) const {
+  const LayerSurface* pixels = layer_.display();
+  if (!pixels || x >= pixels->width() || y >= pixels->height()) return kNone;
+  return pixels->argb(x, y) & 0xFFFFFF;
+}
+
+// The layer's pixel under a point of a window: the point moves into the layer's
+// pixels through the positions of the layer and of every ancestor set.
+int64_t InfoQuery::screenValue(int selector) const {
+  const int windowNumber = static_cast<int>(std::clamp<int64_t>(a_.value(selector), 0, GameWindows::kCount - 1));
+  const GameWindow& window = e_.windows[windowNumber];
+  int mouseX = 0, mouseY = 0;
+  if (!a_.has(kPointX) || !a_.has(kPointY)) lastMousePosition(window, mouseX, mouseY);
+  int64_t x = a_.value(kPointX, mouseX), y = a_.value(kPointY, mouseY);
+  if (x < 0 || y < 0 || x >= window.logicalWidth || y >= window.logicalHeight) return kNone;
+  for (const ObjectNode* n = &node_; n->parent; n = n->parent) {
+    const Layer* at = layerOf(n);
+    if (!at) break;
+    x -= at->x;
+    y -= at->y;
+  }
+  const LayerSurface* pixels = layer_.display();
+  if (!pixels || x < 0 || y < 0 || x >= layer_.width || y >= layer_.height || x >= pixels->width() ||
+      y >= pixels->height())
+    return kNone;
+  const uint32_t argb = pixels->argb(static_cast<int>(x), static_cast<int>(y));
+  switch (selector) {
+    case kScreenColour: return argb & 0xFFFFFF;
+    case kScreenAlpha: return argb >> 24;
+    default: return static_cast<int32_t>(argb);  // alpha in the sign: opaque white reads as -1
+  }
+}
+
+// The outermost row or column holding a pixel whose alpha exceeds the threshold.
+int64_t InfoQuery::opaqueBounds() const {
+  const int64_t side = a_.value(kPointX);
+  if (side < 1 || side > 4) return 0;
+  const int64_t threshold = a_.value(kPointY);
+  const LayerSurface* pixels = layer_.display();
+  if (!pixels) return kNone;
+  int top = -1, bottom = -1, left = -1, right = -1;
+  for (int y = 0; y < pixels->height(); ++y) {
+    const uint8_t* row = pixels->row(y);
+    for (int x = 0; x < pixels->width(); ++x) {
+      if (row[x * 4 + 3] <= threshold) continue;
+      if (top < 0) top = y;
+      bottom = y;
+      if (left < 0 || x < left) left = x;
+      if (x > right) right = x;
+    }
+  }
+  const int bounds[] = {top, bottom, left, right};
+  return bounds[side - 1];
+}
+
+}  // namespace
+
+int8_t layerInfo(Engine& e) {
+  ScriptMachine& m = e.script;
+  ArgumentBinder& a = m.args;
+  if (a.bind(kLayerInfoSlot) != 0) return -1;
+  const std::optional<int64_t> index = a.has(kIndex) ? std::optional<int64_t>(a.value(kIndex)) : std::nullopt;
+  FoundLayer found;
+  if (!findLayer(e, nameWithIndex(a.text(kName), index), found)) return -1;
+  const VariableReference destination = a.destination(kResult);
+  if (!layerOf(found.node)) {
+    m.storeEmpty(destination);
+    return m.engineAborted() ? -1 : 0;
+  }
+  int selector = 0;
+  for (int candidate : kSelectorPriority)
+    if (a.has(candidate)) {
+      selector = candidate;
+      break;
+    }
+  if (selector == 0) {
+    m.storeEmpty(destination);
+    return m.engineAborted() ? -1 : 0;
+  }
+  InfoValue value;
+  if (!InfoQuery(e, *found.node).read(selector, value)) return -1;
+  if (const int64_t* number = std::get_if<int64_t>(&value)) {
+    m.storeNumber(destination, *number);
+  } else {
+    // Names go only into text variables; a number variable is left as it is.
+    const Variable* variable = m.variables.find(destination.variable);
+    if (variable && variable->kind == kKindString) m.storeText(destination, std::get<std::string>(value));
+  }
+  return m.engineAborted() ? -1 : 0;
+}
+
+}  // namespace vx::script::commands
