@@ -1,26 +1,26 @@
 #include "graphics/commands/LayerArgument.h"
 
+#include <optional>
+
 #include "app/Engine.h"
 #include "app/MessageNumbers.h"
+#include "graphics/commands/LayerCommandSupport.h"
 #include "script/CommandTable.h"
 
 namespace vx::graphics {
 
 ObjectNode* findNamedLayer(Engine& engine, int slot, int nameParam, int indexParam) {
   script::ScriptMachine& m = engine.script;
-  std::string name(m.args.text(nameParam));
-  if (m.args.has(indexParam)) name += "." + std::to_string(m.args.value(indexParam));
-  ResolvedPath resolved = engine.trees.layers.resolve(name);
-  if (resolved.kind < 0) {
-    reportFailure(engine.messages, resolved.failure, true);
+  std::optional<int64_t> index;
+  if (m.args.has(indexParam)) index = m.args.value(indexParam);
+  layer_commands::FoundLayer found;
+  if (!layer_commands::findLayer(engine, layer_commands::nameWithIndex(m.args.text(nameParam), index), found))
+    return nullptr;
+  if (!found.node || !layerOf(found.node)) {
+    m.reportError(msg::kLayerMissing, {std::string(script::commandSpec(slot).name), found.path});
     return nullptr;
   }
-  ObjectNode* node = engine.trees.layers.find(resolved.path, resolved.kind);
-  if (!node || !layerOf(node)) {
-    m.reportError(msg::kLayerMissing, {std::string(script::commandSpec(slot).name), resolved.path});
-    return nullptr;
-  }
-  return node;
+  return found.node;
 }
 
 }  // namespace vx::graphics
