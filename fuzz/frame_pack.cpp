@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vx;
   auto pack = images::FramePack::parse(std::vector<uint8_t>(data, data + size), "fuzz");
   if (!pack) return 0;
-  static codecs::JpegDecoder decoder;  // reused like the engine's
+  codecs::JpegDecoder decoder;
   ObjectTrees trees;
   if (!trees.setupScreen(32, 32)) std::abort();
   ObjectNode* node = trees.layers.create("W0/f", false, 1);

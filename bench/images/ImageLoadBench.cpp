@@ -1,6 +1,7 @@
 // Picture loading at 1280x720: each library's decode alone against our whole load into
 // a layer (lookup, file read, decode into the surface, alpha-0 rewrite), and .vcg in
-// every method with one and two workers. memcpy of the same bytes is the floor.
+// every method with one and two workers (wall time: the workers run beside the
+// caller). memcpy of the same bytes is the floor.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -144,7 +145,7 @@ void BM_VcgUnpack(benchmark::State& state) {
                  std::to_string(vcg(method).size() / 1024) + " KiB");
   state.SetBytesProcessed(int64_t(state.iterations()) * kBytes);
 }
-BENCHMARK(BM_VcgUnpack)->ArgsProduct({{0, 1, 2, 3}, {1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VcgUnpack)->ArgsProduct({{0, 1, 2, 3}, {1, 2}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_VcgLoadIntoLayer(benchmark::State& state) {
   const int method = static_cast<int>(state.range(0));
@@ -156,7 +157,7 @@ void BM_VcgLoadIntoLayer(benchmark::State& state) {
   state.SetLabel("method " + std::to_string(method) + ", " + std::to_string(workers) + " worker(s)");
   state.SetBytesProcessed(int64_t(state.iterations()) * kBytes);
 }
-BENCHMARK(BM_VcgLoadIntoLayer)->ArgsProduct({{0, 1, 2, 3}, {1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VcgLoadIntoLayer)->ArgsProduct({{0, 1, 2, 3}, {1, 2}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace vx

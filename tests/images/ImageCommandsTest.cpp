@@ -6,6 +6,7 @@
 #include "ImageTestSupport.h"
 #include "app/MessageNumbers.h"
 #include "graphics/images/FramePack.h"
+#include "graphics/images/VcgFormat.h"
 #include "resources/FileLayer.h"
 #include "resources/codecs/Jpeg.h"
 #include "resources/codecs/Png.h"
@@ -169,6 +170,23 @@ TEST_F(ImageCommandsTest, PreloadCopiesIntoABank) {
   EXPECT_EQ(group.entries[0].name, "data\\x.png");
   EXPECT_EQ(group.entries[0].kind, 2);
   EXPECT_EQ(group.entries[0].bytes, (std::vector<uint8_t>{1, 2, 3}));
+}
+
+TEST_F(ImageCommandsTest, LayerLoadsVcgAndJpegFilesThroughTheLoader) {
+  const auto pixels = test::patternPixels(6, 5);
+  write("cg/pic.vcg", encodeVcg(pixels.data(), 6, 5, 24, VcgMethod::Zlib));
+  write("cg/photo.jpg", codecs::encodeJpeg(test::gradientPixels(7, 3).data(), 7, 3, 28, 90));
+  h().engine->settings.game.imageExtensions = {1, 3};  // .png, then .jpg
+  ASSERT_TRUE(run("LAYER name=\"b\" order=2 file=\"CG/pic.vcg\"\nLAYER name=\"c\" order=3 file=\"cg/photo\"\n"))
+      << h().lastMessage();
+  ObjectNode* b = h().engine->trees.layers.find("W0/b", 0);
+  ObjectNode* c = h().engine->trees.layers.find("W0/c", 0);
+  ASSERT_TRUE(b && c);
+  EXPECT_EQ(std::memcmp(layerOf(b)->source->data(), pixels.data(), pixels.size()), 0);
+  EXPECT_TRUE(layerOf(b)->hasAlpha);
+  // "cg/photo" finds the .jpg through the extension list.
+  EXPECT_EQ(layerOf(c)->width, 7);
+  EXPECT_FALSE(layerOf(c)->hasAlpha);
 }
 
 }  // namespace

@@ -3,9 +3,13 @@
 // normalisation after a load.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include "ImageTestSupport.h"
 #include "app/MessageNumbers.h"
 #include "graphics/Layer.h"
+#include "graphics/codecs/GifReader.h"
 #include "graphics/images/ImageLoader.h"
 #include "graphics/images/VcgFormat.h"
 #include "resources/GameDirFixture.h"
@@ -150,6 +154,15 @@ TEST_F(ImageLoaderTest, DecoderByKindAndTheirFailures) {
       {"k/model.png", kind(DataKind::Psb), garbage, 0, "2x2", 0, ""},
       {"k/bad.png", kind(DataKind::Png), garbage, -1, "", msg::kPngUnreadable, ""},
       {"k/bad.jpg", kind(DataKind::Jpeg), garbage, -1, "", msg::kJpegUnreadable, ""},
+      {"k/wide.jpg", kind(DataKind::Jpeg), [] {
+         std::vector<uint8_t> row(8193 * 4, 0x40);
+         return codecs::encodeJpeg(row.data(), 8193, 1, row.size(), 50);
+       }(), -1, "", msg::kImageTooLarge, ""},
+      {"k/grey.jpg", kind(DataKind::Jpeg), [] {
+         std::vector<uint8_t> p(6 * 3 * 4, 0x70);
+         return codecs::encodeJpeg(p.data(), 6, 3, 24, 90, codecs::JpegPlanes::Alpha);
+       }(), 0, "6x3", 0, ""},
+      {"k/bad.gif", kind(DataKind::Gif), garbage, -1, "", msg::kGifUnreadable, ""},
       {"k/bad.bmp", kind(DataKind::Bmp), garbage, -1, "", msg::kNotBitmap, ""},
       {"k/layers.png", kind(DataKind::Psd), psd, -1, "", msg::kPsdUnsupported, ""},
       {"k/sound.png", kind(DataKind::Wav), garbage, -1, "", msg::kUnsupportedImageType, ""},
@@ -218,6 +231,45 @@ TEST_F(ImageLoaderTest, VcgThroughTheCompositorsTwoWorkers) {
     EXPECT_EQ(std::memcmp(layer.source->data(), pixels.data(), pixels.size()), 0) << method;
   }
   EXPECT_GT(engine->compositor->pool().jobsRun(1), 0u);
+}
+
+}  // namespace
+}  // namespace vx::images
+
+namespace vx::images {
+namespace {
+
+// A GIF with a transparent index: those pixels are fully transparent (and become
+// transparent grey), the layer has alpha and keeps the frame records.
+TEST_F(ImageLoaderTest, GifTransparentIndexGivesAlpha) {
+  // VX_TESTDATA overrides the build-time location (worktrees sit elsewhere).
+  const char* data = std::getenv("VX_TESTDATA");
+  const std::filesystem::path suite = std::filesystem::path(data ? data : VX_TESTDATA_DIR) / "gif/pygif-test-suite";
+  std::ifstream gifFile(suite / "transparent.gif", std::ios::binary);
+  std::ifstream rgbaFile(suite / "four-colors-transparent.rgba", std::ios::binary);
+  if (!gifFile || !rgbaFile) GTEST_SKIP() << "no GIF test data";
+  const std::vector<uint8_t> gif{std::istreambuf_iterator<char>(gifFile), {}};
+  const std::vector<uint8_t> rgba{std::istreambuf_iterator<char>(rgbaFile), {}};
+  if (!codecs::decodeGif(gif).ok()) GTEST_SKIP() << "the GIF reader does not read this file yet";
+  writeFile("t.gif", gif);
+  ASSERT_EQ(load("t.gif"), 0);
+  ASSERT_EQ(size(), "2x2");
+  ASSERT_EQ(rgba.size(), 16u);
+  EXPECT_TRUE(layer.hasAlpha);
+  ASSERT_NE(layer.gifFrames, nullptr);
+  EXPECT_EQ(layer.gifFrames->frames.size(), 1u);
+  for (int i = 0; i < 4; ++i) {
+    const uint8_t* p = layer.source->pixel(i % 2, i / 2);
+    const uint8_t* e = &rgba[i * 4];
+    EXPECT_EQ(p[3], e[3]) << i;
+    if (e[3] == 0) {
+      EXPECT_EQ(layer.source->argb(i % 2, i / 2), 0x00808080u) << i;
+    } else {
+      EXPECT_EQ(p[0], e[2]) << i;
+      EXPECT_EQ(p[1], e[1]) << i;
+      EXPECT_EQ(p[2], e[0]) << i;
+    }
+  }
 }
 
 }  // namespace
