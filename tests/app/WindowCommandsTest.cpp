@@ -8,6 +8,7 @@
 #include "app/MessageNumbers.h"
 #include "app/ScreenModes.h"
 #include "app/WindowDrag.h"
+#include "app/WindowFixture.h"
 #include "script/ScriptHarness.h"
 
 namespace vx::script::testing {
@@ -40,15 +41,7 @@ struct WindowHarness {
   }
   ObjectNode* addLayer(const std::string& path, int width, int height, uint32_t argb, int x = 0,
                        int y = 0, bool isSet = false) {
-    ObjectNode* node = h.engine->trees.layers.create(path, isSet, 1);
-    EXPECT_NE(node, nullptr) << path;
-    Layer& layer = makeLayerRecord(*node);
-    EXPECT_TRUE(layer.allocateSurface(width, height, path));
-    layer.source->fill(argb);
-    layer.x = x;
-    layer.y = y;
-    markLayerDirty(*node);
-    return node;
+    return vx::testing::addSolidLayer(*h.engine, path, width, height, argb, x, y, isSet);
   }
   // Script frames, each followed by the window events, composition and presentation.
   void frames(int n) {

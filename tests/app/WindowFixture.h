@@ -15,6 +15,21 @@
 
 namespace vx::testing {
 
+// A layer of one colour (0xAARRGGBB) at x, y, marked for drawing.
+inline ObjectNode* addSolidLayer(Engine& engine, const std::string& path, int width, int height,
+                                 uint32_t argb, int x = 0, int y = 0, bool isSet = false) {
+  ObjectNode* node = engine.trees.layers.create(path, isSet, 1);
+  EXPECT_NE(node, nullptr) << path;
+  if (!node) return nullptr;
+  Layer& layer = makeLayerRecord(*node);
+  EXPECT_TRUE(layer.allocateSurface(width, height, path));
+  layer.source->fill(argb);
+  layer.x = x;
+  layer.y = y;
+  markLayerDirty(*node);
+  return node;
+}
+
 struct WindowFixture {
   explicit WindowFixture(platform::HeadlessOptions options = {}, int gameWidth = 64,
                          int gameHeight = 48) {
@@ -35,18 +50,9 @@ struct WindowFixture {
     engine->compositor = Compositor::start(single, 1);
   }
 
-  // An opaque layer of one colour (0xAARRGGBB) at x, y.
   ObjectNode* addLayer(const std::string& path, int width, int height, uint32_t argb, int x = 0,
                        int y = 0, bool isSet = false) {
-    ObjectNode* node = engine->trees.layers.create(path, isSet, 1);
-    EXPECT_NE(node, nullptr) << path;
-    Layer& layer = makeLayerRecord(*node);
-    EXPECT_TRUE(layer.allocateSurface(width, height, path));
-    layer.source->fill(argb);
-    layer.x = x;
-    layer.y = y;
-    markLayerDirty(*node);
-    return node;
+    return addSolidLayer(*engine, path, width, height, argb, x, y, isSet);
   }
 
   // Delivers the queued platform events to the window records.

@@ -177,15 +177,9 @@ class SdlPlatform final : public posix::PosixPlatform {
   }
 
   bool setPictureCursor(const PictureView& picture, int hotX, int hotY) override {
-    if (!picture.pixels || picture.width <= 0 || picture.height <= 0 ||
-        picture.pitch < picture.width * 4)
-      return false;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(picture.pixels), picture.width, picture.height, 32, picture.pitch,
-        SDL_PIXELFORMAT_ARGB8888);
+    SurfacePointer surface = surfaceOver(picture);
     if (!surface) return false;
-    SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotX, hotY);
-    SDL_FreeSurface(surface);
+    SDL_Cursor* cursor = SDL_CreateColorCursor(surface.get(), hotX, hotY);
     if (!cursor) return false;
     SDL_SetCursor(cursor);
     if (pictureCursor_) SDL_FreeCursor(pictureCursor_);

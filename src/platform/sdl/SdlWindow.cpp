@@ -212,16 +212,19 @@ void SdlWindow::flash(int, int flags) {
   SDL_FlashWindow(window_, operation);
 }
 
-bool SdlWindow::setIcon(const PictureView& picture) {
+SurfacePointer surfaceOver(const PictureView& picture) {
   if (!picture.pixels || picture.width <= 0 || picture.height <= 0 ||
       picture.pitch < picture.width * 4)
-    return false;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<uint8_t*>(picture.pixels), picture.width, picture.height, 32, picture.pitch,
-      SDL_PIXELFORMAT_ARGB8888);
+    return nullptr;
+  return SurfacePointer(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.pixels), picture.width,
+                                                           picture.height, 32, picture.pitch,
+                                                           SDL_PIXELFORMAT_ARGB8888));
+}
+
+bool SdlWindow::setIcon(const PictureView& picture) {
+  SurfacePointer surface = surfaceOver(picture);
   if (!surface) return false;
-  SDL_SetWindowIcon(window_, surface);  // SDL copies the pixels
-  SDL_FreeSurface(surface);
+  SDL_SetWindowIcon(window_, surface.get());  // SDL copies the pixels
   return true;
 }
 

@@ -12,6 +12,15 @@
 
 namespace vx::platform::sdl {
 
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePointer = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// An SDL surface over the picture's own pixels (not copied: the picture must outlive
+// it); none when the picture is empty or its rows are too short.
+SurfacePointer surfaceOver(const PictureView& picture);
+
 class SdlWindow;
 
 // Shared by the platform and its windows: which SDL window is which engine window.
