@@ -53,19 +53,8 @@ struct WindowHarness {
       ASSERT_TRUE(presentWindows(*h.engine));
     }
   }
-  uint32_t shown(int window, int x, int y) {
-    std::vector<uint8_t> pixels;
-    int width = 0, height = 0;
-    if (!control->lastPresented(window, pixels, width, height) || x >= width || y >= height) return 0;
-    uint32_t value = 0;
-    std::memcpy(&value, pixels.data() + (size_t(y) * width + x) * 4, 4);
-    return value;
-  }
-  platform::HeadlessWindowState state(int window) {
-    platform::HeadlessWindowState s;
-    EXPECT_TRUE(control->windowState(window, s)) << "window " << window;
-    return s;
-  }
+  uint32_t shown(int window, int x, int y) { return vx::testing::presentedPixel(*control, window, x, y); }
+  platform::HeadlessWindowState state(int window) { return vx::testing::windowState(*control, window); }
 
   ScriptHarness h;
   platform::HeadlessControl* control = nullptr;

@@ -30,6 +30,23 @@ inline ObjectNode* addSolidLayer(Engine& engine, const std::string& path, int wi
   return node;
 }
 
+// One presented pixel of window n as 0xAARRGGBB (0 when nothing was presented there).
+inline uint32_t presentedPixel(platform::HeadlessControl& control, int window, int x, int y) {
+  std::vector<uint8_t> pixels;
+  int width = 0, height = 0;
+  if (!control.lastPresented(window, pixels, width, height) || x < 0 || y < 0 || x >= width || y >= height)
+    return 0;
+  uint32_t value = 0;
+  std::memcpy(&value, pixels.data() + (size_t(y) * width + x) * 4, 4);
+  return value;
+}
+
+inline platform::HeadlessWindowState windowState(platform::HeadlessControl& control, int window) {
+  platform::HeadlessWindowState s;
+  EXPECT_TRUE(control.windowState(window, s)) << "window " << window;
+  return s;
+}
+
 struct WindowFixture {
   explicit WindowFixture(platform::HeadlessOptions options = {}, int gameWidth = 64,
                          int gameHeight = 48) {
@@ -69,23 +86,8 @@ struct WindowFixture {
     ASSERT_TRUE(presentWindows(*engine));
   }
 
-  // One presented pixel of window n as 0xAARRGGBB (0 when nothing was presented).
-  uint32_t shown(int window, int x, int y) {
-    std::vector<uint8_t> pixels;
-    int width = 0, height = 0;
-    if (!control->lastPresented(window, pixels, width, height) || x < 0 || y < 0 || x >= width ||
-        y >= height)
-      return 0;
-    uint32_t value = 0;
-    std::memcpy(&value, pixels.data() + (size_t(y) * width + x) * 4, 4);
-    return value;
-  }
-
-  platform::HeadlessWindowState state(int window) {
-    platform::HeadlessWindowState s;
-    EXPECT_TRUE(control->windowState(window, s)) << "window " << window;
-    return s;
-  }
+  uint32_t shown(int window, int x, int y) { return presentedPixel(*control, window, x, y); }
+  platform::HeadlessWindowState state(int window) { return windowState(*control, window); }
 
   std::unique_ptr<platform::Platform> platformOwner;
   platform::HeadlessControl* control = nullptr;
