@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   };
   m.run.debugMode = true;
   m.run.instructionLimit = 20000;
-  script::ScriptTask& system = *m.tasks.systemTask()->task;
+  script::ScriptTask& system = script::taskOf(*m.tasks.systemTask());
   if (!m.enterScript(system, 0)) return 0;
   for (int frame = 0; frame < 4 && !engine.process.abortFlag; ++frame) m.runFrame();
   return 0;
