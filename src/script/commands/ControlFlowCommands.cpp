@@ -29,6 +29,19 @@ int64_t levels(ScriptMachine& m, int slot) {
   return m.args.value(0, 1);
 }
 
+// The number of open blocks BREAK or CONTINUE leaves: 0 when there is nothing to do,
+// -1 after a message (the bind failed, or more blocks than are open).
+int64_t blocksToLeave(ScriptMachine& m, const ScriptTask& t, int slot, const char* command) {
+  const int64_t n = levels(m, slot);
+  if (m.engineAborted()) return -1;
+  if (n <= 0) return 0;
+  if (n > t.blockDepth) {
+    m.reportError(msg::kNoOpeningBlock, {std::string(command), std::string("IF")});
+    return -1;
+  }
+  return n;
+}
+
 }  // namespace
 
 int8_t gotoLabel(Engine& e) {
@@ -174,10 +187,8 @@ int8_t jumpBlockEnd(Engine& e) {
 int8_t breakBlocks(Engine& e) {
   ScriptMachine& m = e.script;
   ScriptTask& t = task(m);
-  int64_t n = levels(m, kBreakSlot);
-  if (m.engineAborted()) return -1;
-  if (n <= 0) return 0;
-  if (n > t.blockDepth) return fail(m, msg::kNoOpeningBlock, {std::string("BREAK"), std::string("IF")});
+  const int64_t n = blocksToLeave(m, t, kBreakSlot, "BREAK");
+  if (n <= 0) return static_cast<int8_t>(n);
   t.blockDepth = t.blockDepth - static_cast<int>(n) + 1;
   const BlockEntry& b = t.blocks[t.blockDepth - 1];
   t.index = b.end;
@@ -188,10 +199,8 @@ int8_t breakBlocks(Engine& e) {
 int8_t continueBlock(Engine& e) {
   ScriptMachine& m = e.script;
   ScriptTask& t = task(m);
-  int64_t n = levels(m, kContinueSlot);
-  if (m.engineAborted()) return -1;
-  if (n <= 0) return 0;
-  if (n > t.blockDepth) return fail(m, msg::kNoOpeningBlock, {std::string("CONTINUE"), std::string("IF")});
+  const int64_t n = blocksToLeave(m, t, kContinueSlot, "CONTINUE");
+  if (n <= 0) return static_cast<int8_t>(n);
   const BlockEntry& b = t.blocks[t.blockDepth - n];
   t.index = b.start;
   t.loopDepth = b.loopDepth;
