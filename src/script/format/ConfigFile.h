@@ -21,7 +21,7 @@ struct GameConfigFile {
   uint8_t debugMode = 0;
   uint8_t soundMode = 1;
   uint8_t resizable = 0;
-  uint8_t frameStyle = 0;
+  uint8_t frameStyle = 1;  // a captioned main window unless a game asks for none
   int32_t reserved60 = 0;
   uint8_t sourceOrder = 0;
   uint8_t sourceOrder2 = 0;
