@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/Engine.h"
+#include "app/WindowFixture.h"
 #include "app/ScreenModes.h"
 #include "platform/Platform.h"
 #include "platform/sdl/SdlTestHooks.h"
@@ -64,12 +65,7 @@ class SdlWindowEngine : public ::testing::Test {
     return value & kRgb;
   }
   ObjectNode* layer(const std::string& path, int width, int height, uint32_t argb, bool isSet = false) {
-    ObjectNode* node = engine_->trees.layers.create(path, isSet, 1);
-    Layer& l = makeLayerRecord(*node);
-    EXPECT_TRUE(l.allocateSurface(width, height, path));
-    l.source->fill(argb);
-    markLayerDirty(*node);
-    return node;
+    return testing::addSolidLayer(*engine_, path, width, height, argb, 0, 0, isSet);
   }
   std::unique_ptr<platform::Platform> platform_;
   std::unique_ptr<Engine> engine_;
@@ -79,13 +75,7 @@ class SdlWindowEngine : public ::testing::Test {
 TEST_F(SdlWindowEngine, ASubWindowAndAFullScreenSwitchInRealWindows) {
   Engine& e = *engine_;
   // A 2:1 game, so that any 4:3 or 16:9 monitor letter- or pillar-boxes it.
-  e.windows.main().logicalWidth = 64;
-  e.windows.main().logicalHeight = 32;
-  ASSERT_TRUE(e.trees.setupScreen(64, 32));
-  ASSERT_TRUE(createMainWindow(e, true));
-  resources::MachineSettings single;
-  single.multiThreadedDrawing = false;
-  e.compositor = Compositor::start(single, 1);
+  ASSERT_TRUE(testing::openMainWindow(e, 64, 32));
   layer("W0/bg", 64, 32, 0xFFFF0000u);
   ObjectNode* pane = layer("W0/pane", 16, 8, 0, true);
   layer("W0/pane/fill", 16, 8, 0xFF0000FFu);

@@ -25,13 +25,7 @@ struct WindowHarness {
     Engine& e = *h.engine;
     e.process.desktopWidth = 1920;
     e.process.desktopHeight = 1080;
-    e.windows.main().logicalWidth = 64;
-    e.windows.main().logicalHeight = 48;
-    EXPECT_TRUE(e.trees.setupScreen(64, 48));
-    EXPECT_TRUE(createMainWindow(e, true));
-    resources::MachineSettings single;
-    single.multiThreadedDrawing = false;
-    e.compositor = Compositor::start(single, 1);
+    vx::testing::openMainWindow(e, 64, 48);
     control = platform::headlessControl(e.platform);
   }
   bool load(const std::string& source) {

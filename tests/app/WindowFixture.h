@@ -15,6 +15,22 @@
 
 namespace vx::testing {
 
+// Gives the engine its screen set and a shown main window of the game size, and a
+// compositor with one worker, as start-up does.
+inline bool openMainWindow(Engine& engine, int gameWidth, int gameHeight) {
+  GameWindow& main = engine.windows.main();
+  main.logicalWidth = gameWidth;
+  main.logicalHeight = gameHeight;
+  const bool screen = engine.trees.setupScreen(gameWidth, gameHeight);
+  EXPECT_TRUE(screen);
+  const bool window = createMainWindow(engine, true);
+  EXPECT_TRUE(window);
+  resources::MachineSettings single;
+  single.multiThreadedDrawing = false;
+  engine.compositor = Compositor::start(single, 1);
+  return screen && window && engine.compositor;
+}
+
 // A layer of one colour (0xAARRGGBB) at x, y, marked for drawing.
 inline ObjectNode* addSolidLayer(Engine& engine, const std::string& path, int width, int height,
                                  uint32_t argb, int x = 0, int y = 0, bool isSet = false) {
@@ -57,14 +73,7 @@ struct WindowFixture {
     engine->process.desktopWidth = options.desktop.width;
     engine->process.desktopHeight = options.desktop.height;
     engine->messages.onReport = [this](int number, std::string_view) { reported.push_back(number); };
-    GameWindow& main = engine->windows.main();
-    main.logicalWidth = gameWidth;
-    main.logicalHeight = gameHeight;
-    EXPECT_TRUE(engine->trees.setupScreen(gameWidth, gameHeight));
-    EXPECT_TRUE(createMainWindow(*engine, true));
-    resources::MachineSettings single;
-    single.multiThreadedDrawing = false;
-    engine->compositor = Compositor::start(single, 1);
+    openMainWindow(*engine, gameWidth, gameHeight);
   }
 
   ObjectNode* addLayer(const std::string& path, int width, int height, uint32_t argb, int x = 0,
