@@ -27,7 +27,7 @@ inline constexpr Limit kElements{"elements in one array", 4000000};
 inline constexpr Limit kStackSlots{"evaluation stack slots in one expression", 1024};
 inline constexpr Limit kTextBuffers{"text buffers in one expression", 1023};
 inline constexpr Limit kIndexNesting{"nested array indices", 128};
-inline constexpr Limit kIndexOpenHeight{"stack height at which an array index opens", 255};
+inline constexpr Limit kIndexOpenHeight{"stack slots below an array index", 255};
 inline constexpr Limit kIndices{"indices in one array access", 8};
 }  // namespace limits
 

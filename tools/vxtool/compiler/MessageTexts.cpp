@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "base/ShiftJis.h"
+#include "resources/LinkedLibraries.h"
 
 namespace vx::compiler {
 
@@ -10,8 +11,6 @@ namespace {
 
 // Range-check messages start with the command name and the parameter name.
 constexpr MessageText kMessages[] = {
-    {100000, "■ライセンスについて\n\nこのソフトウェアは Ogg Vorbis (Xiph.Org Foundation)、libpng、zlib を使用しています。",
-             "About the licences\n\nThis software uses Ogg Vorbis (Xiph.Org Foundation), libpng and zlib."},
     {100010, "メモリ不足です。", "Out of memory."},
     {100030, "[%s]\n対応していない形式のファイルです。\n[%s]", "[%s]\nUnsupported file type.\n[%s]"},
     {100070, "[%s]\nBMPファイルではありません。", "[%s]\nNot a BMP file."},
@@ -126,7 +125,7 @@ constexpr MessageText kMessages[] = {
     {901030, "スクリプトリストが不正です。", "The script list is invalid."},
     {901040, "[内部エラー]\n\nパックファイル[%s]が\nオープンできませんでした。", "[Internal error]\n\nThe pack archive [%s]\ncould not be opened."},
 };
-static_assert(std::size(kMessages) == 112, "one text per message number in use");
+static_assert(std::size(kMessages) == 111, "one text per message number in use but the licence notice");
 
 }  // namespace
 
@@ -134,6 +133,8 @@ std::span<const MessageText> messageTexts() { return kMessages; }
 
 script::format::MessageFile messageCatalogue(Language language) {
   script::format::MessageFile file;
+  // The licence notice comes from the list of libraries the player links.
+  file.entries.push_back({100000, sjis::fromUtf8(resources::licenceNotice(language == Language::English)).value_or("")});
   for (const auto& m : kMessages) {
     const char* text = language == Language::Japanese ? m.japanese : m.english;
     // Every text here is representable; an empty text would only show a blank box.
