@@ -14,13 +14,12 @@ struct LinkedLibrary {
   std::string_view title;
   std::string_view copyright;
   std::string_view licence;
-  std::string_view useJapanese;
-  std::string_view useEnglish;
 };
 
 std::span<const LinkedLibrary> linkedLibraries();
 
-// The licence notice in UTF-8: a heading and one section per linked library.
+// The licence notice in UTF-8: a heading and one section per linked library (title,
+// licence, copyright), short enough for the 1024-byte message buffer.
 std::string licenceNotice(bool english);
 
 }  // namespace vx::resources

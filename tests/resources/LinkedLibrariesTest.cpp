@@ -45,6 +45,8 @@ TEST(LinkedLibraries, TheLicenceNoticeListsEachWithItsLicence) {
     EXPECT_NE(notice.find(std::string(l.licence)), std::string::npos) << l.title;
   }
   EXPECT_EQ(notice.find("Vorbis"), std::string::npos) << "a library that is not linked";
+  // The whole notice fits the 1024-byte message buffer it is formatted into.
+  EXPECT_LT(catalogue.text(MessageCatalogue::kLicenceNotice).size(), 1024u);
 }
 
 }  // namespace
