@@ -35,7 +35,7 @@ class StartedGame : public ::testing::Test {
   // Compiles the script (its first global is read back by result()) into the game
   // folder's only file, game.vpf.
   void compile(const std::string& script, const std::string& extraConfig = "") {
-    write(root_ / "src" / "game.cfg", "title = started\ntitle_code = ALONE7\nwidth = 64\nheight = 48\n" + extraConfig);
+    write(root_ / "src" / "game.cfg", "title = started\ntitle_code = ALONE7\nwidth = 160\nheight = 120\n" + extraConfig);
     write(root_ / "src" / "main.vxs", script);
     ASSERT_EQ(tool::runTool({"compile", (root_ / "src").string(), "-o", (root_ / "game" / "game.vpf").string()}), 0);
   }
