@@ -1,5 +1,6 @@
 #include "platform/posix/ProcessLauncher.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -49,6 +50,10 @@ class SpawnedProcess final : public ChildProcess {
       else if (r < 0 && errno != EINTR) finish(-1);
     }
     return code_;
+  }
+
+  void kill() override {
+    if (!ended_) ::kill(pid_, SIGKILL);
   }
 
  private:
