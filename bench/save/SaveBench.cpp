@@ -4,6 +4,7 @@
 // the size and speed the libdeflate writer is measured against.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -34,7 +35,7 @@ struct SaveScene {
       v.dimensionCount = 1;
       v.dimensions[0] = 1;
       if (i < kIntegers) {
-        script::VariableTable::allocate(v, script::kKindInteger, {static_cast<int64_t>(random() % 100000)});
+        script::VariableTable::allocate(v, script::kKindInteger, {static_cast<int64_t>(random() % 100000), 0.0, {}});
       } else {
         script::VariableTable::allocate(v, script::kKindString, {});
         v.strings[0] = "flag text " + std::to_string(random() % 100000) + " of the story so far";

@@ -1,5 +1,7 @@
 #include "save/MemorySlots.h"
 
+#include <algorithm>
+
 #include "base/ByteReader.h"
 #include "save/BlockCodecs.h"
 

@@ -36,7 +36,7 @@ std::string pathOf(const ObjectNode& node) {
 
 int8_t reportGraphics(Engine& e, const GraphicsFailure& failure) {
   // The size box's 100010 goes out without the script location; the others with it.
-  reportFailure(e.messages, failure, failure.message != save::messages::kOutOfMemory, true);
+  vx::reportFailure(e.messages, failure, failure.message != save::messages::kOutOfMemory, true);
   return -1;
 }
 

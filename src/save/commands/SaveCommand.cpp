@@ -1,6 +1,8 @@
 // SAVE: captures a variable, a group of variables or a layer's picture into a waiting
 // block, and writes the waiting blocks into a save file or a memory slot; SAVE_CLEAR
 // drops the waiting blocks.
+#include <algorithm>
+
 #include "app/Engine.h"
 #include "graphics/commands/LayerCommandSupport.h"
 #include "save/LayerImageBlock.h"
