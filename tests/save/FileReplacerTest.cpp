@@ -57,5 +57,13 @@ TEST_F(FileReplacerTest, FailuresLeaveTheOldFileAndNoTemporary) {
   }
 }
 
+TEST_F(FileReplacerTest, TheNextWriteRemovesWhatAKilledWriterLeft) {
+  std::ofstream(dir_ / "game.sd.tmp12345-0") << "half a save";
+  std::ofstream(dir_ / "other.sd.tmp12345-0") << "another file's";
+  EXPECT_EQ(createFileReplacer()->replace(target_, newBytes_), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "game.sd.tmp12345-0"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "other.sd.tmp12345-0"));
+}
+
 }  // namespace
 }  // namespace vx::platform

@@ -17,13 +17,29 @@ namespace {
 // Distinguishes temporary files of concurrent writers in one process.
 std::atomic<uint64_t> temporaryCounter{0};
 
+// Temporary files are named "<file>.tmp<process>-<counter>".
+constexpr const char* kTemporaryMark = ".tmp";
+
+// A writer killed half-way leaves its temporary file; the next write of the same file
+// removes it (one game writes its save files from one thread, so no live writer's
+// file is taken).
+void removeStaleTemporaries(const std::filesystem::path& folder, const std::string& prefix) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0)
+      std::filesystem::remove(it->path(), ec);
+  }
+}
+
 class PosixFileReplacer : public FileReplacer {
  public:
   explicit PosixFileReplacer(const WriteFaults& faults) : faults_(faults) {}
 
   int replace(const std::filesystem::path& path, std::span<const uint8_t> contents) override {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    const std::string temporary = path.string() + ".tmp" + std::to_string(::getpid()) + "-" +
+    removeStaleTemporaries(folder, path.filename().string() + kTemporaryMark);
+    const std::string temporary = path.string() + kTemporaryMark + std::to_string(::getpid()) + "-" +
                                   std::to_string(temporaryCounter.fetch_add(1));
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return errno;
