@@ -16,6 +16,7 @@
 #include "save/SaveContainer.h"
 #include "save/SaveFiles.h"
 #include "support/GoldenPng.h"
+#include "save/SaveFixture.h"
 #include "vxtool/compiler/GameCompiler.h"
 
 namespace vx {
@@ -39,14 +40,7 @@ TEST(DemoSaveGolden, ThumbnailAndProgressComeBackFromSlotAndFile) {
   compiler::CompiledGame game;
   compiler::Diagnostics diagnostics;
   ASSERT_TRUE(compiler::compileGame(sources, {}, game, diagnostics)) << diagnostics.text();
-  for (const auto& [name, bytes] : game.files) {
-    std::string path = name;
-    for (char& c : path)
-      if (c == '\\') c = '/';
-    fs::create_directories((dir / path).parent_path());
-    std::ofstream(dir / path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
+  save::testing::writeCompiledGame(dir, game);
 
   std::vector<std::string> boxes;
   platform::HeadlessOptions headless;

@@ -15,6 +15,7 @@
 #include "platform/Platform.h"
 #include "save/SaveFiles.h"
 #include "save/VariableBlocks.h"
+#include "save/SaveFixture.h"
 #include "vxtool/compiler/GameCompiler.h"
 
 namespace vx::save {
@@ -99,14 +100,7 @@ TEST(SaveKill, EveryKillLeavesTheOldOrTheNewGeneration) {
   compiler::Diagnostics diagnostics;
   ASSERT_TRUE(compiler::compileSingleScript(kGameScript, game, diagnostics, "title_code = KILLTEST\n"))
       << diagnostics.text();
-  for (const auto& [name, bytes] : game.files) {
-    std::string path = name;
-    for (char& c : path)
-      if (c == '\\') c = '/';
-    fs::create_directories((dir / path).parent_path());
-    std::ofstream(dir / path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
+  save::testing::writeCompiledGame(dir, game);
   // Generation 0, written the way the player writes: the game's first LOAD needs it.
   {
     script::VariableTable table = gameVariables();

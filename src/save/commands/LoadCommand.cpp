@@ -72,12 +72,8 @@ int8_t replaceLayer(Engine& e, ObjectNode& node, const save::FoundBlock& block) 
 int8_t loadCommand(Engine& e) {
   script::ArgumentBinder& a = e.script.args;
   save::SaveState& state = e.saves;
-  if (a.bind(kLoadSlot) != 0) return -1;
   ObjectNode* layerNode = nullptr;
-  if (a.has(kLayer)) {
-    layerNode = layer_commands::findNamedLayer(e, kLoadSlot, kLayer, kLayerIndex);
-    if (!layerNode) return -1;
-  }
+  if (!bindWithLayer(e, kLoadSlot, layerNode)) return -1;
 
   std::vector<uint8_t> fileBytes;
   std::span<const uint8_t> image;

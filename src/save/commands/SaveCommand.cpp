@@ -61,12 +61,8 @@ save::SaveFailure capture(Engine& e, ObjectNode* layerNode, std::vector<uint8_t>
 int8_t saveCommand(Engine& e) {
   script::ArgumentBinder& a = e.script.args;
   save::SaveState& state = e.saves;
-  if (a.bind(kSaveSlot) != 0) return -1;
   ObjectNode* layerNode = nullptr;
-  if (a.has(kLayer)) {
-    layerNode = layer_commands::findNamedLayer(e, kSaveSlot, kLayer, kLayerIndex);
-    if (!layerNode) return -1;
-  }
+  if (!bindWithLayer(e, kSaveSlot, layerNode)) return -1;
   std::string fileName;
   std::filesystem::path path;
   if (a.has(kFile))

@@ -2,10 +2,19 @@
 
 #include "app/Engine.h"
 #include "app/MessageNumbers.h"
+#include "graphics/commands/LayerCommandSupport.h"
 #include "resources/ResourceStore.h"
 #include "save/SaveNames.h"
 
 namespace vx::save_commands {
+
+bool bindWithLayer(Engine& engine, int slot, ObjectNode*& layer) {
+  layer = nullptr;
+  if (engine.script.args.bind(slot) != 0) return false;
+  if (!engine.script.args.has(kLayer)) return true;
+  layer = layer_commands::findNamedLayer(engine, slot, kLayer, kLayerIndex);
+  return layer != nullptr;
+}
 
 script::VariableTable& MachineVariables::table() { return machine_.variables; }
 

@@ -13,6 +13,7 @@
 
 namespace vx {
 class Engine;
+struct ObjectNode;
 }
 namespace vx::script {
 class ScriptMachine;
@@ -39,6 +40,10 @@ class MachineVariables : public save::SaveVariables {
  private:
   script::ScriptMachine& machine_;
 };
+
+// Binds the command's arguments and finds the layer the layer parameters name (none
+// when they are absent). False after a reported message (101250 for a missing layer).
+bool bindWithLayer(Engine& engine, int slot, ObjectNode*& layer);
 
 // Reports the failure (message with the script location, or the plain box) and
 // returns the command's result.
