@@ -117,19 +117,29 @@ TEST(SaveKill, EveryKillLeavesTheOldOrTheNewGeneration) {
 
   auto platform = platform::createHeadlessPlatform();
   std::mt19937 random(std::random_device{}());
-  std::uniform_int_distribution<int> delayMs(20, 220);
+  std::uniform_int_distribution<int> delayUs(0, 30'000);
+  const fs::path file = dir / "save" / "kill.sd";
   int64_t last = 0;
-  int advanced = 0, leftovers = 0;
+  int leftovers = 0;
   for (int k = 0; k < kills; ++k) {
     auto child = platform->startProcess(VX_BINARY_DIR "/vxplay", {"--headless", "--game", dir.string()});
     ASSERT_NE(child, nullptr);
-    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+    // Kill only once the player is in its saving loop (it has written a newer
+    // generation), at a random moment of the next ~30 ms: any point of a save.
+    const auto started = std::chrono::steady_clock::now();
+    Generation seen = readGeneration(file);
+    while (!(seen.consistent && seen.number > last)) {
+      ASSERT_TRUE(seen.consistent) << "kill " << k << ": a save file without a whole generation";
+      ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << "the player never saved";
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      seen = readGeneration(file);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
     child->kill();
     child->wait();
-    const Generation g = readGeneration(dir / "save" / "kill.sd");
+    const Generation g = readGeneration(file);
     ASSERT_TRUE(g.consistent) << "kill " << k << ": the save file holds no whole generation";
-    ASSERT_GE(g.number, last) << "kill " << k << ": an older generation came back";
-    if (g.number > last) ++advanced;
+    ASSERT_GE(g.number, seen.number) << "kill " << k << ": an older generation came back";
     last = g.number;
     // A kill during a write leaves its temporary file; the save file is unharmed.
     for (const auto& entry : fs::directory_iterator(dir / "save"))
@@ -138,10 +148,9 @@ TEST(SaveKill, EveryKillLeavesTheOldOrTheNewGeneration) {
         fs::remove(entry.path());
       }
   }
-  std::cout << "[ kill test ] " << kills << " kills, the file held a whole generation every time; "
-            << "saves advanced across " << advanced << " kills to generation " << last << "; "
-            << leftovers << " kills struck during a write\n";
-  EXPECT_GT(advanced, kills / 2) << "the player rarely reached its saving loop";
+  std::cout << "[ kill test ] " << kills << " kills; after each the file held one whole generation, "
+            << "never an older one (last generation " << last << "); " << leftovers
+            << " kills struck during a write\n";
   fs::remove_all(dir);
 }
 
