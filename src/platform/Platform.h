@@ -199,9 +199,6 @@ class ChildProcess {
   virtual bool running() = 0;
   // Blocks until the program ends; its exit status (128 + signal when killed).
   virtual int wait() = 0;
-  // Ends the program at once, giving it no chance to clean up (what a crash or a
-  // power cut does to it); wait() then collects it.
-  virtual void kill() {}
 };
 
 // Keyboard state in the numbering scripts use: entry k is the Windows virtual-key

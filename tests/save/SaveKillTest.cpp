@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/Platform.h"
+#include "platform/posix/ProcessLauncher.h"
 #include "save/SaveFiles.h"
 #include "save/VariableBlocks.h"
 #include "save/SaveFixture.h"
@@ -135,7 +136,7 @@ TEST(SaveKill, EveryKillLeavesTheOldOrTheNewGeneration) {
       seen = readGeneration(file);
     }
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
-    child->kill();
+    platform::posix::killProcess(*child);
     child->wait();
     const Generation g = readGeneration(file);
     ASSERT_TRUE(g.consistent) << "kill " << k << ": the save file holds no whole generation";

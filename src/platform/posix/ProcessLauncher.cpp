@@ -52,7 +52,7 @@ class SpawnedProcess final : public ChildProcess {
     return code_;
   }
 
-  void kill() override {
+  void kill() {
     if (!ended_) ::kill(pid_, SIGKILL);
   }
 
@@ -68,6 +68,10 @@ class SpawnedProcess final : public ChildProcess {
 };
 
 }  // namespace
+
+void killProcess(ChildProcess& child) {
+  if (auto* spawned = dynamic_cast<SpawnedProcess*>(&child)) spawned->kill();
+}
 
 ProcessLauncher::ProcessLauncher() : orphans_(std::make_shared<Orphans>()) {}
 ProcessLauncher::~ProcessLauncher() = default;
