@@ -217,11 +217,11 @@ TEST_F(SaveCommands, AFailedWriteKeepsTheOldFileAndReportsTheCreationMessage) {
   ASSERT_FALSE(before.empty());
   platform::WriteFaults shortWrite, noSpace, rename;
   shortWrite.shortWriteAfter = 100;
-  noSpace.noSpaceAfter = 4200;
+  noSpace.noSpaceAfter = 4000;  // inside the table: the file is a little over 4112 bytes
   rename.failRename = true;
   for (const platform::WriteFaults& faults : {shortWrite, noSpace, rename}) {
     for (const char* save : {"SAVE file=\"keep\", block=1, variable=v", "SAVE file=\"keep\", block=2, variable=v"}) {
-      SCOPED_TRACE(save);
+      SCOPED_TRACE(std::string(save) + (faults.failRename ? " (rename)" : faults.noSpaceAfter == 4000 ? " (no space)" : " (short write)"));
       reset();
       h->engine->saves.files = platform::createFileReplacer(faults);
       EXPECT_FALSE(run(std::string("global int v = 2\n*SYSTEM_START\n") + save));

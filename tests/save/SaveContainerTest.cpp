@@ -123,6 +123,8 @@ std::vector<uint8_t> storedText(uint32_t length) {
 TEST(SaveVariableData, StoredSizesAreCheckedBeforeUse) {
   script::VariableTable table;
   table.create(1001);
+  table.find(1000)->dimensionCount = 1;
+  table.find(1000)->dimensions[0] = 1;
   ASSERT_EQ(script::VariableTable::allocate(*table.find(1000), script::kKindString, {}), script::AllocationResult::Ok);
   PlainSaveVariables vars(table);
   RestoreNames names;
