@@ -19,6 +19,7 @@
 #include "graphics/ObjectTrees.h"
 #include "graphics/images/ImageState.h"
 #include "devtools/DebugLog.h"
+#include "save/SaveState.h"
 #include "script/ScriptMachine.h"
 
 namespace vx {
@@ -65,6 +66,8 @@ class Engine {
   std::unique_ptr<Compositor> compositor;
   images::ImageState images;
   devtools::DebugLog debugLog;
+  // Waiting save blocks, memory slots and the save-file writer.
+  save::SaveState saves;
   script::ScriptMachine script;
 };
 

@@ -6,10 +6,11 @@ namespace vx::resources {
 
 namespace {
 
-constexpr std::array<LinkedLibrary, 6> kLibraries{{
+constexpr std::array<LinkedLibrary, 7> kLibraries{{
     {"sdl2", "SDL2", "Copyright (C) 1997-2024 Sam Lantinga", "zlib License"},
     {"zlib", "zlib", "Copyright (C) 1995-2024 Jean-loup Gailly and Mark Adler", "zlib License"},
     {"liblz4", "LZ4", "Copyright (c) 2011-2020 Yann Collet", "BSD 2-Clause License"},
+    {"libdeflate", "libdeflate", "Copyright 2016 Eric Biggers", "MIT License"},
     {"libpng", "libpng", "Copyright (c) 1995-2024 The PNG Reference Library Authors",
      "PNG Reference Library License version 2"},
     {"libwebp", "libwebp", "Copyright (c) 2010, Google Inc.", "BSD 3-Clause License"},

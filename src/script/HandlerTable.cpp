@@ -4,6 +4,7 @@
 #include "app/commands/WindowCommands.h"
 #include "graphics/commands/ImageCommands.h"
 #include "graphics/commands/LayerCommands.h"
+#include "save/commands/SaveCommands.h"
 #include "script/ScriptMachine.h"
 #include "script/commands/Commands.h"
 
@@ -71,7 +72,7 @@ constexpr std::array<HandlerBinding, kCommandSlots> kHandlers{{
     {51, "", noOperation},
     {52, "LABEL_EXISTS", labelExists},
     {53, "LET", let},
-    {54, "LOAD", notYetAvailable},
+    {54, "LOAD", save_commands::loadCommand},
     {55, "LOOP", loopStart},
     {56, "LOOP_BREAK", loopBreak},
     {57, "LOOP_CONTINUE", loopContinue},
@@ -103,8 +104,8 @@ constexpr std::array<HandlerBinding, kCommandSlots> kHandlers{{
     {83, "", noOperation},
     {84, "", noOperation},
     {85, "", unknownCommand},
-    {86, "SAVE", notYetAvailable},
-    {87, "SAVE_CLEAR", notYetAvailable},
+    {86, "SAVE", save_commands::saveCommand},
+    {87, "SAVE_CLEAR", save_commands::saveClear},
     {88, "", bindOnly},
     {89, "SOUND", notYetAvailable},
     {90, "SOUND_DELETE", notYetAvailable},
