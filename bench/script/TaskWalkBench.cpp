@@ -3,13 +3,9 @@
 // are made by the script in its first frame; only the later frames are timed.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
-#include "app/Engine.h"
-#include "platform/Platform.h"
-#include "script/ScriptMachine.h"
-#include "vxtool/compiler/GameCompiler.h"
+#include "ScriptFixture.h"
 
 namespace {
 
@@ -22,28 +18,8 @@ std::string waitingTasks(int64_t count) {
 
 void Script_TaskWalk(benchmark::State& state) {
   const int64_t count = state.range(0);
-  vx::platform::HeadlessOptions options;
-  options.boxLog = [](std::string_view) {};
-  auto platform = vx::platform::createHeadlessPlatform(options);
-  auto engine = std::make_unique<vx::Engine>(*platform);
-  vx::compiler::CompiledGame game;
-  vx::compiler::Diagnostics d;
-  if (!vx::compiler::compileSingleScript(waitingTasks(count), game, d)) {
-    state.SkipWithError(d.text().c_str());
-    return;
-  }
-  engine->script.files = [&game](std::string_view name) {
-    std::string key(name);
-    for (char& c : key)
-      if (c == '\\') c = '/';
-    auto it = game.files.find(key);
-    return it == game.files.end() ? vx::script::LoadedFile{-1, {}} : vx::script::LoadedFile{0, it->second};
-  };
-  engine->process.titleCode = game.titleCode;
-  if (engine->script.loadCompiledData() != 0) {
-    state.SkipWithError("load failed");
-    return;
-  }
+  vx::bench::ScriptFixture f(waitingTasks(count));
+  vx::Engine* engine = f.engine.get();
   engine->script.runFrame();  // creates the tasks
   if (static_cast<int64_t>(engine->script.tasks.root().childCount) != count + 2) {
     state.SkipWithError("tasks were not created");
