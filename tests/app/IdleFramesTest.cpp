@@ -28,8 +28,9 @@ TEST(IdleFrames, ASettledSceneComposesAndPresentsNothingUntilTheWindowSystemAsks
   ASSERT_EQ(h.var(0), 5);
   const uint64_t composed = compositor.setsComposed();
   const platform::HeadlessWindowState settled = testing::windowState(control, 0);
-  EXPECT_GE(composed, 6u);  // the first picture and every move
-  EXPECT_GE(settled.presentCount, 6);
+  // Frame 1 shows the set after its first move, frames 2 to 5 the other four moves.
+  EXPECT_GE(composed, 5u);
+  EXPECT_EQ(settled.presentCount, 5);
 
   frames(90);
   EXPECT_EQ(compositor.setsComposed(), composed);
