@@ -327,6 +327,8 @@ struct HeadlessWindowState {
   int iconWidth = 0, iconHeight = 0;
   int dragStarts = 0;  // moves started by the drag test
   bool hasDragTest = false;
+  int presentCount = 0;          // pictures presented so far
+  int64_t uploadedPixels = 0;    // pixels copied from presented pictures so far
 };
 
 // The headless backend's extra controls, used by the runner and by tests.

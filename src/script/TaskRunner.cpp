@@ -46,9 +46,11 @@ int ScriptMachine::runFrame() {
 }
 
 int ScriptMachine::runTasks(TaskNode& node) {
-  const int64_t n = node.childCount;
-  for (int64_t k = n; k >= 1; --k) {
-    TaskNode* child = TaskTree::child(node, k);
+  // By position, from the child count at the start down to 1: a task started or ended
+  // by a handler shifts the positions still to come, and a position past the last
+  // child is skipped. The walk keeps its place through such changes in constant time.
+  for (ChildWalk walk(tasks.objects(), node); !walk.done(); walk.next()) {
+    TaskNode* child = walk.current();
     if (!child) continue;
     if (run.rerunRequest == 0 && run.resumeKey != 0) {
       if (child->orderKey > run.resumeKey) continue;
