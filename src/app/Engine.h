@@ -66,7 +66,7 @@ class Engine {
   std::unique_ptr<Compositor> compositor;
   images::ImageState images;
   // Fonts, the text style slots and the rendered-character cache.
-  text::TextSystem text;
+  vx::text::TextSystem text;
   devtools::DebugLog debugLog;
   script::ScriptMachine script;
 };

@@ -13,6 +13,7 @@ namespace vx::text {
 namespace {
 
 using testing::fakeFonts;
+using testing::onePixelGlyph;
 
 // Code page 932 texts used below.
 constexpr char kHiraganaA[] = "\x82\xa0";                    // あ, two bytes
