@@ -94,6 +94,9 @@ class SystemGlyphSource final : public GlyphSource {
 
  private:
   FT_Face open(const FaceFile& f);
+  // Sets the face's cell height unless it has it already (a size change runs the
+  // face's hinting set-up, which costs as much as a glyph).
+  bool setHeight(FT_Face face, int height);
   // A face file holding the code point, searched in fontconfig's order of faces
   // closest to the list face; none when no installed face has it.
   std::optional<FaceFile> fallback(int face, char32_t point);
@@ -105,6 +108,7 @@ class SystemGlyphSource final : public GlyphSource {
   std::vector<FaceFile> listFiles_;           // per list entry
   std::vector<std::string> listFamilies_;      // per list entry, UTF-8
   std::map<FaceFile, FT_Face> openFaces_;
+  std::map<FT_Face, int> faceHeights_;
   std::unordered_map<int, FcFontSet*> fallbackSets_;
   std::map<std::pair<int, char32_t>, std::optional<FaceFile>> fallbacks_;
 };
@@ -167,6 +171,20 @@ FT_Face SystemGlyphSource::open(const FaceFile& f) {
   auto [it, fresh] = openFaces_.try_emplace(f, nullptr);
   if (fresh && FT_New_Face(library_, f.file.c_str(), f.index, &it->second) != 0) it->second = nullptr;
   return it->second;
+}
+
+// The height is the whole character cell, ascent plus descent, as Windows fonts take a
+// positive height.
+bool SystemGlyphSource::setHeight(FT_Face face, int height) {
+  int& current = faceHeights_[face];
+  if (current == height) return true;
+  FT_Size_RequestRec request{FT_SIZE_REQUEST_TYPE_CELL, 0, static_cast<FT_Long>(height) * 64, 0, 0};
+  if (FT_Request_Size(face, &request) != 0) {
+    current = 0;
+    return false;
+  }
+  current = height;
+  return true;
 }
 
 std::optional<FaceFile> SystemGlyphSource::fallback(int face, char32_t point) {
@@ -236,10 +254,7 @@ GlyphOutcome SystemGlyphSource::draw(int face, uint16_t code, int height, bool b
     index = FT_Get_Char_Index(ft, *point);
     if (index == 0) return GlyphOutcome::NoFace;
   }
-  // The height is the whole character cell, ascent plus descent, as Windows fonts
-  // take a positive height.
-  FT_Size_RequestRec request{FT_SIZE_REQUEST_TYPE_CELL, 0, static_cast<FT_Long>(height) * 64, 0, 0};
-  if (FT_Request_Size(ft, &request) != 0) return GlyphOutcome::FontFailed;
+  if (!setHeight(ft, height)) return GlyphOutcome::FontFailed;
   if (FT_Load_Glyph(ft, index, FT_LOAD_TARGET_MONO) != 0) return GlyphOutcome::Drawn;
   if (bold) FT_GlyphSlot_Embolden(ft->glyph);
   if (FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_MONO) != 0) return GlyphOutcome::Drawn;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace vx::text {
 
@@ -57,6 +58,20 @@ MaskWalk walkFor(int direction, int n) {
     case 3: return {n - 1, -1, n};            // a quarter turn counter-clockwise
     default: return {0, n, 1};
   }
+}
+
+// n / d truncated toward zero for |n| < 2^16 and d in 1 ... 256, through a table of
+// reciprocals (the blend divides three times per pixel).
+constexpr std::array<uint64_t, 257> kReciprocal = [] {
+  std::array<uint64_t, 257> t{};
+  for (uint64_t d = 1; d <= 256; ++d) t[d] = ((uint64_t{1} << 32) + d - 1) / d;
+  return t;
+}();
+
+int dividedTowardZero(int n, int d) {
+  const uint64_t magnitude = static_cast<uint64_t>(n < 0 ? -n : n);
+  const int q = static_cast<int>((magnitude * kReciprocal[static_cast<size_t>(d)]) >> 32);
+  return n < 0 ? -q : q;
 }
 
 struct Channels {
@@ -135,11 +150,23 @@ void paintCell(LayerSurface& surface, const GlyphMask& mask, const PaintStyle& s
       span[c] = right - left[c];
       flat = flat && span[c] == 0;
     }
+    uint8_t* dst = surface.pixel(x, y + r);
+    int index = walk.base + r * walk.rowStep;
+    if (flat && !style.glyphOnly) {
+      // One colour along the row and every pixel written: whole 32-bit stores.
+      const uint32_t colour = static_cast<uint32_t>(left[0]) | static_cast<uint32_t>(left[1]) << 8 |
+                              static_cast<uint32_t>(left[2]) << 16;
+      for (int column = 0; column < n; ++column, index += walk.columnStep, dst += 4) {
+        const uint8_t v = values[index];
+        const uint32_t pixel = mask.antialiased ? colour | static_cast<uint32_t>(v) << 24
+                                                : (v ? colour : 0) | 0xFF000000u;
+        std::memcpy(dst, &pixel, 4);
+      }
+      continue;
+    }
     auto colourAt = [&](int column, int channel) {
       return flat ? left[channel] : left[channel] + span[channel] * column / steps;
     };
-    uint8_t* dst = surface.pixel(x, y + r);
-    int index = walk.base + r * walk.rowStep;
     for (int column = 0; column < n; ++column, index += walk.columnStep, dst += 4) {
       const uint8_t v = values[index];
       if (!mask.antialiased) {
@@ -154,13 +181,20 @@ void paintCell(LayerSurface& surface, const GlyphMask& mask, const PaintStyle& s
         for (int c = 0; c < 3; ++c) dst[c] = static_cast<uint8_t>(colourAt(column, c));
         dst[3] = v;
       } else {
-        // Blend over what the layer holds: w = opacity + 1 (1 ... 256).
-        const int w = v + 1;
+        // Blend over what the layer holds: w = opacity + 1 (1 ... 256). Nothing
+        // changes where no ink falls on an opaque pixel.
         const int alpha = dst[3];
+        if (v == 0 && alpha == 255) continue;
+        if (v == 0 && alpha == 0) {
+          // w = 1 over a transparent pixel: the colour arrives whole, alpha stays 0.
+          for (int c = 0; c < 3; ++c) dst[c] = static_cast<uint8_t>(colourAt(column, c));
+          continue;
+        }
+        const int w = v + 1;
         const int newAlpha = (alpha + w - (alpha * w >> 8) - 1) & 0xFF;
         for (int c = 0; c < 3; ++c) {
           const int old = dst[c];
-          dst[c] = static_cast<uint8_t>(old + (colourAt(column, c) - old) * w / (newAlpha + 1));
+          dst[c] = static_cast<uint8_t>(old + dividedTowardZero((colourAt(column, c) - old) * w, newAlpha + 1));
         }
         dst[3] = static_cast<uint8_t>(newAlpha);
       }

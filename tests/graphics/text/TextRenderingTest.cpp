@@ -154,6 +154,25 @@ TEST(TextPainter, EightInkPixelsWithCellFillZeroWriteTheColourWithAlpha144) {
   EXPECT_EQ(s->argb(1, 3), 0xFF102030u);
 }
 
+TEST(TextPainter, BlendFollowsTheFormulaForEveryOpacityOverManyPixels) {
+  GlyphMask mask{16, true, std::vector<uint8_t>(256)};
+  for (int i = 0; i < 256; ++i) mask.values[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
+  const PaintStyle style{0xFF8001, 0, 0, 0, true};
+  const int colour[3] = {0x01, 0x80, 0xFF};  // B, G, R
+  for (int alpha : {0, 1, 77, 128, 200, 254, 255})
+    for (int old : {0, 90, 255}) {
+      auto s = surface(16, 16, static_cast<uint32_t>(alpha) << 24 | static_cast<uint32_t>(old) * 0x010101u);
+      paintCell(*s, mask, style, 0, 0);
+      for (int i = 0; i < 256; ++i) {
+        const uint8_t* p = s->pixel(i % 16, i / 16);
+        const int w = i + 1;
+        const int a = (alpha + w - alpha * w / 256 - 1) & 0xFF;
+        ASSERT_EQ(p[3], a) << alpha << " " << old << " " << i;
+        for (int c = 0; c < 3; ++c) ASSERT_EQ(p[c], blended(old, colour[c], w, a)) << alpha << " " << old << " " << i;
+      }
+    }
+}
+
 TEST(TextPainter, CoverageTableGives18PerInkPixelUpTo255) {
   EXPECT_EQ(opacityOfCoverage(0), 0);
   EXPECT_EQ(opacityOfCoverage(8), 144);
