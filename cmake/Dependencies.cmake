@@ -8,7 +8,10 @@ pkg_check_modules(DEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp)
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 
 add_library(vx_deps INTERFACE)
 target_link_libraries(vx_deps INTERFACE
-  PkgConfig::SDL2 PkgConfig::ZLIB PkgConfig::LZ4 PkgConfig::DEFLATE PkgConfig::PNG PkgConfig::WEBP PkgConfig::JPEG)
+  PkgConfig::SDL2 PkgConfig::ZLIB PkgConfig::LZ4 PkgConfig::DEFLATE PkgConfig::PNG PkgConfig::WEBP PkgConfig::JPEG
+  PkgConfig::FONTCONFIG PkgConfig::FREETYPE)

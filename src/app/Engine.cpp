@@ -14,7 +14,9 @@ Engine::Engine(platform::Platform& p)
       pacer(clock),
       playClocks(clock, engineLock),
       debugLog(*this),
-      script(*this) {}
+      script(*this) {
+  text.note = [this](std::string_view line) { debugLog.write(devtools::DebugLog::kFileName, false, line); };
+}
 
 Engine::~Engine() = default;
 

@@ -18,6 +18,7 @@
 #include "graphics/Compositor.h"
 #include "graphics/ObjectTrees.h"
 #include "graphics/images/ImageState.h"
+#include "graphics/text/TextSystem.h"
 #include "devtools/DebugLog.h"
 #include "save/SaveState.h"
 #include "script/ScriptMachine.h"
@@ -65,6 +66,8 @@ class Engine {
   // The processor compositor and its workers; made at start-up from the settings.
   std::unique_ptr<Compositor> compositor;
   images::ImageState images;
+  // Fonts, the text style slots and the rendered-character cache.
+  vx::text::TextSystem text;
   devtools::DebugLog debugLog;
   // Waiting save blocks, memory slots and the save-file writer.
   save::SaveState saves;

@@ -6,7 +6,7 @@ namespace vx::resources {
 
 namespace {
 
-constexpr std::array<LinkedLibrary, 7> kLibraries{{
+constexpr std::array<LinkedLibrary, 10> kLibraries{{
     {"sdl2", "SDL2", "Copyright (C) 1997-2024 Sam Lantinga", "zlib License"},
     {"zlib", "zlib", "Copyright (C) 1995-2024 Jean-loup Gailly and Mark Adler", "zlib License"},
     {"liblz4", "LZ4", "Copyright (c) 2011-2020 Yann Collet", "BSD 2-Clause License"},
@@ -18,6 +18,8 @@ constexpr std::array<LinkedLibrary, 7> kLibraries{{
      "Copyright (C) 2009-2024 D. R. Commander; (C) 1991-2020 Thomas G. Lane, Guido Vollbeding.\n"
      "This software is based in part on the work of the Independent JPEG Group.",
      "IJG License, Modified (3-clause) BSD License"},
+    {"fontconfig", "Fontconfig", "Copyright (C) 2000-2007 Keith Packard and others", "MIT License"},
+    {"freetype2", "FreeType", "Copyright (C) 1996-2022 The FreeType Project", "FreeType License"},
 }};
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "app/commands/WindowCommands.h"
 #include "graphics/commands/ImageCommands.h"
 #include "graphics/commands/LayerCommands.h"
+#include "graphics/commands/LayerDrawCommand.h"
+#include "graphics/commands/TextStyleCommands.h"
 #include "save/commands/SaveCommands.h"
 #include "script/ScriptMachine.h"
 #include "script/commands/Commands.h"
@@ -19,7 +21,7 @@ using namespace commands;
 constexpr std::array<HandlerBinding, kCommandSlots> kHandlers{{
     {0, "", noOperation},
     {1, "LAYER", layerCommand},
-    {2, "LAYER_DRAW", notYetAvailable},
+    {2, "LAYER_DRAW", graphics::layerDraw},
     {3, "LAYER_DELETE", layerDelete},
     {4, "LAYER_INFO", layerInfo},
     {5, "CLIPBOARD_SET", notYetAvailable},
@@ -44,8 +46,8 @@ constexpr std::array<HandlerBinding, kCommandSlots> kHandlers{{
     {23, "FLASH_CLOSE", notYetAvailable},
     {24, "FLASH_INFO", notYetAvailable},
     {25, "DIM_REAL", dimReal},
-    {26, "TEXT_STYLE", notYetAvailable},
-    {27, "TEXT_INFO", notYetAvailable},
+    {26, "TEXT_STYLE", graphics::textStyle},
+    {27, "TEXT_INFO", graphics::textInfo},
     {28, "FRAME_RATE", notYetAvailable},
     {29, "", unknownCommand},
     {30, "", unknownCommand},
