@@ -14,7 +14,11 @@ Engine::Engine(platform::Platform& p)
       pacer(clock),
       playClocks(clock, engineLock),
       debugLog(*this),
-      script(*this) {}
+      input(p),
+      scriptInput(input),
+      script(*this) {
+  script.input = &scriptInput;
+}
 
 Engine::~Engine() = default;
 

@@ -13,12 +13,14 @@
 #include "app/MessageReporter.h"
 #include "app/PlayClocks.h"
 #include "app/ProcessState.h"
+#include "app/ScriptInput.h"
 #include "resources/ResourceStore.h"
 #include "resources/Settings.h"
 #include "graphics/Compositor.h"
 #include "graphics/ObjectTrees.h"
 #include "graphics/images/ImageState.h"
 #include "devtools/DebugLog.h"
+#include "input/Input.h"
 #include "script/ScriptMachine.h"
 
 namespace vx {
@@ -65,6 +67,9 @@ class Engine {
   std::unique_ptr<Compositor> compositor;
   images::ImageState images;
   devtools::DebugLog debugLog;
+  // Keys, mouse, joysticks and the cursor; the scripts read it through scriptInput.
+  input::Input input;
+  ScriptInput scriptInput;
   script::ScriptMachine script;
 };
 

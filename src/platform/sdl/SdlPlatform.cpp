@@ -12,6 +12,7 @@
 #include "platform/VirtualKeys.h"
 #include "platform/posix/PosixPlatform.h"
 #include "platform/sdl/SdlEvents.h"
+#include "platform/sdl/SdlJoysticks.h"
 #include "platform/sdl/SdlKeyMap.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -91,6 +92,9 @@ class SdlPlatform final : public posix::PosixPlatform {
     // The click that activates a window also counts as a click, as on the system.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // A touch reaches the engine as a touch (which counts it as a left click itself),
+    // not also as the mouse press SDL would make of it.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   }
 
@@ -111,6 +115,8 @@ class SdlPlatform final : public posix::PosixPlatform {
     }
     SDL_Event sdlEvent;
     while (SDL_PollEvent(&sdlEvent)) {
+      if (sdlEvent.type == SDL_JOYDEVICEADDED) joysticks_.added(sdlEvent.jdevice.which);
+      if (sdlEvent.type == SDL_JOYDEVICEREMOVED) joysticks_.removed(sdlEvent.jdevice.which);
       bool useful = translateEvent(sdlEvent, *shared_, drops_, event);
       if (sdlEvent.type == SDL_DROPFILE || sdlEvent.type == SDL_DROPTEXT ||
           sdlEvent.type == SDL_DROPBEGIN || sdlEvent.type == SDL_DROPCOMPLETE)
@@ -129,11 +135,17 @@ class SdlPlatform final : public posix::PosixPlatform {
   }
 
   BoxAnswer showMessageBox(std::string_view caption, std::string_view text, BoxButtons buttons,
-                           BoxIcon icon) override {
+                           BoxIcon icon, int defaultButton) override {
     const BoxLayout& layout = kBoxLayouts[size_t(buttons)];
-    int pressed = show(caption, text, iconFlags(icon), layout.data.data(), layout.count);
+    // Enter presses the default button; Escape keeps its own button.
+    std::array<SDL_MessageBoxButtonData, 3> data = layout.data;
+    if (defaultButton >= 1 && defaultButton <= layout.count) {
+      for (int i = 0; i < layout.count; ++i) data[size_t(i)].flags &= ~kEnter;
+      data[size_t(defaultButton - 1)].flags |= kEnter;
+    }
+    int pressed = show(caption, text, iconFlags(icon), data.data(), layout.count);
     if (pressed == kBoxFailed) {
-      BoxAnswer answer = defaultAnswer(buttons);
+      BoxAnswer answer = defaultAnswer(buttons, defaultButton);
       logUnshown(boxLogLine("box", caption, text, answerName(answer)));
       return answer;
     }
@@ -207,6 +219,14 @@ class SdlPlatform final : public posix::PosixPlatform {
   }
   void resetKeyboardState() override { SDL_ResetKeyboard(); }
 
+  int joystickCount() override {
+    joysticks_.open();
+    return joysticks_.count();
+  }
+  bool readJoystick(int device, JoystickReading& reading) override {
+    return joysticks_.read(device, reading);
+  }
+
 
 
 
@@ -266,6 +286,7 @@ class SdlPlatform final : public posix::PosixPlatform {
   DropCollector drops_;
   std::array<SDL_Cursor*, kSystemCursors.size()> systemCursors_{};
   SDL_Cursor* pictureCursor_ = nullptr;
+  SdlJoysticks joysticks_;
 };
 
 }  // namespace

@@ -1,0 +1,114 @@
+// End-to-end input runs: a few lines of script compiled in-process, a headless engine
+// with its main window, and the main loop fed by a headless input script. Scripts
+// record the system variables they read each frame into arrays the test checks.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Engine.h"
+#include "app/MainLoop.h"
+#include "app/WindowFixture.h"
+#include "platform/Platform.h"
+#include "platform/headless/InputScript.h"
+#include "vxtool/compiler/GameCompiler.h"
+
+namespace vx::input::testing {
+
+class InputRun {
+ public:
+  // desktop: the headless monitor (a game smaller than it is shown in a window of its
+  // own size unless the test resizes it).
+  explicit InputRun(int gameWidth = 64, int gameHeight = 48,
+                    platform::HeadlessOptions options = {}) {
+    options.boxLog = [this](std::string_view line) { boxes.emplace_back(line); };
+    platform_ = platform::createHeadlessPlatform(options);
+    control = platform::headlessControl(*platform_);
+    engine = std::make_unique<Engine>(*platform_);
+    engine->process.desktopWidth = options.desktop.width;
+    engine->process.desktopHeight = options.desktop.height;
+    engine->script.files = [this](std::string_view name) {
+      std::string key(name);
+      for (char& c : key)
+        if (c == '\\') c = '/';
+      auto it = files_.find(key);
+      if (it == files_.end()) return script::LoadedFile{-1, {}};
+      return script::LoadedFile{0, it->second};
+    };
+    vx::testing::openMainWindow(*engine, gameWidth, gameHeight);
+  }
+
+  // Compiles one script (the text follows "*SYSTEM_START") and loads it.
+  bool load(const std::string& declarations, const std::string& body) {
+    compiler::GameSources sources;
+    sources.scripts = {{"main.vxs", declarations + "\n*SYSTEM_START\n" + body}};
+    compiler::CompiledGame game;
+    compiler::Diagnostics d;
+    if (!compiler::compileGame(sources, {}, game, d)) {
+      ADD_FAILURE() << d.text();
+      return false;
+    }
+    for (auto& [name, bytes] : game.files) files_[name] = bytes;
+    engine->process.titleCode = game.titleCode;
+    return engine->script.loadCompiledData() == 0;
+  }
+
+  // Runs `frames` frames of the main loop with the scripted input (headless input
+  // script text: "FRAME EVENT ..." lines, frames counted from 1).
+  void run(uint64_t frames, const std::string& input = "") {
+    std::string error;
+    auto script = platform::InputScript::parse(input, error);
+    ASSERT_TRUE(script) << error;
+    engine->pacer.start();
+    engine->playClocks.reset();
+    installPauseWait(*engine);
+    FrameObserver observer;
+    const uint64_t first = engine->frame.frameCounter;
+    observer.beforeFrame = [&](uint64_t frame) {
+      for (const platform::Event& e : script->eventsForFrame(frame - first)) control->queueEvent(e);
+    };
+    observer.afterFrame = [&](uint64_t frame, bool) {
+      if (observe) observe();
+      if (frame - first >= frames) requestCloseByProgram(*engine);
+    };
+    engine->process.runFlag = true;
+    engine->process.abortFlag = 0;
+    runMainLoop(*engine, observer);
+  }
+
+  Variable& variable(int k) { return *engine->script.variables.find(1000 + k); }
+  int64_t var(int k, int64_t e = 0) { return variable(k).holds(e) ? variable(k).integers[e] : -999999; }
+  std::string text(int k, int64_t e = 0) { return variable(k).holds(e) ? variable(k).strings[e] : "<none>"; }
+  // The first n elements of integer array k.
+  std::vector<int64_t> series(int k, int n) {
+    std::vector<int64_t> out;
+    for (int i = 0; i < n; ++i) out.push_back(var(k, i));
+    return out;
+  }
+
+  std::unique_ptr<Engine> engine;
+  platform::HeadlessControl* control = nullptr;
+  // Called after every frame of run().
+  std::function<void()> observe;
+  std::vector<std::string> boxes;
+
+ private:
+  std::unique_ptr<platform::Platform> platform_;
+  std::map<std::string, std::vector<uint8_t>> files_;
+};
+
+// A script that records `expression` into seq[frame - 1] every frame for `frames`
+// frames (seq is variable 0, the frame index variable 1).
+inline std::string recordEachFrame(const std::string& expression, int frames = 12) {
+  return "loop " + std::to_string(frames) + "\n  seq[i] = " + expression + "\n  i += 1\n  WAIT 1\nend\n";
+}
+inline std::string recordDeclarations(int frames = 12) {
+  return "global int seq[" + std::to_string(frames) + "]\nglobal int i\n";
+}
+
+}  // namespace vx::input::testing
