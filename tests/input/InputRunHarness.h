@@ -20,18 +20,24 @@
 
 namespace vx::input::testing {
 
+using Series = std::vector<int64_t>;
+
 class InputRun {
  public:
   // desktop: the headless monitor (a game smaller than it is shown in a window of its
   // own size unless the test resizes it).
   explicit InputRun(int gameWidth = 64, int gameHeight = 48,
-                    platform::HeadlessOptions options = {}) {
-    options.boxLog = [this](std::string_view line) { boxes.emplace_back(line); };
-    platform_ = platform::createHeadlessPlatform(options);
+                    platform::HeadlessOptions options = {})
+      : InputRun(headless(options), gameWidth, gameHeight) {}
+
+  // Any backend (the SDL one under a virtual display, for instance).
+  InputRun(std::unique_ptr<platform::Platform> platform, int gameWidth, int gameHeight)
+      : platform_(std::move(platform)) {
     control = platform::headlessControl(*platform_);
     engine = std::make_unique<Engine>(*platform_);
-    engine->process.desktopWidth = options.desktop.width;
-    engine->process.desktopHeight = options.desktop.height;
+    const platform::DisplayMode desktop = platform_->desktopMode();
+    engine->process.desktopWidth = desktop.width;
+    engine->process.desktopHeight = desktop.height;
     engine->script.files = [this](std::string_view name) {
       std::string key(name);
       for (char& c : key)
@@ -59,8 +65,11 @@ class InputRun {
   }
 
   // Runs `frames` frames of the main loop with the scripted input (headless input
-  // script text: "FRAME EVENT ..." lines, frames counted from 1).
-  void run(uint64_t frames, const std::string& input = "") {
+  // script text: "FRAME EVENT ..." lines, frames counted from 1). Once per harness:
+  // the run ends by closing the main window.
+  // beforeFrame, when set, also runs before each frame's events are pumped.
+  void run(uint64_t frames, const std::string& input = "",
+           const std::function<void(uint64_t frame)>& beforeFrame = {}) {
     std::string error;
     auto script = platform::InputScript::parse(input, error);
     ASSERT_TRUE(script) << error;
@@ -70,14 +79,14 @@ class InputRun {
     FrameObserver observer;
     const uint64_t first = engine->frame.frameCounter;
     observer.beforeFrame = [&](uint64_t frame) {
-      for (const platform::Event& e : script->eventsForFrame(frame - first)) control->queueEvent(e);
+      if (beforeFrame) beforeFrame(frame - first);
+      for (const platform::Event& e : script->eventsForFrame(frame - first))
+        if (control) control->queueEvent(e);
     };
     observer.afterFrame = [&](uint64_t frame, bool) {
       if (observe) observe();
       if (frame - first >= frames) requestCloseByProgram(*engine);
     };
-    engine->process.runFlag = true;
-    engine->process.abortFlag = 0;
     runMainLoop(*engine, observer);
   }
 
@@ -91,13 +100,18 @@ class InputRun {
     return out;
   }
 
+  std::vector<std::string> boxes;
   std::unique_ptr<Engine> engine;
-  platform::HeadlessControl* control = nullptr;
+  platform::HeadlessControl* control = nullptr;  // null for other backends
   // Called after every frame of run().
   std::function<void()> observe;
-  std::vector<std::string> boxes;
 
  private:
+  std::unique_ptr<platform::Platform> headless(platform::HeadlessOptions options) {
+    options.boxLog = [this](std::string_view line) { boxes.emplace_back(line); };
+    return platform::createHeadlessPlatform(options);
+  }
+
   std::unique_ptr<platform::Platform> platform_;
   std::map<std::string, std::vector<uint8_t>> files_;
 };

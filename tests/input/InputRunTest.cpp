@@ -6,8 +6,6 @@
 namespace vx::input::testing {
 namespace {
 
-using Series = std::vector<int64_t>;
-
 TEST(InputRun, AKeyHeldThreeFramesReadsOneTwoThreeThenReleased) {
   InputRun run;
   ASSERT_TRUE(run.load(recordDeclarations(7) + "global int presses\n",
@@ -155,6 +153,25 @@ TEST(InputRun, MemoryFiguresDescribeTheMachine) {
   EXPECT_LE(run.var(0, 1), 100);
   EXPECT_GT(run.var(0, 2), 0);
   EXPECT_LE(run.var(0, 2), run.var(0, 0));
+}
+
+}  // namespace
+}  // namespace vx::input::testing
+
+namespace vx::input::testing {
+namespace {
+
+TEST(InputRun, LayerInfoReadsTheScreenUnderTheMouseInGamePixels) {
+  InputRun run(64, 48);
+  run.engine->windows.main().fit = DisplayFit{128, 96, FitKind::FittedToHeight, 40, 0};
+  vx::testing::addSolidLayer(*run.engine, "W0/bg", 64, 48, 0xFF102030u);
+  ASSERT_TRUE(run.load("global int colour[2]\n",
+                       "WAIT 2\nLAYER_INFO name=\"bg\", screen_colour=0, result=colour[0]\n"
+                       "WAIT 4\nLAYER_INFO name=\"bg\", screen_colour=0, result=colour[1]\n"));
+  // Client 100, 11 is game 30, 5 (inside); client 170, 11 is game 65 (beside the picture).
+  run.run(9, "2 mouse move 100 11\n5 mouse move 170 11\n");
+  EXPECT_EQ(run.var(0, 0), 0x102030);
+  EXPECT_EQ(run.var(0, 1), -1);
 }
 
 }  // namespace

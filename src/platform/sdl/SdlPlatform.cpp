@@ -8,10 +8,12 @@
 #include <thread>
 
 #include "platform/BoxText.h"
+#include "platform/KeyboardTracker.h"
 #include "platform/Platform.h"
 #include "platform/VirtualKeys.h"
 #include "platform/posix/PosixPlatform.h"
 #include "platform/sdl/SdlEvents.h"
+#include "platform/sdl/SdlInputDialog.h"
 #include "platform/sdl/SdlJoysticks.h"
 #include "platform/sdl/SdlKeyMap.h"
 #include "platform/sdl/SdlWindow.h"
@@ -121,7 +123,10 @@ class SdlPlatform final : public posix::PosixPlatform {
       if (sdlEvent.type == SDL_DROPFILE || sdlEvent.type == SDL_DROPTEXT ||
           sdlEvent.type == SDL_DROPBEGIN || sdlEvent.type == SDL_DROPCOMPLETE)
         SDL_free(sdlEvent.drop.file);  // SDL_free(nullptr) is allowed
-      if (useful) return true;
+      if (useful) {
+        delivered_.apply(event);
+        return true;
+      }
     }
     return false;
   }
@@ -150,6 +155,19 @@ class SdlPlatform final : public posix::PosixPlatform {
       return answer;
     }
     return pressed < 0 ? layout.closed : BoxAnswer(pressed);
+  }
+
+  std::string showInputDialog(const InputDialogRequest& request) override {
+    // Drawn in the main window (the lowest-numbered one); with no window to draw in,
+    // the pre-filled text stands as if OK was pressed.
+    SdlWindow* owner = nullptr;
+    for (const auto& [id, window] : shared_->byId)
+      if (!owner || window->number() < owner->number()) owner = window;
+    if (!owner) {
+      logUnshown(boxLogLine("input", request.caption, request.prompt, request.text));
+      return request.text;
+    }
+    return runInputDialog(*owner, request);
   }
 
   ErrorDialogChoice showErrorDialog(const ErrorDialogRequest& request) override {
@@ -216,8 +234,14 @@ class SdlPlatform final : public posix::PosixPlatform {
     if (buttons & SDL_BUTTON_MMASK) state[vk::kMiddleButton] = 0x80;
     if (buttons & SDL_BUTTON_X1MASK) state[vk::kExtraButton1] = 0x80;
     if (buttons & SDL_BUTTON_X2MASK) state[vk::kExtraButton2] = 0x80;
+    // Keys and buttons of delivered events count too: SDL's own state misses a press
+    // that another program injected as an event (accessibility tools, tests).
+    for (size_t k = 0; k < state.size(); ++k) state[k] |= delivered_.state()[k];
   }
-  void resetKeyboardState() override { SDL_ResetKeyboard(); }
+  void resetKeyboardState() override {
+    SDL_ResetKeyboard();
+    delivered_.reset();
+  }
 
   int joystickCount() override {
     joysticks_.open();
@@ -287,6 +311,7 @@ class SdlPlatform final : public posix::PosixPlatform {
   std::array<SDL_Cursor*, kSystemCursors.size()> systemCursors_{};
   SDL_Cursor* pictureCursor_ = nullptr;
   SdlJoysticks joysticks_;
+  KeyboardTracker delivered_;
 };
 
 }  // namespace

@@ -53,6 +53,9 @@ int8_t messageBox(Engine& e) {
     request.text = sjis::toUtf8Lossy(m.args.text(9));
     int64_t limit = m.args.value(17, 0);
     request.maxCharacters = limit > 0 && limit < static_cast<int64_t>(kMaxTextBytes) ? static_cast<int>(limit) : 0;
+    // The dialog is used with the mouse: the cursor shows before it opens.
+    e.input.cursor().setVisible(true);
+    e.input.applyCursorVisibility();
     std::string entered = sjis::fromUtf8(e.platform.showInputDialog(request)).value_or(std::string());
     // The entry holds at most the limit and the 4096-byte text buffer, never half a
     // double-byte character.
