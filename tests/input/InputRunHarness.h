@@ -16,7 +16,7 @@
 #include "app/WindowFixture.h"
 #include "platform/Platform.h"
 #include "platform/headless/InputScript.h"
-#include "vxtool/compiler/GameCompiler.h"
+#include "script/ScriptHarness.h"
 
 namespace vx::input::testing {
 
@@ -38,14 +38,7 @@ class InputRun {
     const platform::DisplayMode desktop = platform_->desktopMode();
     engine->process.desktopWidth = desktop.width;
     engine->process.desktopHeight = desktop.height;
-    engine->script.files = [this](std::string_view name) {
-      std::string key(name);
-      for (char& c : key)
-        if (c == '\\') c = '/';
-      auto it = files_.find(key);
-      if (it == files_.end()) return script::LoadedFile{-1, {}};
-      return script::LoadedFile{0, it->second};
-    };
+    engine->script.files = script::testing::filesFrom(files_);
     vx::testing::openMainWindow(*engine, gameWidth, gameHeight);
   }
 
@@ -53,14 +46,7 @@ class InputRun {
   bool load(const std::string& declarations, const std::string& body) {
     compiler::GameSources sources;
     sources.scripts = {{"main.vxs", declarations + "\n*SYSTEM_START\n" + body}};
-    compiler::CompiledGame game;
-    compiler::Diagnostics d;
-    if (!compiler::compileGame(sources, {}, game, d)) {
-      ADD_FAILURE() << d.text();
-      return false;
-    }
-    for (auto& [name, bytes] : game.files) files_[name] = bytes;
-    engine->process.titleCode = game.titleCode;
+    if (!script::testing::compileInto(sources, files_, engine->process.titleCode)) return false;
     return engine->script.loadCompiledData() == 0;
   }
 
@@ -113,7 +99,7 @@ class InputRun {
   }
 
   std::unique_ptr<platform::Platform> platform_;
-  std::map<std::string, std::vector<uint8_t>> files_;
+  script::testing::GameFiles files_;
 };
 
 // A script that records `expression` into seq[frame - 1] every frame for `frames`

@@ -31,6 +31,14 @@ class SdlWindowInput : public ::testing::Test {
     e.key.keysym.scancode = code;
     return e;
   }
+  static SDL_Event leftButton(Uint32 type, Uint32 window) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = window;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+  }
   std::unique_ptr<InputRun> run_;
 };
 
@@ -55,21 +63,9 @@ TEST_F(SdlWindowInput, SyntheticKeyAndMouseEventsReachAScript) {
         main.handle->warpMouse(10 * main.fit.width / 64 + main.fit.offsetX, 5);
         push(key(SDL_KEYDOWN, id, SDL_SCANCODE_A));
         break;
-      case 3:
-        e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.windowID = id;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = SDL_PRESSED;
-        push(e);
-        break;
+      case 3: push(leftButton(SDL_MOUSEBUTTONDOWN, id)); break;
       case 4: push(key(SDL_KEYUP, id, SDL_SCANCODE_A)); break;
-      case 5:
-        e.type = SDL_MOUSEBUTTONUP;
-        e.button.windowID = id;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = SDL_RELEASED;
-        push(e);
-        break;
+      case 5: push(leftButton(SDL_MOUSEBUTTONUP, id)); break;
       default: break;
     }
   });
