@@ -76,7 +76,7 @@ class InputRun {
     runMainLoop(*engine, observer);
   }
 
-  Variable& variable(int k) { return *engine->script.variables.find(1000 + k); }
+  script::Variable& variable(int k) { return *engine->script.variables.find(1000 + k); }
   int64_t var(int k, int64_t e = 0) { return variable(k).holds(e) ? variable(k).integers[e] : -999999; }
   std::string text(int k, int64_t e = 0) { return variable(k).holds(e) ? variable(k).strings[e] : "<none>"; }
   // The first n elements of integer array k.

@@ -4,6 +4,7 @@
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <vector>
@@ -36,14 +37,19 @@ std::string limited(const std::string& text, int characters) {
   return text.substr(0, end);
 }
 
-// Refuses characters past the limit while the user types.
+// Drops what goes past the limit as soon as the entry changes (typing, pasting, IME).
 int characterLimit(ImGuiInputTextCallbackData* data) {
   int limit = *static_cast<int*>(data->UserData);
-  if (limit <= 0 || data->EventFlag != ImGuiInputTextFlags_CallbackCharFilter) return 0;
+  if (limit <= 0 || data->EventFlag != ImGuiInputTextFlags_CallbackEdit) return 0;
   int count = 0;
-  for (int i = 0; i < data->BufTextLen; ++i)
-    if ((uint8_t(data->Buf[i]) & 0xC0) != 0x80) ++count;
-  return count >= limit ? 1 : 0;
+  for (int i = 0; i < data->BufTextLen; ++i) {
+    if ((uint8_t(data->Buf[i]) & 0xC0) == 0x80) continue;
+    if (++count > limit) {
+      data->DeleteChars(i, data->BufTextLen - i);
+      break;
+    }
+  }
+  return 0;
 }
 
 class ImGuiSession {
@@ -113,7 +119,7 @@ std::string runInputDialog(SdlWindow& window, const InputDialogRequest& request)
     if (firstFrame) ImGui::SetKeyboardFocusHere();
     ImGui::SetNextItemWidth(std::max(320.0f, viewport->Size.x * 0.5f));
     if (ImGui::InputText("##entry", entry.data(), entry.size(),
-                         ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackCharFilter,
+                         ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackEdit,
                          characterLimit, &limit))
       done = true;
     // The IME's candidate window opens under the edit line.
