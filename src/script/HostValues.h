@@ -11,7 +11,6 @@
 namespace vx::script {
 
 struct HostValues {
-  std::array<int64_t, 16> startTime{};  // local date/time fields taken at start-up
   uint8_t directXVersion = 0;
   bool soundWorks = false;
   bool direct3D = false;
