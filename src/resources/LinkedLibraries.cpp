@@ -6,7 +6,7 @@ namespace vx::resources {
 
 namespace {
 
-constexpr std::array<LinkedLibrary, 6> kLibraries{{
+constexpr std::array<LinkedLibrary, 7> kLibraries{{
     {"sdl2", "SDL2", "Copyright (C) 1997-2024 Sam Lantinga", "zlib License"},
     {"zlib", "zlib", "Copyright (C) 1995-2024 Jean-loup Gailly and Mark Adler", "zlib License"},
     {"liblz4", "LZ4", "Copyright (c) 2011-2020 Yann Collet", "BSD 2-Clause License"},
@@ -17,6 +17,7 @@ constexpr std::array<LinkedLibrary, 6> kLibraries{{
      "Copyright (C) 2009-2024 D. R. Commander; (C) 1991-2020 Thomas G. Lane, Guido Vollbeding.\n"
      "This software is based in part on the work of the Independent JPEG Group.",
      "IJG License, Modified (3-clause) BSD License"},
+    {"imgui", "Dear ImGui", "Copyright (c) 2014-2021 Omar Cornut", "MIT License"},
 }};
 
 }  // namespace
