@@ -21,7 +21,7 @@ TEST(MessageBoxRun, TheInputDialogStoresTheQueuedTextAndAnswersOne) {
   EXPECT_EQ(sjis::toUtf8Lossy(run.text(0)), "名前 Name");
   EXPECT_EQ(run.var(1), 1);
   ASSERT_FALSE(run.boxes.empty());
-  EXPECT_EQ(run.boxes.back(), "[input] Title: Your name? -> 名前 Name\n");
+  EXPECT_EQ(run.boxes.front(), "[input] Title: Your name? -> 名前 Name\n");
 }
 
 TEST(MessageBoxRun, WithoutAQueuedTextThePrefilledTextStandsCutToTheLimit) {
