@@ -14,7 +14,10 @@ Engine::Engine(platform::Platform& p)
       pacer(clock),
       playClocks(clock, engineLock),
       debugLog(*this),
+      input(p),
+      scriptInput(input),
       script(*this) {
+  script.input = &scriptInput;
   text.note = [this](std::string_view line) { debugLog.write(devtools::DebugLog::kFileName, false, line); };
 }
 

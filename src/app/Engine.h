@@ -13,6 +13,7 @@
 #include "app/MessageReporter.h"
 #include "app/PlayClocks.h"
 #include "app/ProcessState.h"
+#include "app/ScriptInput.h"
 #include "resources/ResourceStore.h"
 #include "resources/Settings.h"
 #include "graphics/Compositor.h"
@@ -21,6 +22,7 @@
 #include "graphics/text/TextSystem.h"
 #include "devtools/DebugLog.h"
 #include "save/SaveState.h"
+#include "input/Input.h"
 #include "script/ScriptMachine.h"
 
 namespace vx {
@@ -71,6 +73,9 @@ class Engine {
   devtools::DebugLog debugLog;
   // Waiting save blocks, memory slots and the save-file writer.
   save::SaveState saves;
+  // Keys, mouse, joysticks and the cursor; the scripts read it through scriptInput.
+  input::Input input;
+  ScriptInput scriptInput;
   script::ScriptMachine script;
 };
 

@@ -224,6 +224,8 @@ void handleWindowEvent(Engine& engine, const platform::Event& event) {
   using T = platform::EventType;
   int n = event.window;
   bool valid = n >= 0 && n < GameWindows::kCount;
+  // Mouse, wheel, touch and key events leave their marks for the next input polls.
+  engine.input.noteEvent(event);
   switch (event.type) {
     case T::Quit:
       closeWindow(engine, 0, false);
@@ -285,9 +287,6 @@ void handleWindowEvent(Engine& engine, const platform::Event& event) {
       // full-screen switch instead of maximising.
       if (valid && engine.settings.machine.captionDoubleClickFullscreen && !engine.windows.maximised)
         engine.windows.events.captionDoubleClick = n + 1;
-      break;
-    case T::KeyDown:
-      engine.windows.events.lastKeyDown = event.key;
       break;
     case T::DropFile: {
       // A drop replaces the previous list; folders keep their trailing separator.

@@ -1,6 +1,7 @@
 #include "app/MainLoop.h"
 
 #include "app/Engine.h"
+#include "app/InputPolls.h"
 #include "platform/Platform.h"
 
 namespace vx {
@@ -44,8 +45,8 @@ int runFrame(Engine& engine, const FrameObserver& observer) {
 
   // Layer movies are not built yet: nothing to advance here.
 
-  // Input polling is not built yet; the pause follows the main window's focus.
-  engine.playClocks.updatePauseState(engine.windows.main().active);
+  // Keys, buttons and joysticks; the pause follows the main window's focus.
+  pollInputPerFrame(engine);
 
   // Task passes until no task asks for another one in this frame.
   if (engine.script.runFrame() != 0 || engine.process.abortFlag) return 1;
@@ -80,6 +81,7 @@ void runMainLoop(Engine& engine, const FrameObserver& observer) {
       observer.beforeFrame(engine.frame.frameCounter + 1);
     pumpEvents(engine);
     if (!engine.process.runFlag) break;
+    if (!engine.process.abortFlag) pollInputPerLoop(engine);
     if (engine.process.abortFlag) {
       engine.platform.sleep(1);
     } else if (runFrame(engine, observer) != 0) {

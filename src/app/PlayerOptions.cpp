@@ -74,8 +74,8 @@ std::optional<PlayerOptions> parsePlayerOptions(const std::vector<std::string>& 
     } else if (a == "--answer") {
       auto v = value("--answer");
       if (!v) return std::nullopt;
-      if (*v != "ok" && *v != "cancel" && *v != "yes" && *v != "no") {
-        error = "--answer takes ok, cancel, yes or no, not '" + *v + "'";
+      if (*v != "ok" && *v != "cancel" && *v != "yes" && *v != "no" && v->rfind("text:", 0) != 0) {
+        error = "--answer takes ok, cancel, yes, no or text:TEXT, not '" + *v + "'";
         return std::nullopt;
       }
       options.boxAnswers.push_back(*v);

@@ -206,6 +206,7 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
     }
   }
 
+  engine.input.initJoysticks();
   engine.playClocks.reset();
   engine.pacer.start();
   return StartupResult::Run;

@@ -20,6 +20,7 @@ constexpr std::array<LinkedLibrary, 10> kLibraries{{
      "IJG License, Modified (3-clause) BSD License"},
     {"fontconfig", "Fontconfig", "Copyright (C) 2000-2007 Keith Packard and others", "MIT License"},
     {"freetype2", "FreeType", "Copyright (C) 1996-2022 The FreeType Project", "FreeType License"},
+    {"imgui", "Dear ImGui", "Copyright (c) 2014-2021 Omar Cornut", "MIT License"},
 }};
 
 }  // namespace

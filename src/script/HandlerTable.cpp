@@ -4,6 +4,7 @@
 #include "app/commands/WindowCommands.h"
 #include "graphics/commands/ImageCommands.h"
 #include "graphics/commands/LayerCommands.h"
+#include "input/commands/InputCommands.h"
 #include "graphics/commands/LayerDrawCommand.h"
 #include "graphics/commands/TextStyleCommands.h"
 #include "save/commands/SaveCommands.h"
@@ -69,7 +70,7 @@ constexpr std::array<HandlerBinding, kCommandSlots> kHandlers{{
     {46, "BREAK", breakBlocks},
     {47, "CONTINUE", continueBlock},
     {48, "END", endBlock},
-    {49, "INPUT_SWITCH", notYetAvailable},
+    {49, "INPUT_SWITCH", inputSwitch},
     {50, "DIM", dimInteger},
     {51, "", noOperation},
     {52, "LABEL_EXISTS", labelExists},
@@ -89,7 +90,7 @@ constexpr std::array<HandlerBinding, kCommandSlots> kHandlers{{
     {66, "", bindOnly},
     {67, "", bindOnly},
     {68, "", bindOnly},
-    {69, "MOUSE_CURSOR", notYetAvailable},
+    {69, "MOUSE_CURSOR", mouseCursor},
     {70, "MOVIE", notYetAvailable},
     {71, "MOVIE_CLOSE", notYetAvailable},
     {72, "MOVIE_INFO", notYetAvailable},

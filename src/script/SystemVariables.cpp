@@ -35,16 +35,21 @@ size_t copyOut(std::string_view text, char* out, size_t capacity) {
   return n;
 }
 
-int joystickKey(int j, int offset) { return 384 + 36 * j + offset; }
+constexpr int kJoysticks = 16;
+constexpr int kJoystickButtons = 32;
+int joystickKey(int64_t j, int64_t offset) { return static_cast<int>(384 + 36 * j + offset); }
+bool isJoystick(int64_t e) { return e >= 0 && e < kJoysticks; }
+bool isJoystickButton(int64_t e) { return e >= 0 && e < kJoysticks * kJoystickButtons; }
+int joystickButtonKey(int64_t e) { return joystickKey(e / kJoystickButtons, 4 + e % kJoystickButtons); }
 
 // Key numbers named by the system variables: -1 when the number names no key.
 int keyNumberFor(const ScriptMachine& m, int64_t n, int64_t e, bool forWrite) {
-  if (n == 144) return e >= 1 && e < 256 ? static_cast<int>(e) : -1;
-  if (n >= 147 && n <= 275) return m.commands.keyNames()[n - 147 < 256 ? n - 147 : 0];
-  if (n >= 276 && n <= 279) return e >= 0 && e < 4 ? joystickKey(static_cast<int>(e), static_cast<int>(n - 276)) : -1;
-  if (n == 280 || n == 414) return e >= 0 && e < 128 ? joystickKey(static_cast<int>(e / 32), 4 + static_cast<int>(e % 32)) : -1;
+  if (n == 144) return e >= 1 && e < InputView::kKeyCount ? static_cast<int>(e) : -1;
+  if (n >= 147 && n <= 275) return m.commands.keyNames()[n - 147];
+  if (n >= 276 && n <= 279) return isJoystick(e) ? joystickKey(e, n - 276) : -1;
+  if (n == 280 || n == 414) return isJoystickButton(e) ? joystickButtonKey(e) : -1;
   if (n >= 281 && n <= (forWrite ? 409 : 408)) return m.commands.keyNames()[n - 281];
-  if (n >= 410 && n <= 413) return e >= 0 && e < 4 ? joystickKey(static_cast<int>(e), static_cast<int>(n - 410)) : -1;
+  if (n >= 410 && n <= 413) return isJoystick(e) ? joystickKey(e, n - 410) : -1;
   return -1;
 }
 
@@ -72,6 +77,9 @@ int64_t ScriptMachine::readSystemInteger(int64_t n, int64_t e) {
     case 2: return engine.process.osGeneration;
     case 3: return host.directXVersion;
     case 4: return host.soundWorks ? 1 : 0;
+    case 5: return static_cast<int64_t>(engine.platform.memoryStatus().totalBytes);
+    case 6: return engine.platform.memoryStatus().loadPercent;
+    case 7: return static_cast<int64_t>(engine.platform.memoryStatus().availableBytes);
     case 9: return engine.process.directoryNotWritable ? 1 : 0;
     case 11: return run.debugMode ? 1 : 0;
     case 13: {
@@ -140,22 +148,21 @@ int64_t ScriptMachine::readSystemInteger(int64_t n, int64_t e) {
     case 124: return scripts.headerValue;
     case 126: return static_cast<int64_t>(tasks.root().childCount);
     case 132: return engine.windows.events.lastMenuCommand;
-    case 133: return host.mouseX[0];
-    case 134: return host.mouseX[0];
-    case 135: case 136: case 137: return host.mouseX[n - 134];
-    case 138: case 139: return host.mouseY[0];
-    case 140: case 141: case 142: return host.mouseY[n - 139];
-    case 145: return engine.windows.events.lastKeyDown;
-    case 146: return engine.windows.events.lastMouseButton;
+    case 133: case 134: return input->mouseX(0);
+    case 135: case 136: case 137: return input->mouseX(static_cast<int>(n - 134));
+    case 138: case 139: return input->mouseY(0);
+    case 140: case 141: case 142: return input->mouseY(static_cast<int>(n - 139));
+    case 145: return input->lastKeyDown();
+    case 146: return input->lastMouseButton();
     default: break;
   }
-  if (n >= 543 && n <= 546) return e >= 0 && e < 4 ? joystickKey(static_cast<int>(e), static_cast<int>(n - 543)) : 0;
-  if (n == 547) return e >= 0 && e < 128 ? joystickKey(static_cast<int>(e / 32), 4 + static_cast<int>(e % 32)) : 0;
+  if (n >= 543 && n <= 546) return isJoystick(e) ? joystickKey(e, n - 543) : 0;
+  if (n == 547) return isJoystickButton(e) ? joystickButtonKey(e) : 0;
   if (n >= 415 && n <= 542) return commands.keyNames()[n - 415];
   if (isCounterVariable(n) || isPressVariable(n)) {
     int key = keyNumberFor(*this, n, e, false);
-    if (key < 0 || key >= kKeyNumbers) return 0;
-    return isCounterVariable(n) ? host.keyCounters[key] : host.keyPresses[key];
+    if (key < 0 || key >= InputView::kKeyCount) return 0;
+    return isCounterVariable(n) ? input->keyCounter(key) : input->pressCount(key);
   }
   return 0;
 }
@@ -262,22 +269,18 @@ int ScriptMachine::writeSystemInteger(int64_t n, int64_t e, int64_t value, uint8
     case 119: engine.windows.events.closeRequest = static_cast<int>(value); return 0;
     case 120: engine.windows.events.captionDoubleClick = static_cast<int>(value); return 0;
     case 132: engine.windows.events.lastMenuCommand = static_cast<int>(value); return 0;
-    case 145: engine.windows.events.lastKeyDown = static_cast<int>(value); return 0;
-    case 146: engine.windows.events.lastMouseButton = static_cast<int>(value); return 0;
+    case 145: input->setLastKeyDown(value); return 0;
+    case 146: input->setLastMouseButton(value); return 0;
     default: break;
   }
   if ((n == 144 && e >= 1) || (n >= 147 && n <= 280)) {
     int key = keyNumberFor(*this, n, e, true);
-    if (key >= 0 && key < kKeyNumbers) {
-      // A counter is only kept when it agrees with the key's state.
-      bool down = host.keyDown[key];
-      host.keyCounters[key] = (down && value > 0) || (!down && value < 0) ? value : 0;
-    }
+    if (key >= 0 && key < InputView::kKeyCount) input->writeKeyCounter(key, value);
     return 0;
   }
   if (n >= 281 && n <= 414) {
     int key = keyNumberFor(*this, n, e, true);
-    if (key >= 0 && key < kKeyNumbers) host.keyPresses[key] = value;
+    if (key >= 0 && key < InputView::kKeyCount) input->writePressCount(key, value);
     return 0;
   }
   return reportError(msg::kReadOnlyVariable, {n});

@@ -13,7 +13,7 @@ namespace {
 // The debug stop: a developer moves the mouse through all four screen corners to end
 // a script that loops without yielding.
 void checkCorners(ScriptMachine& m) {
-  int64_t x = m.host.mouseX[0], y = m.host.mouseY[0];
+  int64_t x = m.input->mouseX(0), y = m.input->mouseY(0);
   int64_t w = m.engine.windows.main().logicalWidth, h = m.engine.windows.main().logicalHeight;
   if (x <= 8 && y <= 8) m.run.cornerFlags |= 1;
   else if (x <= 8 && y >= h - 9) m.run.cornerFlags |= 2;

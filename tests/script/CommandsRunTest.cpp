@@ -240,19 +240,21 @@ TEST(CommandsRun, KeyTableSystemVariables) {
       "k[0] = KEY_ENTER\nk[1] = KEYPRESS_ENTER\nk[2] = KEYCODE_ENTER\nk[3] = KEY_STATE[0]\n"
       "k[4] = KEY_STATE[65]\nk[5] = JOYCODE_UP[1]\nk[6] = JOYCODE_BUTTON[33]\nWAIT 1\n"
       "KEY_ENTER = 5\nk[7] = KEY_ENTER\nKEY_ENTER = -5\nk[0] = KEY_ENTER\nWAIT 1\n"));
-  auto& host = h.m().host;
-  host.keyCounters[13] = 4;
-  host.keyPresses[13] = 2;
-  host.keyCounters[65] = -3;
+  // Enter held for four frames after one press; A released three frames ago.
+  input::KeyStates& keys = h.engine->input.keys;
+  for (int i = 0; i < 4; ++i) keys.stepWith(13, true);
+  keys.stepWith(65, true);
+  for (int i = 0; i < 3; ++i) keys.stepWith(65, false);
   h.frames(1);
   ASSERT_FALSE(h.aborted()) << h.lastMessage();
   EXPECT_EQ(h.var(0, 0), 4);
-  EXPECT_EQ(h.var(0, 1), 2);
+  EXPECT_EQ(h.var(0, 1), 1);
   EXPECT_EQ(h.var(0, 2), 13);
   EXPECT_EQ(h.var(0, 3), 0);
   EXPECT_EQ(h.var(0, 4), -3);
   EXPECT_EQ(h.var(0, 5), 420);
   EXPECT_EQ(h.var(0, 6), 425);
+  keys.stepWith(13, false);
   h.frames(1);  // the key is up: a positive counter is refused, a negative one kept
   EXPECT_EQ(h.var(0, 7), 0);
   EXPECT_EQ(h.var(0, 0), -5);
