@@ -1,5 +1,6 @@
 #include "app/Engine.h"
 
+#include "audio/SoundSystem.h"
 #include "platform/Platform.h"
 
 namespace vx {
@@ -16,6 +17,9 @@ Engine::Engine(platform::Platform& p)
       debugLog(*this),
       script(*this) {}
 
-Engine::~Engine() = default;
+Engine::~Engine() {
+  // The sound thread walks the sound tree: it ends before the trees go.
+  sound.reset();
+}
 
 }  // namespace vx

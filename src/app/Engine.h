@@ -26,6 +26,10 @@ namespace vx {
 namespace platform {
 class Platform;
 }
+namespace audio {
+class SoundSystem;
+class SoundFileLoader;
+}  // namespace audio
 
 // The platform's millisecond clock as the frame clock.
 class PlatformFrameClock : public FrameClock {
@@ -66,6 +70,10 @@ class Engine {
   images::ImageState images;
   devtools::DebugLog debugLog;
   script::ScriptMachine script;
+  // The sound system, made by start-up once the window exists (none before, or in
+  // runs that never start up), and where it reads sound files from.
+  std::unique_ptr<audio::SoundFileLoader> soundFiles;
+  std::unique_ptr<audio::SoundSystem> sound;
 };
 
 }  // namespace vx

@@ -11,6 +11,7 @@ namespace vx {
 
 platform::HeadlessOptions headlessPlatformOptions(const PlayerOptions& options) {
   platform::HeadlessOptions h;
+  h.audioOut = options.audioOut;
   for (const auto& a : options.boxAnswers) {
     using A = platform::BoxAnswer;
     h.boxAnswers.push_back(a == "ok" ? A::Ok : a == "cancel" ? A::Cancel : a == "yes" ? A::Yes : A::No);

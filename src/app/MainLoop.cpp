@@ -1,6 +1,7 @@
 #include "app/MainLoop.h"
 
 #include "app/Engine.h"
+#include "app/SoundStartup.h"
 #include "platform/Platform.h"
 
 namespace vx {
@@ -46,6 +47,7 @@ int runFrame(Engine& engine, const FrameObserver& observer) {
 
   // Input polling is not built yet; the pause follows the main window's focus.
   engine.playClocks.updatePauseState(engine.windows.main().active);
+  soundFrame(engine);
 
   // Task passes until no task asks for another one in this frame.
   if (engine.script.runFrame() != 0 || engine.process.abortFlag) return 1;

@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "platform/VirtualKeys.h"
 #include "platform/posix/PosixPlatform.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlEvents.h"
 #include "platform/sdl/SdlKeyMap.h"
 #include "platform/sdl/SdlWindow.h"
@@ -95,6 +96,10 @@ class SdlPlatform final : public posix::PosixPlatform {
   }
 
   bool headless() const override { return false; }
+
+  std::unique_ptr<AudioDevice> openAudio(AudioPull pull, AudioOpenStatus& status) override {
+    return openSdlAudio(std::move(pull), status);
+  }
 
   std::unique_ptr<Window> createWindow(int number, const WindowConfig& config) override {
     return SdlWindow::create(number, config, shared_);
