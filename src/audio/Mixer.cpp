@@ -63,7 +63,10 @@ void mixFrames(const uint8_t* ring, uint32_t frameCount, const PcmFormat& f, uin
 }  // namespace
 
 bool PcmFormat::playable() const {
-  if (channels == 0 || rate == 0) return false;
+  // Beyond these no real sound goes, and a one-second ring would become huge.
+  constexpr uint16_t kMaxChannels = 8;
+  constexpr uint32_t kMaxRate = 384000;
+  if (channels == 0 || channels > kMaxChannels || rate == 0 || rate > kMaxRate) return false;
   if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
   return blockAlign == channels * (bits / 8);
 }

@@ -24,7 +24,8 @@ struct PcmFormat {
   uint16_t blockAlign = 0;
   uint16_t bits = 0;
 
-  // The formats a buffer can play: 1 or more channels, 8/16/24/32 bits, whole frames.
+  // The formats a buffer can play: 1 to 8 channels, up to 384 kHz, 8/16/24/32 bits,
+  // whole frames.
   bool playable() const;
 };
 

@@ -5,7 +5,7 @@
 
 #include "audio/OggMemory.h"
 #include "audio/SoundStreaming.h"
-#include "tests/audio/SoundEngineFixture.h"
+#include "audio/SoundEngineFixture.h"
 
 namespace vx::audio::testing {
 namespace {

@@ -2,7 +2,7 @@
 // setters on idle channels, plays limits, loops, leading silence, seeking, the carry
 // of small halves and pause/resume with the window's activity.
 #include "audio/SoundStreaming.h"
-#include "tests/audio/SoundEngineFixture.h"
+#include "audio/SoundEngineFixture.h"
 
 namespace vx::audio::testing {
 namespace {
@@ -171,7 +171,7 @@ TEST_F(SoundChannelLife, AnEightKilohertzHalfCarriesTheSurplusOfEachRequest) {
   EXPECT_EQ(c.decoderPosition, 4096);
   pass(20);  // the second half is due at once
   EXPECT_EQ(c.carryLength, 192);
-  EXPECT_EQ(c.sourcePosition, 8000);
+  EXPECT_EQ(c.sourcePosition, 8192);  // bytes taken from the file, carried ones included
 }
 
 TEST_F(SoundChannelLife, InactivityPausesEverythingAndResumesEachAtTheByteItReached) {

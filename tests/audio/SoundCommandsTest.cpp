@@ -3,7 +3,7 @@
 #include "app/SoundStartup.h"
 #include "audio/SoundSystem.h"
 #include "script/ScriptHarness.h"
-#include "tests/audio/SoundEngineFixture.h"
+#include "audio/SoundEngineFixture.h"
 
 namespace vx {
 namespace {

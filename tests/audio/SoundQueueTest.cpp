@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "audio/SoundThread.h"
-#include "tests/audio/SoundEngineFixture.h"
+#include "audio/SoundEngineFixture.h"
 
 namespace vx::audio::testing {
 namespace {

@@ -93,7 +93,9 @@ TEST(WaveConformance, MalformedFilesAreRefusedOrReadWithinTheirBytes) {
     }
     std::vector<uint8_t> pcm;
     PcmFormat format;
-    if (convertWave(image, pcm, format)) EXPECT_TRUE(format.playable());
+    if (convertWave(image, pcm, format)) {
+      EXPECT_TRUE(format.playable());
+    }
   }
 }
 

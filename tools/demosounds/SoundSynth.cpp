@@ -11,31 +11,31 @@ namespace vx::demosounds {
 
 namespace {
 
-void putU32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+void putU32(uint8_t* at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
 }
-void putU16(std::vector<uint8_t>& out, uint16_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
+void putU16(uint8_t* at, uint16_t v) {
+  at[0] = static_cast<uint8_t>(v);
+  at[1] = static_cast<uint8_t>(v >> 8);
 }
-void putId(std::vector<uint8_t>& out, const char* id) { out.insert(out.end(), id, id + 4); }
 
+// A canonical 44-byte PCM header followed by the data.
 std::vector<uint8_t> waveImage(int channels, int rate, int bits, const uint8_t* data, size_t bytes) {
-  std::vector<uint8_t> out;
-  putId(out, "RIFF");
-  putU32(out, static_cast<uint32_t>(36 + bytes));
-  putId(out, "WAVE");
-  putId(out, "fmt ");
-  putU32(out, 16);
-  putU16(out, 1);
-  putU16(out, static_cast<uint16_t>(channels));
-  putU32(out, static_cast<uint32_t>(rate));
-  putU32(out, static_cast<uint32_t>(rate * channels * bits / 8));
-  putU16(out, static_cast<uint16_t>(channels * bits / 8));
-  putU16(out, static_cast<uint16_t>(bits));
-  putId(out, "data");
-  putU32(out, static_cast<uint32_t>(bytes));
-  out.insert(out.end(), data, data + bytes);
+  std::vector<uint8_t> out(44 + bytes);
+  uint8_t* h = out.data();
+  std::memcpy(h, "RIFF", 4);
+  putU32(h + 4, static_cast<uint32_t>(36 + bytes));
+  std::memcpy(h + 8, "WAVEfmt ", 8);
+  putU32(h + 16, 16);
+  putU16(h + 20, 1);
+  putU16(h + 22, static_cast<uint16_t>(channels));
+  putU32(h + 24, static_cast<uint32_t>(rate));
+  putU32(h + 28, static_cast<uint32_t>(rate * channels * bits / 8));
+  putU16(h + 32, static_cast<uint16_t>(channels * bits / 8));
+  putU16(h + 34, static_cast<uint16_t>(bits));
+  std::memcpy(h + 36, "data", 4);
+  putU32(h + 40, static_cast<uint32_t>(bytes));
+  if (bytes) std::memcpy(h + 44, data, bytes);
   return out;
 }
 
