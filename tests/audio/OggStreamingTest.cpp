@@ -71,22 +71,29 @@ TEST_F(OggStreaming, LengthAndSeekComeFromTheStream) {
   EXPECT_EQ(c.decoderPosition, 44100);
 }
 
-TEST_F(OggStreaming, ADamagedStreamStopsAfterWhatWasDecoded) {
-  // Damage the middle of the stream: its pages fail their checks and the decoder
-  // reports a hole there.
-  std::vector<uint8_t> damaged = image;
-  for (size_t i = damaged.size() / 2; i < damaged.size() / 2 + 64; ++i) damaged[i] ^= 0x5A;
-  loader.files["damaged.ogg"] = damaged;
-  ObjectNode& n = loaded("a", "damaged.ogg", SourceKind::OggVorbis);
+TEST_F(OggStreaming, DamageFoundInMidPlaybackStopsAfterWhatWasDecoded) {
+  ObjectNode& n = loaded("a", "tone.ogg", SourceKind::OggVorbis);
   SoundChannel& c = channel(n);
-  ASSERT_EQ(c.state, ChannelState::Loaded);
   engine->postAndWait(&n, SoundOp::Play, 0);
+  pass(100);
+  {
+    // The rest of the file image turns to garbage under the playing channel.
+    auto guard = engine->lock();
+    for (size_t i = c.sourceData.size() / 3; i < c.sourceData.size(); ++i) c.sourceData[i] ^= 0x5A;
+  }
   pass(4000);
   EXPECT_EQ(c.state, ChannelState::Idle);
   EXPECT_FALSE(c.output);
   bool logged = false;
   for (const std::string& line : engine->takeLog()) logged |= line.find("decoding failed") != std::string::npos;
   EXPECT_TRUE(logged);
+  // What was decoded before the damage played; the end is silence, not stale sound.
+  const size_t frames = out.size() / 2;
+  ASSERT_GT(frames, 44100u * 3);
+  bool sound = false;
+  for (size_t k = 4410; k < 22050; ++k) sound |= out[2 * k] != 0;
+  EXPECT_TRUE(sound);
+  for (size_t k = frames - 44100; k < frames; ++k) ASSERT_EQ(out[2 * k], 0) << k;
 }
 
 TEST(OggMemory, CallbacksStayWithinTheBytes) {

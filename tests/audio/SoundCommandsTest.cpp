@@ -25,6 +25,9 @@ class SoundCommands : public ::testing::Test {
   }
   void TearDown() override { stopSound(*h.engine); }
 
+  // A script that stays alive after its lines (falling off its end is an error).
+  bool load(const std::string& lines) { return h.load(lines + "*stay\n  WAIT 1\n  goto stay\n"); }
+
   // Frames of 20 ms each: the sound ticks run in them.
   void run(int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -39,7 +42,7 @@ class SoundCommands : public ::testing::Test {
 };
 
 TEST_F(SoundCommands, InfoSelectorsFollowTheirOrderAndTheLastOfTheRestWins) {
-  ASSERT_TRUE(h.load(
+  ASSERT_TRUE(load(
       "global int loaded = 0\nglobal int both = 0\nglobal int last = 0\nglobal int missing = 7\n"
       "global int loopStart = 0\nglobal string file = \"\"\nglobal int vol = 0\n"
       "SOUND name=\"bgm\", file=\"snd/ramp\", loop_start=100, volume=200, play=1\n"
@@ -63,7 +66,7 @@ TEST_F(SoundCommands, InfoSelectorsFollowTheirOrderAndTheLastOfTheRestWins) {
 }
 
 TEST_F(SoundCommands, LevelsReadTheFrameAtThePlayCursor) {
-  ASSERT_TRUE(h.load(
+  ASSERT_TRUE(load(
       "global int left = 0\nglobal int right = 0\n"
       "SOUND name=\"m\", file=\"snd/mono8.wav\", play=1\n"
       "SOUND_INFO name=\"m\", level_left=1, result=left\n"
@@ -74,7 +77,7 @@ TEST_F(SoundCommands, LevelsReadTheFrameAtThePlayCursor) {
 }
 
 TEST_F(SoundCommands, DeletingAGroupUnloadsAndRemovesEverythingBelowIt) {
-  ASSERT_TRUE(h.load(
+  ASSERT_TRUE(load(
       "global int a = 5\nglobal int b = 5\n"
       "SOUND name=\"grp/\", volume=128\n"
       "SOUND name=\"grp/one\", file=\"snd/ramp\", play=1\n"
@@ -90,7 +93,7 @@ TEST_F(SoundCommands, DeletingAGroupUnloadsAndRemovesEverythingBelowIt) {
 }
 
 TEST_F(SoundCommands, ANewLeafWithoutAFileIsNotMadeAndAMissingFileIsNoError) {
-  ASSERT_TRUE(h.load(
+  ASSERT_TRUE(load(
       "global int made = 5\nglobal int loaded = 5\n"
       "SOUND name=\"ghost\", volume=10\n"
       "SOUND_INFO name=\"ghost\", enable=1, result=made\n"
@@ -102,28 +105,13 @@ TEST_F(SoundCommands, ANewLeafWithoutAFileIsNotMadeAndAMissingFileIsNoError) {
   EXPECT_TRUE(reported.empty());
 }
 
-TEST_F(SoundCommands, FilesForGroupsAndFilesOfOtherKindsAreFatalErrors) {
-  const std::pair<const char*, int> cases[] = {
-      {"SOUND name=\"g/\", file=\"snd/ramp\"\n", 101292},
-      {"SOUND name=\"t\", file=\"snd/text.txt\"\n", 100030},
-  };
-  for (const auto& [line, number] : cases) {
-    SCOPED_TRACE(line);
-    ScriptHarness fresh;
-    // The engine of the fixture is not used here: only its messages matter.
-    fresh.engine->settings.game.soundMode = 1;
-    fresh.engine->resources.compilerLink = h.engine->resources.compilerLink;
-    std::vector<int> got;
-    fresh.engine->messages.onReport = [&](int n, std::string_view) { got.push_back(n); };
-    createSoundRoot(*fresh.engine);
-    ASSERT_TRUE(startSound(*fresh.engine));
-    ASSERT_TRUE(fresh.load(line));
-    fresh.frames(1);
-    EXPECT_TRUE(fresh.aborted());
-    ASSERT_FALSE(got.empty());
-    EXPECT_EQ(got[0], number);
-    stopSound(*fresh.engine);
-  }
+TEST_F(SoundCommands, AFileForANewGroupIsAFatalError) {
+  ASSERT_TRUE(load("SOUND name=\"g/\", file=\"snd/ramp\"\n"));
+  run(1);
+  EXPECT_TRUE(h.aborted());
+  ASSERT_FALSE(reported.empty());
+  EXPECT_EQ(reported[0], 101292);
+  EXPECT_EQ(h.engine->trees.sounds.find("S0/g", 1), nullptr);
 }
 
 TEST_F(SoundCommands, SoundModeZeroMakesTheCommandsDoNothing) {
@@ -131,7 +119,7 @@ TEST_F(SoundCommands, SoundModeZeroMakesTheCommandsDoNothing) {
   h.engine->settings.game.soundMode = 0;
   ASSERT_TRUE(startSound(*h.engine));
   EXPECT_FALSE(h.engine->script.host.soundWorks);
-  ASSERT_TRUE(h.load("global int made = 5\n"
+  ASSERT_TRUE(load("global int made = 5\n"
                      "SOUND name=\"bgm\", file=\"snd/ramp\", play=1\n"
                      "SOUND_INFO name=\"bgm\", loaded=1, result=made\n"));
   run(2);

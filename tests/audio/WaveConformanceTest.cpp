@@ -104,7 +104,9 @@ TEST(WaveConformance, TheTwoGigabyteDataChunkPlaysWhatIsThere) {
   const auto image = readAll(kWavDir / "malformed" / "bad_data_size_2gb.wav");
   const auto info = readWave(image);
   ASSERT_TRUE(info);
-  EXPECT_EQ(info->dataSize, 5511u);
+  // The 5,511 samples and the pad byte after them: everything up to the end of the file.
+  EXPECT_EQ(info->dataOffset + info->dataSize, image.size());
+  EXPECT_GE(info->dataSize, 5511u);
 }
 
 TEST(WaveConformance, HeaderFlawsGiveTheirReasons) {
