@@ -1,5 +1,6 @@
 #include "app/Engine.h"
 
+#include "audio/SoundSystem.h"
 #include "platform/Platform.h"
 
 namespace vx {
@@ -21,6 +22,9 @@ Engine::Engine(platform::Platform& p)
   text.note = [this](std::string_view line) { debugLog.write(devtools::DebugLog::kFileName, false, line); };
 }
 
-Engine::~Engine() = default;
+Engine::~Engine() {
+  // The sound thread walks the sound tree: it ends before the trees go.
+  sound.reset();
+}
 
 }  // namespace vx

@@ -30,6 +30,10 @@ namespace vx {
 namespace platform {
 class Platform;
 }
+namespace audio {
+class SoundSystem;
+class SoundFileLoader;
+}  // namespace audio
 
 // The platform's millisecond clock as the frame clock.
 class PlatformFrameClock : public FrameClock {
@@ -77,6 +81,10 @@ class Engine {
   input::Input input;
   ScriptInput scriptInput;
   script::ScriptMachine script;
+  // The sound system, made by start-up once the window exists (none before, or in
+  // runs that never start up), and where it reads sound files from.
+  std::unique_ptr<audio::SoundFileLoader> soundFiles;
+  std::unique_ptr<audio::SoundSystem> sound;
 };
 
 }  // namespace vx

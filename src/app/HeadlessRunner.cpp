@@ -11,6 +11,7 @@ namespace vx {
 
 platform::HeadlessOptions headlessPlatformOptions(const PlayerOptions& options) {
   platform::HeadlessOptions h;
+  h.audioOut = options.audioOut;
   for (const auto& a : options.boxAnswers) {
     using A = platform::BoxAnswer;
     if (a.rfind("text:", 0) == 0) h.boxAnswers.push_back(platform::BoxReply::entered(a.substr(5)));

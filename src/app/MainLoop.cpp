@@ -2,6 +2,7 @@
 
 #include "app/Engine.h"
 #include "app/InputPolls.h"
+#include "app/SoundStartup.h"
 #include "platform/Platform.h"
 
 namespace vx {
@@ -47,6 +48,7 @@ int runFrame(Engine& engine, const FrameObserver& observer) {
 
   // Keys, buttons and joysticks; the pause follows the main window's focus.
   pollInputPerFrame(engine);
+  soundFrame(engine);
 
   // Task passes until no task asks for another one in this frame.
   if (engine.script.runFrame() != 0 || engine.process.abortFlag) return 1;

@@ -38,6 +38,11 @@ inline constexpr int kJpegUnreadable = 100210;
 inline constexpr int kGifUnreadable = 100215;
 inline constexpr int kPsdUnsupported = 100220;
 
+// Sound.
+inline constexpr int kSoundDeviceSetup = 110010;
+inline constexpr int kTooManySoundRequests = 110200;
+inline constexpr int kSoundGroupFile = 101292;  // command name
+
 // Object trees and layers.
 inline constexpr int kMissingSet = 100230;
 inline constexpr int kNoOrderForNewLayer = 100240;

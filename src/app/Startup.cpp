@@ -12,6 +12,7 @@
 #include "app/Engine.h"
 #include "app/MainLoop.h"
 #include "app/PlayerOptions.h"
+#include "app/SoundStartup.h"
 #include "base/LocalTime.h"
 #include "base/ShiftJis.h"
 #include "graphics/GraphicsFailure.h"
@@ -189,6 +190,8 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
   engine.platform.showCursor(false);
   engine.platform.showCursor(true);
 
+  createSoundRoot(engine);
+
   if (loadCompiledData(engine) != 0) {
     requestCloseByProgram(engine);
     return StartupResult::DataNotLoaded;
@@ -207,12 +210,15 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
   }
 
   engine.input.initJoysticks();
+  if (!startSound(engine)) return StartupResult::Stop;
+
   engine.playClocks.reset();
   engine.pacer.start();
   return StartupResult::Run;
 }
 
 void shutdown(Engine& engine) {
+  stopSound(engine);
   engine.process.abortFlag = 1;
   engine.compositor.reset();  // stops the workers
   GameWindow& main = engine.windows.main();

@@ -265,6 +265,23 @@ enum class SystemCursor : uint8_t {
   Hand, ArrowWait, Help
 };
 
+// Sound output. The device pulls interleaved signed 16-bit stereo frames from the
+// engine's mixer: SDL on its own audio thread in blocks of at most 1,024 frames, the
+// headless backend on the main thread whenever its virtual clock moves (and writes
+// them to the WAV file of HeadlessOptions::audioOut). Closing (destroying) the device
+// waits for a pull in progress, so the mixer may go right after it.
+using AudioPull = std::function<void(int16_t* frames, size_t count)>;
+
+// Why a device could not be opened, in the classes the engine tells the user about.
+enum class AudioOpenStatus : uint8_t { Opened, NoDriver, InUse, OutOfMemory, InvalidArgument, Failed };
+
+class AudioDevice {
+ public:
+  virtual ~AudioDevice() = default;
+  // Frames per second of the stream the device pulls.
+  virtual uint32_t rate() const = 0;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -344,6 +361,14 @@ class Platform {
   // Opens a file or address with the desktop's associated program (xdg-open).
   virtual bool openWithDesktop(const std::string&) { return false; }
 
+  // The sound device, pulling from `pull` until it is destroyed; nullptr with the
+  // reason when there is none. One device at a time.
+  virtual std::unique_ptr<AudioDevice> openAudio(AudioPull pull, AudioOpenStatus& status) {
+    (void)pull;
+    status = AudioOpenStatus::NoDriver;
+    return nullptr;
+  }
+
   // System facts.
   virtual int processorCount() = 0;
   virtual DisplayMode desktopMode() = 0;
@@ -378,6 +403,11 @@ struct HeadlessOptions {
   std::array<int, 4> frame{0, 0, 0, 0};
   // The system refuses every switch to a listed display mode (as a driver may).
   bool refuseModeSwitch = false;
+  // The sound device: absent (as on a machine without sound), and where its output
+  // goes as a 16-bit stereo WAV file (empty: nowhere).
+  bool noAudioDevice = false;
+  std::string audioOut;
+  uint32_t audioRate = 44100;
 };
 
 // What a headless window shows of itself, for assertions.

@@ -6,7 +6,7 @@ namespace vx::resources {
 
 namespace {
 
-constexpr std::array<LinkedLibrary, 10> kLibraries{{
+constexpr std::array<LinkedLibrary, 12> kLibraries{{
     {"sdl2", "SDL2", "Copyright (C) 1997-2024 Sam Lantinga", "zlib License"},
     {"zlib", "zlib", "Copyright (C) 1995-2024 Jean-loup Gailly and Mark Adler", "zlib License"},
     {"liblz4", "LZ4", "Copyright (c) 2011-2020 Yann Collet", "BSD 2-Clause License"},
@@ -21,6 +21,10 @@ constexpr std::array<LinkedLibrary, 10> kLibraries{{
     {"fontconfig", "Fontconfig", "Copyright (C) 2000-2007 Keith Packard and others", "MIT License"},
     {"freetype2", "FreeType", "Copyright (C) 1996-2022 The FreeType Project", "FreeType License"},
     {"imgui", "Dear ImGui", "Copyright (c) 2014-2021 Omar Cornut", "MIT License"},
+    {"vorbisfile", "libogg, libvorbis, libvorbisfile", "Copyright (c) 2002-2020 Xiph.org Foundation",
+     "BSD 3-Clause License"},
+    {"sndfile", "libsndfile", "Copyright (C) 1999-2021 Erik de Castro Lopo and others",
+     "GNU LGPL 2.1 or later"},
 }};
 
 }  // namespace

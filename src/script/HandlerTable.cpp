@@ -2,6 +2,7 @@
 
 #include "app/Engine.h"
 #include "app/commands/WindowCommands.h"
+#include "audio/commands/SoundCommands.h"
 #include "graphics/commands/ImageCommands.h"
 #include "graphics/commands/LayerCommands.h"
 #include "input/commands/InputCommands.h"
@@ -110,9 +111,9 @@ constexpr std::array<HandlerBinding, kCommandSlots> kHandlers{{
     {86, "SAVE", save_commands::saveCommand},
     {87, "SAVE_CLEAR", save_commands::saveClear},
     {88, "", bindOnly},
-    {89, "SOUND", notYetAvailable},
-    {90, "SOUND_DELETE", notYetAvailable},
-    {91, "SOUND_INFO", notYetAvailable},
+    {89, "SOUND", soundCommand},
+    {90, "SOUND_DELETE", soundDelete},
+    {91, "SOUND_INFO", soundInfo},
     {92, "DIM_STRING", dimString},
     {93, "SYSTEM_SETTINGS", notYetAvailable},
     {94, "SCRIPT_INFO", scriptInfo},

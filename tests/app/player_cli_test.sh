@@ -67,6 +67,18 @@ mkdir -p "$work/alone"
 "$player" --headless --game "$work/alone" --frames 5 >"$work/alone.log" 2>&1; rc=$?
 [ $rc -eq 0 ] || fail "an archive alone in a folder did not play (status $rc): $(cat "$work/alone.log")"
 
+# The demo game's sound through the headless device: --audio-out writes the mix, and
+# its music and clicks make it non-silent.
+demo=$(dirname "$player")/games/demo
+if [ -d "$demo/vxbin" ]; then
+  "$player" --headless --game "$demo" --frames 90 --audio-out "$work/demo.wav" >/dev/null 2>&1; rc=$?
+  [ $rc -eq 0 ] || fail "demo run with --audio-out exit status $rc"
+  [ "$(head -c 4 "$work/demo.wav" 2>/dev/null)" = "RIFF" ] || fail "--audio-out did not write a WAV file"
+  [ "$(stat -c %s "$work/demo.wav" 2>/dev/null || echo 0)" -gt 100000 ] || fail "--audio-out wrote too little"
+  od -An -v -td2 -j44 "$work/demo.wav" | tr -s ' ' '\n' | grep -qvE '^(-?0)?$' ||
+    fail "the demo's sound output is silent"
+fi
+
 # Bad options are refused with status 2.
 "$player" --frames abc >/dev/null 2>&1; rc=$?
 [ $rc -eq 2 ] || fail "bad --frames exit status $rc"

@@ -11,6 +11,7 @@
 #include "platform/BoxText.h"
 #include "platform/KeyboardTracker.h"
 #include "platform/Platform.h"
+#include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/posix/PosixPlatform.h"
 
@@ -31,7 +32,8 @@ class HeadlessPlatform final : public posix::PosixPlatform, public HeadlessContr
         answers_(options.boxAnswers.begin(), options.boxAnswers.end()),
         ticks_(options.startTicks),
         mainThread_(std::this_thread::get_id()),
-        shared_(std::make_shared<HeadlessShared>()) {
+        shared_(std::make_shared<HeadlessShared>()),
+        audio_(options.audioRate, options.audioOut) {
     shared_->desktop = options.desktop;
     shared_->current = options.desktop;
     shared_->workArea = options.workArea;
@@ -79,8 +81,15 @@ class HeadlessPlatform final : public posix::PosixPlatform, public HeadlessContr
   void sleep(uint32_t milliseconds) override {
     // Only the main thread's sleeps move the virtual clock: a helper thread that
     // sleeps while it polls would otherwise make the pacing depend on scheduling.
-    if (std::this_thread::get_id() == mainThread_) ticks_.fetch_add(milliseconds);
+    if (std::this_thread::get_id() == mainThread_) advance(milliseconds);
     else std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  }
+
+  std::unique_ptr<AudioDevice> openAudio(AudioPull pull, AudioOpenStatus& status) override {
+    std::unique_ptr<AudioDevice> device;
+    if (!options_.noAudioDevice) device = audio_.open(std::move(pull));
+    status = device ? AudioOpenStatus::Opened : AudioOpenStatus::NoDriver;
+    return device;
   }
 
   BoxAnswer showMessageBox(std::string_view caption, std::string_view text, BoxButtons buttons,
@@ -160,7 +169,11 @@ class HeadlessPlatform final : public posix::PosixPlatform, public HeadlessContr
   // HeadlessControl
   void queueEvent(const Event& event) override { shared_->events.push_back(event); }
   void queueAnswer(const BoxReply& reply) override { answers_.push_back(reply); }
-  void advance(uint32_t milliseconds) override { ticks_.fetch_add(milliseconds); }
+  void advance(uint32_t milliseconds) override {
+    ticks_.fetch_add(milliseconds);
+    // The sound device plays in virtual time too.
+    audio_.advance(milliseconds);
+  }
   bool lastPresented(int window, std::vector<uint8_t>& pixels, int& width,
                      int& height) override {
     auto it = shared_->windows.find(window);
@@ -277,6 +290,7 @@ class HeadlessPlatform final : public posix::PosixPlatform, public HeadlessContr
   std::atomic<uint32_t> ticks_;
   std::thread::id mainThread_;
   std::shared_ptr<HeadlessShared> shared_;
+  headless::HeadlessAudioOutput audio_;
   KeyboardTracker keyboard_;
   std::array<ScriptedJoystick, kMaxJoysticks> joysticks_{};
   std::optional<std::string> clipboard_;

@@ -12,6 +12,7 @@
 #include "platform/Platform.h"
 #include "platform/VirtualKeys.h"
 #include "platform/posix/PosixPlatform.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlEvents.h"
 #include "platform/sdl/SdlInputDialog.h"
 #include "platform/sdl/SdlJoysticks.h"
@@ -101,6 +102,10 @@ class SdlPlatform final : public posix::PosixPlatform {
   }
 
   bool headless() const override { return false; }
+
+  std::unique_ptr<AudioDevice> openAudio(AudioPull pull, AudioOpenStatus& status) override {
+    return openSdlAudio(std::move(pull), status);
+  }
 
   std::unique_ptr<Window> createWindow(int number, const WindowConfig& config) override {
     return SdlWindow::create(number, config, shared_);

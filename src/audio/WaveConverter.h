@@ -1,0 +1,20 @@
+// The converter for WAV files whose samples are not PCM (MS and IMA ADPCM, mu-law,
+// A-law, GSM 6.10 ...): libsndfile decodes the whole image from memory, once, into
+// signed 16-bit PCM at the file's rate and channel count.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "audio/Mixer.h"
+
+namespace vx::audio {
+
+// The converted samples; false when libsndfile cannot read the image as a WAV file
+// or the result would exceed kMaxConvertedBytes.
+bool convertWave(std::span<const uint8_t> image, std::vector<uint8_t>& pcm, PcmFormat& format);
+
+constexpr size_t kMaxConvertedBytes = size_t{1} << 30;
+
+}  // namespace vx::audio
