@@ -136,6 +136,33 @@ void BM_DemoFrame(benchmark::State& state) {
   state.SetLabel(std::string(simdLevelName(level)));
 }
 
+// Many small sprites over a background, as a particle scene: 800 layers of 8x8 with
+// per-pixel alpha on a 1280x720 background, each moved by a pixel per frame (which
+// marks the whole screen). Args: workers.
+void BM_Sprites(benchmark::State& state) {
+  const int w = 1280, h = 720, sprites = 800;
+  ObjectTrees trees;
+  trees.setupScreen(w, h);
+  addLayer(trees, "W0/bg", noise(w, h, 1, false), 0, 0, 0);
+  std::mt19937 rng(7);
+  std::vector<Layer*> moving;
+  for (int i = 0; i < sprites; ++i) {
+    Layer& sprite = addLayer(trees, "W0/s" + std::to_string(i), noise(8, 8, 100 + i, true),
+                             rng() % (w - 16), rng() % (h - 8), 1);
+    sprite.hasAlpha = true;
+    moving.push_back(&sprite);
+  }
+  Compositor compositor(SimdLevel::Sse2, static_cast<int>(state.range(0)));
+  int64_t frame = 0;
+  for (auto _ : state) {
+    ++frame;
+    for (Layer* sprite : moving) sprite->x += (frame & 1) ? 1 : -1;
+    markSetWholeDirty(trees.layers.top());
+    compositor.composeSet(trees.layers, trees.layers.top(), frame);
+    resetDirtyState(trees.layers);
+  }
+}
+
 // Presenter scaling of a 1280x720 set to 1920x1080. Args: bilinear, level, workers.
 void BM_Scale(benchmark::State& state) {
   const auto level = static_cast<SimdLevel>(state.range(1));
@@ -188,6 +215,7 @@ BENCHMARK(BM_PoolRoundTrip)->Arg(1)->Arg(2)->Arg(4)->ArgNames({"workers"})->UseR
 BENCHMARK(BM_Memcpy)->Apply(sizes)->ArgNames({"w", "h"})->UseRealTime();
 BENCHMARK(BM_Pixman)->Apply(pixmanArgs)->ArgNames({"w", "h", "op"})->UseRealTime();
 BENCHMARK(BM_Draw)->Apply(drawArgs)->ArgNames({"w", "h", "kind", "mode", "level", "workers"})->UseRealTime();
+BENCHMARK(BM_Sprites)->Arg(1)->Arg(2)->ArgNames({"workers"})->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoFrame)->Apply(levelWorkerArgs)->ArgNames({"level", "workers"})->UseRealTime();
 BENCHMARK(BM_Scale)->Apply(scaleArgs)->ArgNames({"bilinear", "level", "workers"})->UseRealTime();
 

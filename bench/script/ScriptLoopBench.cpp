@@ -7,10 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Engine.h"
-#include "platform/Platform.h"
-#include "script/ScriptMachine.h"
-#include "vxtool/compiler/GameCompiler.h"
+#include "ScriptFixture.h"
 
 namespace {
 
@@ -18,32 +15,8 @@ constexpr int kIterations = 100000;
 // A while loop runs its header (IF), the two assignments and the repeat (CONTINUE).
 constexpr int kInstructionsPerIteration = 4;
 
-struct ScriptFixture {
-  std::unique_ptr<vx::platform::Platform> platform;
-  std::unique_ptr<vx::Engine> engine;
-  vx::compiler::CompiledGame game;
-
-  explicit ScriptFixture(const std::string& body) {
-    vx::platform::HeadlessOptions options;
-    options.boxLog = [](std::string_view) {};
-    platform = vx::platform::createHeadlessPlatform(options);
-    engine = std::make_unique<vx::Engine>(*platform);
-    vx::compiler::Diagnostics d;
-    if (!vx::compiler::compileSingleScript(body, game, d)) throw std::runtime_error(d.text());
-    engine->script.files = [this](std::string_view name) {
-      std::string key(name);
-      for (char& c : key)
-        if (c == '\\') c = '/';
-      auto it = game.files.find(key);
-      return it == game.files.end() ? vx::script::LoadedFile{-1, {}} : vx::script::LoadedFile{0, it->second};
-    };
-    engine->process.titleCode = game.titleCode;
-    if (engine->script.loadCompiledData() != 0) throw std::runtime_error("load failed");
-  }
-};
-
 void runScript(benchmark::State& state, const std::string& body) {
-  ScriptFixture f(body);
+  vx::bench::ScriptFixture f(body);
   for (auto _ : state) f.engine->script.runFrame();
   if (f.engine->process.abortFlag) state.SkipWithError("script stopped");
   state.counters["ns_per_instruction"] = benchmark::Counter(

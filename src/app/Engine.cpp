@@ -15,7 +15,12 @@ Engine::Engine(platform::Platform& p)
       pacer(clock),
       playClocks(clock, engineLock),
       debugLog(*this),
-      script(*this) {}
+      input(p),
+      scriptInput(input),
+      script(*this) {
+  script.input = &scriptInput;
+  text.note = [this](std::string_view line) { debugLog.write(devtools::DebugLog::kFileName, false, line); };
+}
 
 Engine::~Engine() {
   // The sound thread walks the sound tree: it ends before the trees go.

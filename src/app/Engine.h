@@ -13,12 +13,16 @@
 #include "app/MessageReporter.h"
 #include "app/PlayClocks.h"
 #include "app/ProcessState.h"
+#include "app/ScriptInput.h"
 #include "resources/ResourceStore.h"
 #include "resources/Settings.h"
 #include "graphics/Compositor.h"
 #include "graphics/ObjectTrees.h"
 #include "graphics/images/ImageState.h"
+#include "graphics/text/TextSystem.h"
 #include "devtools/DebugLog.h"
+#include "save/SaveState.h"
+#include "input/Input.h"
 #include "script/ScriptMachine.h"
 
 namespace vx {
@@ -68,7 +72,14 @@ class Engine {
   // The processor compositor and its workers; made at start-up from the settings.
   std::unique_ptr<Compositor> compositor;
   images::ImageState images;
+  // Fonts, the text style slots and the rendered-character cache.
+  vx::text::TextSystem text;
   devtools::DebugLog debugLog;
+  // Waiting save blocks, memory slots and the save-file writer.
+  save::SaveState saves;
+  // Keys, mouse, joysticks and the cursor; the scripts read it through scriptInput.
+  input::Input input;
+  ScriptInput scriptInput;
   script::ScriptMachine script;
   // The sound system, made by start-up once the window exists (none before, or in
   // runs that never start up), and where it reads sound files from.

@@ -145,6 +145,8 @@ bool updateDisplayFit(Engine& engine, GameWindow& window) {
   }
   window.fit = computeDisplayFit(mode, window.logicalWidth, window.logicalHeight, clientWidth,
                                  clientHeight, engine.process.desktopWidth, engine.process.desktopHeight);
+  // The picture moves or changes size in the client area: show it again whole.
+  window.presenter.invalidate();
   GraphicsFailure failure;
   if (!window.presenter.setDisplaySize(window.fit.width, window.fit.height, &failure)) {
     reportFailure(engine.messages, failure, false);
@@ -174,6 +176,9 @@ bool presentWindows(Engine& engine) {
     GameWindow& w = engine.windows[i];
     if (w.existence != 1 || !w.shown || !w.handle) continue;
     PresentedPicture p = w.presenter.present(*engine.compositor, layerOf(w.displaySet), {});
+    // Nothing new to show: the window keeps its picture until the window system asks
+    // for it again (an expose or a resize invalidates the presenter).
+    if (p.dirty.empty()) continue;
     const platform::Rect where{w.fit.offsetX, w.fit.offsetY, w.fit.width, w.fit.height};
     if (!w.handle->present(p.picture, p.dirty, where, platform::ScaleFilter::Nearest)) return false;
   }
@@ -219,6 +224,8 @@ void handleWindowEvent(Engine& engine, const platform::Event& event) {
   using T = platform::EventType;
   int n = event.window;
   bool valid = n >= 0 && n < GameWindows::kCount;
+  // Mouse, wheel, touch and key events leave their marks for the next input polls.
+  engine.input.noteEvent(event);
   switch (event.type) {
     case T::Quit:
       closeWindow(engine, 0, false);
@@ -280,9 +287,6 @@ void handleWindowEvent(Engine& engine, const platform::Event& event) {
       // full-screen switch instead of maximising.
       if (valid && engine.settings.machine.captionDoubleClickFullscreen && !engine.windows.maximised)
         engine.windows.events.captionDoubleClick = n + 1;
-      break;
-    case T::KeyDown:
-      engine.windows.events.lastKeyDown = event.key;
       break;
     case T::DropFile: {
       // A drop replaces the previous list; folders keep their trailing separator.

@@ -23,8 +23,6 @@ struct WindowScriptEvents {
   int maximiseRequest = 0;  // window number + 1
   int closeRequest = 0;     // window number + 1
   int captionDoubleClick = 0;
-  int lastKeyDown = 0;
-  int lastMouseButton = 0;
   // The file list: the files of the last drop (the listing commands also fill it).
   // CP932 full paths, folders end in "\"; scripts may shorten the visible count.
   std::vector<std::string> fileList;

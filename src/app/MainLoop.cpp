@@ -2,6 +2,7 @@
 
 #include "app/Engine.h"
 #include "app/SoundStartup.h"
+#include "app/InputPolls.h"
 #include "platform/Platform.h"
 
 namespace vx {
@@ -45,8 +46,8 @@ int runFrame(Engine& engine, const FrameObserver& observer) {
 
   // Layer movies are not built yet: nothing to advance here.
 
-  // Input polling is not built yet; the pause follows the main window's focus.
-  engine.playClocks.updatePauseState(engine.windows.main().active);
+  // Keys, buttons and joysticks; the pause follows the main window's focus.
+  pollInputPerFrame(engine);
   soundFrame(engine);
 
   // Task passes until no task asks for another one in this frame.
@@ -82,6 +83,7 @@ void runMainLoop(Engine& engine, const FrameObserver& observer) {
       observer.beforeFrame(engine.frame.frameCounter + 1);
     pumpEvents(engine);
     if (!engine.process.runFlag) break;
+    if (!engine.process.abortFlag) pollInputPerLoop(engine);
     if (engine.process.abortFlag) {
       engine.platform.sleep(1);
     } else if (runFrame(engine, observer) != 0) {

@@ -18,6 +18,7 @@ inline constexpr int kTooManyArchives = 104130;
 inline constexpr int kTooManyPackEntries = 104140;
 inline constexpr int kDuplicatePackEntry = 104150;
 inline constexpr int kCompiledDataVersion = 105000;
+inline constexpr int kOtherTitleCode = 105010;  // the data's title code, the player's title code
 inline constexpr int kInflateFailed = 106010;
 inline constexpr int kPackOpenFailed = 901040;
 inline constexpr int kInflateBuffer = 900040;
@@ -53,6 +54,18 @@ inline constexpr int kLayerMissing = 101250;
 inline constexpr int kImageForSet = 101280;
 inline constexpr int kPathIsSet = 101293;
 inline constexpr int kPixelQueryWithoutPoint = 101295;
+inline constexpr int kExtraLayerIsSet = 101291;        // command name, path
+inline constexpr int kSwapWithRectangle = 101281;      // command name, argument name
+inline constexpr int kRotateWithRectangle = 101282;    // command name, argument name
+inline constexpr int kMosaicWithRectangle = 101283;    // command name, argument name
+inline constexpr int kShuffleWithRectangle = 101284;   // command name, argument name
+inline constexpr int kMoveWithoutSecond = 101296;      // command name, argument name
+inline constexpr int kSwapWithoutSecond = 101297;      // command name, argument name
+inline constexpr int kBlitWithoutSecond = 101298;      // command name, argument name
+
+// Text.
+inline constexpr int kFontNotMade = 102040;
+inline constexpr int kFaceAboveList = 101240;  // command name, argument name, value, list length
 
 // Windows.
 inline constexpr int kBadWindowArgument = 101310;
@@ -65,6 +78,8 @@ inline constexpr int kTooManyElements = 101100;
 inline constexpr int kElementCountNotPositive = 101110;
 inline constexpr int kKindMismatch = 101140;
 inline constexpr int kReadOnlyVariable = 101150;
+inline constexpr int kValueOutOfBounds = 101000;  // command name, argument name, value, minimum, maximum
+inline constexpr int kValueBelowMinimum = 101010; // command name, argument name, value, minimum
 inline constexpr int kArgumentOutOfRange = 101210;
 inline constexpr int kArgumentMissing = 101220;
 inline constexpr int kNoOpeningBlock = 101300;
@@ -92,6 +107,7 @@ inline constexpr int kDeleteTakePastEnd = 120120;
 inline constexpr int kInternal = 900000;
 inline constexpr int kUnknownOpcode = 900030;
 inline constexpr int kUnknownCommand = 900050;
+inline constexpr int kNotInThisBuild = 900060;  // command name: a command this build does not have
 inline constexpr int kVariableOutsideTable = 900070;
 inline constexpr int kScriptNumberOutsideList = 901030;
 

@@ -1,7 +1,12 @@
 // The processor compositor: recomposes a dirty layer set within its dirty rectangle by
 // drawing its children back to front into the set's surface (nested sets first
-// composing themselves), with the row routines of the chosen processor level, on the
-// worker pool.
+// composing themselves), with the row routines of the chosen processor level.
+//
+// The draws of one set are collected first and then run together: a small amount of
+// work runs inline on the calling thread, a large one goes to the worker pool once,
+// cut into bands of rows that each worker takes in turn and runs through every
+// collected draw. Every pixel sees the same draws in the same order as drawing one
+// layer after the other would give, so the bytes do not depend on the worker count.
 //
 // Contract: main thread only; one compose at a time. The workers read the tree's
 // records only while a compose call waits for them.
@@ -9,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "graphics/BlendTables.h"
 #include "graphics/ColourAdjust.h"
@@ -61,9 +67,17 @@ class Compositor {
   // `frameCounter` tags the adjusted copies of toned layers.
   bool composeSet(const ObjectTree& layers, ObjectNode& set, int64_t frameCounter,
                   GraphicsFailure* failure = nullptr);
+  // Sets recomposed so far (an idle game recomposes none).
+  uint64_t setsComposed() const { return setsComposed_; }
   // Recomposes the whole set at once (after a resize).
   bool composeSetNow(const ObjectTree& layers, ObjectNode& set, int64_t frameCounter,
                      GraphicsFailure* failure = nullptr);
+
+  // Work below this many pixels runs on the calling thread: a pool round trip would
+  // cost more than it saves.
+  static constexpr int64_t kInlinePixels = 48 * 1024;
+  // Moves that limit (tests: 0 sends everything to the pool, a huge value nothing).
+  void setInlinePixels(int64_t pixels) { inlinePixels_ = pixels; }
 
   // One draw of a source surface into a destination surface (also used by blits).
   // `mask` is read at the source position for the masked kinds.
@@ -73,14 +87,25 @@ class Compositor {
   void clear(LayerSurface& destination, const PixelRect& rect);
 
  private:
+  struct Batch;
   bool composeRecursive(const ObjectTree& layers, ObjectNode& setNode, const PixelRect* fromParent,
-                        int64_t frameCounter, GraphicsFailure* failure);
+                        int64_t frameCounter, GraphicsFailure* failure, size_t depth);
   bool drawChild(const ObjectTree& layers, Layer& set, ObjectNode& childNode, const PixelRect& dirty,
-                 int64_t frameCounter, GraphicsFailure* failure);
+                 int64_t frameCounter, GraphicsFailure* failure, size_t depth);
+  Batch& batchAt(size_t depth);
+  void queueDraw(Batch& batch, DrawKind kind, const RowParams& params, LayerSurface& destination,
+                 const LayerSurface& source, const LayerSurface* mask, const DrawGeometry& geometry);
+  void queueClear(Batch& batch, LayerSurface& destination, const PixelRect& rect);
+  // Runs what the batch holds and empties it; `inlineOnly` keeps it on this thread.
+  void flush(Batch& batch, bool inlineOnly = false);
 
   BlendTables tables_;
   const RowRoutineSet* routines_;
   std::unique_ptr<WorkerPool> pool_;
+  // One batch per nesting depth of sets, kept between frames for their capacity.
+  std::vector<std::unique_ptr<Batch>> batches_;
+  uint64_t setsComposed_ = 0;
+  int64_t inlinePixels_ = kInlinePixels;
 };
 
 }  // namespace vx

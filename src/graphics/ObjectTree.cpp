@@ -204,19 +204,25 @@ ObjectNode& ObjectTree::createUnder(ObjectNode& parent, std::string_view name, b
 
 void ObjectTree::link(ObjectNode& parent, ObjectNode& node) {
   node.parent = &parent;
-  // Before the first sibling with a strictly greater key: equal keys keep the order
-  // in which they were placed.
-  ObjectNode* before = parent.firstChild;
-  while (before && before->orderKey <= node.orderKey) before = before->next;
-  node.next = before;
-  node.previous = before ? before->previous : parent.lastChild;
-  (node.previous ? node.previous->next : parent.firstChild) = &node;
-  (before ? before->previous : parent.lastChild) = &node;
+  node.placement = ++placements_;
+  // After the last sibling whose key is not greater (so before the first one with a
+  // strictly greater key): equal keys keep the order in which they were placed. The
+  // search starts at the top, where new nodes usually go.
+  ObjectNode* after = parent.lastChild;
+  while (after && after->orderKey > node.orderKey) after = after->previous;
+  node.previous = after;
+  node.next = after ? after->next : parent.firstChild;
+  (node.next ? node.next->previous : parent.lastChild) = &node;
+  (after ? after->next : parent.firstChild) = &node;
   ++parent.childCount;
+  for (ChildWalk* walk : walks_)
+    if (&walk->set_ == &parent) walk->linked(node);
 }
 
 void ObjectTree::unlink(ObjectNode& node) {
   ObjectNode& parent = *node.parent;
+  for (ChildWalk* walk : walks_)
+    if (&walk->set_ == &parent) walk->unlinking(node);
   (node.previous ? node.previous->next : parent.firstChild) = node.next;
   (node.next ? node.next->previous : parent.lastChild) = node.previous;
   node.previous = node.next = nullptr;
@@ -238,10 +244,64 @@ void ObjectTree::swap(ObjectNode& a, ObjectNode& b) {
 }
 
 ObjectNode* ObjectTree::kthChild(const ObjectNode& set, int64_t k) {
-  if (k < 1 || k > set.childCount) return nullptr;
-  ObjectNode* c = set.firstChild;
-  for (int64_t i = 1; i < k && c; ++i) c = c->next;
+  const int64_t count = set.childCount;
+  if (k < 1 || k > count) return nullptr;
+  ObjectNode* c;
+  if (k <= count / 2) {
+    c = set.firstChild;
+    for (int64_t i = 1; i < k; ++i) c = c->next;
+  } else {
+    c = set.lastChild;
+    for (int64_t i = count; i > k; --i) c = c->previous;
+  }
   return c;
+}
+
+// ---- walks by position --------------------------------------------------------
+
+namespace {
+
+// Siblings stand in (order key, placement) order.
+bool comesBefore(const ObjectNode& a, const ObjectNode& b) {
+  return a.orderKey < b.orderKey || (a.orderKey == b.orderKey && a.placement < b.placement);
+}
+
+}  // namespace
+
+ChildWalk::ChildWalk(ObjectTree& tree, const ObjectNode& set)
+    : tree_(tree), set_(set), position_(set.childCount), current_(set.lastChild) {
+  tree_.walks_.push_back(this);
+}
+
+ChildWalk::~ChildWalk() {
+  auto& walks = tree_.walks_;
+  walks.erase(std::find(walks.begin(), walks.end(), this));
+}
+
+void ChildWalk::next() {
+  --position_;
+  if (current_) {
+    current_ = current_->previous;
+  } else if (position_ >= 1 && position_ == set_.childCount) {
+    // The position was past the last child; counting down has reached it again.
+    current_ = set_.lastChild;
+  }
+}
+
+// A child placed before the current one pushes it one position up: the position now
+// holds its predecessor. A child placed past the count fills the position again.
+void ChildWalk::linked(const ObjectNode& node) {
+  if (current_) {
+    if (comesBefore(node, *current_)) current_ = current_->previous;
+  } else if (position_ >= 1 && position_ == set_.childCount) {
+    current_ = set_.lastChild;
+  }
+}
+
+// The current child or one before it leaving pulls the next one down into the
+// position (none when the position is now past the last child).
+void ChildWalk::unlinking(const ObjectNode& node) {
+  if (current_ && (&node == current_ || comesBefore(node, *current_))) current_ = current_->next;
 }
 
 void ObjectTree::releaseRecord(ObjectNode& node) {

@@ -29,6 +29,7 @@ class NodeRecord {
 };
 
 struct ObjectNode;
+class ObjectTree;
 
 // Sorted hash words of a set's children with a start and a count per top byte of the
 // word, so a lookup scans the one run that can hold the name.
@@ -57,12 +58,49 @@ struct ObjectNode {
   std::unique_ptr<NodeHashIndex> index;  // made with the first child
   uint32_t childCount = 0;
   int64_t orderKey = 0;
+  // When the node took its place among its siblings (a tree-wide count). Siblings
+  // stand in (order key, placement) order, so which of two comes first is known
+  // without scanning the list.
+  uint64_t placement = 0;
   bool isSet = false;
   NodeRecord* record = nullptr;
 
   ObjectNode() = default;
   ObjectNode(const ObjectNode&) = delete;
   ObjectNode& operator=(const ObjectNode&) = delete;
+};
+
+// Visits a set's children by position, from the last (top) child down to the first:
+// the position count is taken once at the start, and each step takes whatever child
+// holds the next lower position at that moment. Children created, re-keyed or
+// removed under the set during the walk shift the positions exactly as a fresh count
+// from the first child would see them; the walk follows each change in constant time
+// instead of counting from the first child at every step.
+//
+// The walk registers itself with its tree for its lifetime. The set must outlive it
+// (ObjectTree::removeLater keeps a removed set until releaseRemoved()).
+class ChildWalk {
+ public:
+  ChildWalk(ObjectTree& tree, const ObjectNode& set);
+  ~ChildWalk();
+  ChildWalk(const ChildWalk&) = delete;
+  ChildWalk& operator=(const ChildWalk&) = delete;
+
+  bool done() const { return position_ < 1; }
+  // The child at the current position; none when the position is past the last child.
+  ObjectNode* current() const { return current_; }
+  // One position down.
+  void next();
+
+ private:
+  friend class ObjectTree;
+  void linked(const ObjectNode& node);
+  void unlinking(const ObjectNode& node);
+
+  ObjectTree& tree_;
+  const ObjectNode& set_;
+  int64_t position_;
+  ObjectNode* current_;
 };
 
 // Result of resolving a script's name against the current directory.
@@ -108,7 +146,8 @@ class ObjectTree {
   ObjectNode& createUnder(ObjectNode& parent, std::string_view name, bool isSet, int64_t orderKey);
   void reorder(ObjectNode& node, int64_t orderKey);
   void swap(ObjectNode& a, ObjectNode& b);
-  // The k-th child from the bottom, 1-based; none when k is out of range.
+  // The k-th child from the bottom, 1-based; none when k is out of range. Counts
+  // from the nearer end; a walk over every position uses ChildWalk.
   static ObjectNode* kthChild(const ObjectNode& set, int64_t k);
   // Removes the node and (for a set) everything under it, children first.
   void remove(ObjectNode& node);
@@ -138,8 +177,9 @@ class ObjectTree {
       visitBelow(*c, visit);
     }
   }
-  static void link(ObjectNode& parent, ObjectNode& node);
-  static void unlink(ObjectNode& node);
+  friend class ChildWalk;
+  void link(ObjectNode& parent, ObjectNode& node);
+  void unlink(ObjectNode& node);
   static void releaseRecord(ObjectNode& node);
   static ObjectNode* findSetChild(const ObjectNode& set, std::string_view name);
   void destroy(ObjectNode& node);
@@ -149,6 +189,8 @@ class ObjectTree {
   ObjectNode root_;
   ObjectNode* top_ = nullptr;
   std::vector<ObjectNode*> removed_;
+  uint64_t placements_ = 0;
+  std::vector<ChildWalk*> walks_;  // the walks in progress, innermost last
 };
 
 // Splits a path at "/" without taking a trail byte of a double-byte character for "/".

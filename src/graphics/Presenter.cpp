@@ -22,10 +22,12 @@ PresentedPicture Presenter::present(Compositor& compositor, const Layer* set,
       set->source->height() <= 0) {
     out.black = true;
     out.picture = {reinterpret_cast<const uint8_t*>(&blackPixel_), 1, 1, 4};
-    out.dirty = {0, 0, 1, 1};
+    if (!shownBlack_) out.dirty = {0, 0, 1, 1};
+    shownBlack_ = true;
     shownSet_ = nullptr;
     return out;
   }
+  shownBlack_ = false;
   const LayerSurface& surface = *set->source;
   const bool changed = shownSet_ != set || shownWidth_ != surface.width() ||
                        shownHeight_ != surface.height() ||

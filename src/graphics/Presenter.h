@@ -19,7 +19,9 @@ namespace vx {
 
 struct PresentedPicture {
   platform::PictureView picture;
-  platform::Rect dirty;  // area of the picture to refresh; empty when nothing changed
+  // Area of the picture to refresh; empty when nothing changed since the last present
+  // (the window then need not be presented at all).
+  platform::Rect dirty;
   bool black = false;    // no set (or a hidden one): the window shows black
 };
 
@@ -31,7 +33,10 @@ class Presenter {
   int displayWidth() const { return displayWidth_; }
   int displayHeight() const { return displayHeight_; }
   // Asks for a full refresh at the next present (paint requests, a new display set).
-  void invalidate() { shownSet_ = nullptr; }
+  void invalidate() {
+    shownSet_ = nullptr;
+    shownBlack_ = false;
+  }
 
   PresentedPicture present(Compositor& compositor, const Layer* set, const ScaleOptions& options);
 
@@ -42,6 +47,7 @@ class Presenter {
   const Layer* shownSet_ = nullptr;
   int shownWidth_ = 0, shownHeight_ = 0;
   ScaleOptions shownOptions_;
+  bool shownBlack_ = false;  // black was presented and nothing asked for it again
   uint32_t blackPixel_ = 0xFF000000u;
 };
 

@@ -15,60 +15,68 @@ int WorkerPool::threadCountFor(int processors, bool multithreading) {
 std::unique_ptr<WorkerPool> WorkerPool::start(int threadCount, GraphicsFailure* failure) {
   std::unique_ptr<WorkerPool> pool(new WorkerPool);
   threadCount = std::clamp(threadCount, 1, kMaxThreads);
+  // Every record exists before the first thread runs: a worker reads the count.
+  for (int i = 0; i < threadCount; ++i) pool->workers_.push_back(std::make_unique<Worker>());
   for (int i = 0; i < threadCount; ++i) {
-    auto worker = std::make_unique<Worker>();
-    Worker& w = *worker;
-    w.job.workerIndex = i;
     try {
-      w.thread = std::thread([&pool = *pool, &w] { pool.loop(w); });
+      pool->workers_[i]->thread = std::thread([&pool = *pool, i] { pool.loop(i); });
     } catch (const std::system_error&) {
       if (failure)
         failure->boxText =
             sjis::fromUtf8("[エラー]\n\nスレッドが起動できませんでした。").value_or("");
-      return nullptr;  // the destructor stops the workers already running
+      pool->workers_.resize(i);  // the destructor stops the workers already running
+      return nullptr;
     }
-    pool->workers_.push_back(std::move(worker));
   }
   return pool;
 }
 
 WorkerPool::~WorkerPool() {
-  stopping_.store(true);
-  for (auto& w : workers_) w->start.release();
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  posted_.notify_all();
   for (auto& w : workers_)
     if (w->thread.joinable()) w->thread.join();
 }
 
-void WorkerPool::loop(Worker& w) {
+void WorkerPool::loop(int index) {
+  Worker& self = *workers_[index];
+  const int64_t n = threadCount();
+  uint64_t seen = 0;
   for (;;) {
-    w.start.acquire();
-    (void)w.done.try_acquire();  // reset: the poster waits for the next release
-    const Job job = w.job;
-    w.accepted.release();
-    if (stopping_.load()) {
-      w.done.release();
-      return;
+    Job job;
+    {
+      std::unique_lock lock(mutex_);
+      posted_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+      if (stopping_) return;
+      seen = generation_;
+      job = job_;
     }
-    if (job.work && job.endRow > job.firstRow)
-      job.work(job.context, job.firstRow, job.endRow, job.workerIndex);
-    w.jobs.fetch_add(1);
-    w.done.release();
+    const int first = static_cast<int>(int64_t{index} * job.rows / n);
+    const int end = static_cast<int>(int64_t{index + 1} * job.rows / n);
+    if (job.work && end > first) job.work(job.context, first, end, index);
+    self.jobs.fetch_add(1, std::memory_order_relaxed);
+    bool last;
+    {
+      std::lock_guard lock(mutex_);
+      last = --pending_ == 0;
+    }
+    if (last) finished_.notify_one();
   }
 }
 
 void WorkerPool::run(JobCode code, int rows, Work work, const void* context) {
-  const int n = threadCount();
-  for (int i = 0; i < n; ++i) {
-    Worker& w = *workers_[i];
-    w.job.code = code;
-    w.job.firstRow = static_cast<int>(int64_t{i} * rows / n);
-    w.job.endRow = static_cast<int>(int64_t{i + 1} * rows / n);
-    w.job.work = work;
-    w.job.context = context;
-    w.start.release();
-    w.accepted.acquire();
+  {
+    std::lock_guard lock(mutex_);
+    job_ = Job{code, rows, work, context};
+    pending_ = threadCount();
+    ++generation_;
   }
-  for (int i = 0; i < n; ++i) workers_[i]->done.acquire();
+  posted_.notify_all();
+  std::unique_lock lock(mutex_);
+  finished_.wait(lock, [&] { return pending_ == 0; });
 }
 
 }  // namespace vx

@@ -1,18 +1,20 @@
 // The pool of worker threads that take row slices of composition, decoding and
-// resampling work. Each worker has three signals — start, accepted, done — and one
-// job record. The posting thread fills a worker's record, signals start and waits for
-// accepted (so the record is taken before the next one is written), then waits for
-// every worker's done. It does no row work itself; even a one-thread pool runs every
-// job on its worker.
+// resampling work. The posting thread publishes one job for all workers at once and
+// blocks until the last of them reports it done; each worker takes its own slice of
+// the rows. The posting thread does no row work itself: even a one-thread pool runs
+// every job on its worker (callers that want small work done inline do it before
+// posting).
 //
 // Contract: run() is called from one thread at a time (the main thread); work
-// functions must touch only their rows. Waits block on semaphores; nothing spins.
+// functions must touch only their rows. Waits block on a condition variable (a futex
+// underneath); nothing spins or yields in a loop.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <semaphore>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -31,6 +33,8 @@ enum class JobCode : int {
   DrawOpaqueMasked = 102,
   DrawAlpha = 103,
   DrawAlphaMasked = 104,
+  // Bands of a set's rows, each through every draw of one compose.
+  ComposeBands = 110,
   ImagePart = 1000,
 };
 
@@ -54,31 +58,33 @@ class WorkerPool {
   void run(JobCode code, int rows, Work work, const void* context);
 
   // Jobs each worker has run, and the thread ids (for tests and statistics).
-  uint64_t jobsRun(int worker) const { return workers_[worker]->jobs.load(); }
+  uint64_t jobsRun(int worker) const { return workers_[worker]->jobs.load(std::memory_order_relaxed); }
   std::thread::id threadId(int worker) const { return workers_[worker]->thread.get_id(); }
 
  private:
   struct Job {
-    int workerIndex = 0;
     JobCode code = JobCode::DrawOpaque;
-    int firstRow = 0;
-    int endRow = 0;
+    int rows = 0;
     Work work = nullptr;
     const void* context = nullptr;
   };
   struct Worker {
     std::thread thread;
-    std::binary_semaphore start{0};
-    std::binary_semaphore accepted{0};
-    std::binary_semaphore done{1};
-    Job job;
     std::atomic<uint64_t> jobs{0};
   };
   WorkerPool() = default;
-  void loop(Worker& worker);
+  void loop(int index);
 
   std::vector<std::unique_ptr<Worker>> workers_;
-  std::atomic<bool> stopping_{false};
+  // Guards everything below. A job is published by bumping `generation_`; the worker
+  // that brings `pending_` to zero wakes the poster.
+  std::mutex mutex_;
+  std::condition_variable posted_;
+  std::condition_variable finished_;
+  Job job_;
+  uint64_t generation_ = 0;
+  int pending_ = 0;
+  bool stopping_ = false;
 };
 
 }  // namespace vx

@@ -2,9 +2,20 @@
 
 namespace vx::platform {
 
-BoxAnswer defaultAnswer(BoxButtons buttons) {
-  return buttons == BoxButtons::YesNo || buttons == BoxButtons::YesNoCancel ? BoxAnswer::Yes
-                                                                             : BoxAnswer::Ok;
+std::vector<BoxAnswer> boxButtons(BoxButtons buttons) {
+  switch (buttons) {
+    case BoxButtons::Ok: return {BoxAnswer::Ok};
+    case BoxButtons::OkCancel: return {BoxAnswer::Ok, BoxAnswer::Cancel};
+    case BoxButtons::YesNo: return {BoxAnswer::Yes, BoxAnswer::No};
+    case BoxButtons::YesNoCancel: return {BoxAnswer::Yes, BoxAnswer::No, BoxAnswer::Cancel};
+  }
+  return {BoxAnswer::Ok};
+}
+
+BoxAnswer defaultAnswer(BoxButtons buttons, int defaultButton) {
+  std::vector<BoxAnswer> offered = boxButtons(buttons);
+  bool valid = defaultButton >= 1 && size_t(defaultButton) <= offered.size();
+  return offered[valid ? size_t(defaultButton - 1) : 0];
 }
 
 bool offersAnswer(BoxButtons buttons, BoxAnswer answer) {

@@ -4,13 +4,17 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Platform.h"
 
 namespace vx::platform {
 
-// The answer of a box closed with Enter: Ok for Ok/OkCancel, Yes for YesNo/YesNoCancel.
-BoxAnswer defaultAnswer(BoxButtons buttons);
+// The buttons of a box from left to right.
+std::vector<BoxAnswer> boxButtons(BoxButtons buttons);
+// The answer of a box closed with Enter: its default button (1 ... 3), the first
+// button (Ok or Yes) when there is no such button.
+BoxAnswer defaultAnswer(BoxButtons buttons, int defaultButton = 1);
 // Whether a box with these buttons offers that answer.
 bool offersAnswer(BoxButtons buttons, BoxAnswer answer);
 std::string_view answerName(BoxAnswer answer);

@@ -67,6 +67,18 @@ enum class EventType : uint8_t {
   // A left click on a draggable point (setDragTest) started a window move; the click
   // itself is not delivered.
   WindowDragStarted,
+  // A finger touched the window at x, y (client coordinates). Backends do not turn
+  // touches into mouse buttons themselves: the engine counts a touch as a left click.
+  Touch,
+  // Joystick changes scripted for the headless backend (key = device 0 ... 15); the
+  // engine reads joysticks by polling readJoystick and ignores these.
+  JoystickAxis,        // button = axis (0 x, 1 y), x = position 0 ... 65535
+  JoystickHat,         // x = the hat's direction bits (1 up, 2 right, 4 down, 8 left)
+  JoystickButtonDown,  // button = 1 ... 32
+  JoystickButtonUp,
+  // Headless only: appends an answer for a later box (key = BoxAnswer) or, with text
+  // set, the text entered into a later input dialog.
+  AnswerQueued,
 };
 
 struct Event {
@@ -88,6 +100,27 @@ enum class BoxIcon : uint8_t { None, Information, Warning, Error, Question };
 enum class BoxAnswer : uint8_t { Ok, Cancel, Yes, No };
 
 enum class ErrorDialogChoice : uint8_t { End, Edit };
+
+// One queued answer of the headless backend: a button, or the text entered into an
+// input dialog.
+struct BoxReply {
+  BoxReply(BoxAnswer button = BoxAnswer::Ok) : answer(button) {}  // NOLINT: answers convert
+  static BoxReply entered(std::string text) {
+    BoxReply reply;
+    reply.text = std::move(text);
+    return reply;
+  }
+  BoxAnswer answer;
+  std::optional<std::string> text;  // UTF-8
+};
+
+// A one-line text entry with a single OK button, drawn in the game window.
+struct InputDialogRequest {
+  std::string caption;  // UTF-8
+  std::string prompt;   // UTF-8
+  std::string text;     // pre-filled entry, UTF-8
+  int maxCharacters = 0;  // 0: no limit
+};
 
 struct ErrorDialogRequest {
   std::string caption;  // UTF-8
@@ -207,6 +240,24 @@ class ChildProcess {
 // (16, 17, 18) and the left/right key (160 ... 165).
 using KeyboardState = std::array<uint8_t, 256>;
 
+// One joystick as the scripts see it: two axes 0 ... 65535 whose centre is exactly
+// 32767, and up to 32 buttons (bit n = button n + 1).
+struct JoystickReading {
+  static constexpr uint32_t kCentre = 32767;
+  static constexpr uint32_t kMaximum = 65535;
+  uint32_t x = kCentre;
+  uint32_t y = kCentre;
+  uint32_t buttons = 0;
+};
+constexpr int kMaxJoysticks = 16;
+
+// Physical memory of the machine.
+struct MemoryStatus {
+  uint64_t totalBytes = 0;
+  uint64_t availableBytes = 0;
+  uint32_t loadPercent = 0;  // 0 ... 100: the share in use
+};
+
 // Shapes of the system cursor; the value is the cursor command's shape number
 // (1 text beam ... 13 help), 0 the standard arrow.
 enum class SystemCursor : uint8_t {
@@ -250,8 +301,12 @@ class Platform {
   virtual void sleep(uint32_t milliseconds) = 0;
 
   // Boxes and dialogs (modal; frames do not run while they are open).
+  // defaultButton 1 ... 3 is the button Enter presses (others: the first).
   virtual BoxAnswer showMessageBox(std::string_view captionUtf8, std::string_view textUtf8,
-                                   BoxButtons buttons, BoxIcon icon) = 0;
+                                   BoxButtons buttons, BoxIcon icon, int defaultButton = 1) = 0;
+  // Modal text entry answered with OK: the entered text (UTF-8). It cannot be
+  // cancelled; the cursor is shown while it is open.
+  virtual std::string showInputDialog(const InputDialogRequest& request) { return request.text; }
   virtual ErrorDialogChoice showErrorDialog(const ErrorDialogRequest& request) = 0;
 
   // Clipboard text (UTF-8).
@@ -268,6 +323,18 @@ class Platform {
   // (every key reads as up until pressed again).
   virtual void keyboardState(KeyboardState& state) { state.fill(0); }
   virtual void resetKeyboardState() {}
+
+  // Joysticks and game controllers. Devices keep their number (0 ... 15) while they
+  // stay plugged in; a new one takes the lowest free number. joystickCount() is one
+  // more than the highest number in use (0: none); the first call opens the devices.
+  virtual int joystickCount() { return 0; }
+  // False when no device has that number (or it could not be read).
+  virtual bool readJoystick(int /*device*/, JoystickReading& reading) {
+    reading = JoystickReading{};
+    return false;
+  }
+
+  virtual MemoryStatus memoryStatus() { return {}; }
 
   // Single-instance locks: nullptr when another process holds the lock (or it
   // cannot be created).
@@ -319,8 +386,9 @@ struct HeadlessPaths {
 struct HeadlessOptions {
   uint32_t startTicks = 0;
   HeadlessPaths paths;
-  // Answers for message boxes, in order; when empty, the default button is taken.
-  std::vector<BoxAnswer> boxAnswers;
+  // Answers for message boxes and input dialogs, in order; when empty, boxes take
+  // their default button and input dialogs their pre-filled text.
+  std::vector<BoxReply> boxAnswers;
   ErrorDialogChoice errorDialogAnswer = ErrorDialogChoice::End;
   // Where boxes are written (UTF-8); nullptr: standard error.
   std::function<void(std::string_view)> boxLog;
@@ -357,6 +425,8 @@ struct HeadlessWindowState {
   int iconWidth = 0, iconHeight = 0;
   int dragStarts = 0;  // moves started by the drag test
   bool hasDragTest = false;
+  int presentCount = 0;          // pictures presented so far
+  int64_t uploadedPixels = 0;    // pixels copied from presented pictures so far
 };
 
 // The headless backend's extra controls, used by the runner and by tests.
@@ -365,6 +435,8 @@ class HeadlessControl {
   virtual ~HeadlessControl() = default;
   // Events queued for delivery by pollEvent (the input script feeds this each frame).
   virtual void queueEvent(const Event& event) = 0;
+  // Appends an answer for a later box or input dialog.
+  virtual void queueAnswer(const BoxReply& reply) = 0;
   // Advances the virtual clock without sleeping (time spent working).
   virtual void advance(uint32_t milliseconds) = 0;
   // The last picture presented in a window (scaled as shown), B, G, R, A.

@@ -5,6 +5,10 @@
 #include "audio/commands/SoundCommands.h"
 #include "graphics/commands/ImageCommands.h"
 #include "graphics/commands/LayerCommands.h"
+#include "input/commands/InputCommands.h"
+#include "graphics/commands/LayerDrawCommand.h"
+#include "graphics/commands/TextStyleCommands.h"
+#include "save/commands/SaveCommands.h"
 #include "script/ScriptMachine.h"
 #include "script/commands/Commands.h"
 
@@ -19,7 +23,7 @@ using namespace commands;
 constexpr std::array<HandlerBinding, kCommandSlots> kHandlers{{
     {0, "", noOperation},
     {1, "LAYER", layerCommand},
-    {2, "LAYER_DRAW", notYetAvailable},
+    {2, "LAYER_DRAW", graphics::layerDraw},
     {3, "LAYER_DELETE", layerDelete},
     {4, "LAYER_INFO", layerInfo},
     {5, "CLIPBOARD_SET", notYetAvailable},
@@ -29,7 +33,8 @@ constexpr std::array<HandlerBinding, kCommandSlots> kHandlers{{
     {9, "", noOperation},
     {10, "MESSAGE_BOX", messageBox},
     {11, "ELSE", elseBranch},
-    {12, "MODEL_CONTROL", notYetAvailable},
+    // No layer has a model player here, and such a layer ignores the command.
+    {12, "MODEL_CONTROL", bindOnly},
     {13, "EXIT", exitRun},
     {14, "COMMAND_OPTIONS", commandOptions},
     {15, "", bindOnly},
@@ -43,8 +48,8 @@ constexpr std::array<HandlerBinding, kCommandSlots> kHandlers{{
     {23, "FLASH_CLOSE", notYetAvailable},
     {24, "FLASH_INFO", notYetAvailable},
     {25, "DIM_REAL", dimReal},
-    {26, "TEXT_STYLE", notYetAvailable},
-    {27, "TEXT_INFO", notYetAvailable},
+    {26, "TEXT_STYLE", graphics::textStyle},
+    {27, "TEXT_INFO", graphics::textInfo},
     {28, "FRAME_RATE", notYetAvailable},
     {29, "", unknownCommand},
     {30, "", unknownCommand},
@@ -66,12 +71,12 @@ constexpr std::array<HandlerBinding, kCommandSlots> kHandlers{{
     {46, "BREAK", breakBlocks},
     {47, "CONTINUE", continueBlock},
     {48, "END", endBlock},
-    {49, "INPUT_SWITCH", notYetAvailable},
+    {49, "INPUT_SWITCH", inputSwitch},
     {50, "DIM", dimInteger},
     {51, "", noOperation},
     {52, "LABEL_EXISTS", labelExists},
     {53, "LET", let},
-    {54, "LOAD", notYetAvailable},
+    {54, "LOAD", save_commands::loadCommand},
     {55, "LOOP", loopStart},
     {56, "LOOP_BREAK", loopBreak},
     {57, "LOOP_CONTINUE", loopContinue},
@@ -86,7 +91,7 @@ constexpr std::array<HandlerBinding, kCommandSlots> kHandlers{{
     {66, "", bindOnly},
     {67, "", bindOnly},
     {68, "", bindOnly},
-    {69, "MOUSE_CURSOR", notYetAvailable},
+    {69, "MOUSE_CURSOR", mouseCursor},
     {70, "MOVIE", notYetAvailable},
     {71, "MOVIE_CLOSE", notYetAvailable},
     {72, "MOVIE_INFO", notYetAvailable},
@@ -103,8 +108,8 @@ constexpr std::array<HandlerBinding, kCommandSlots> kHandlers{{
     {83, "", noOperation},
     {84, "", noOperation},
     {85, "", unknownCommand},
-    {86, "SAVE", notYetAvailable},
-    {87, "SAVE_CLEAR", notYetAvailable},
+    {86, "SAVE", save_commands::saveCommand},
+    {87, "SAVE_CLEAR", save_commands::saveClear},
     {88, "", bindOnly},
     {89, "SOUND", soundCommand},
     {90, "SOUND_DELETE", soundDelete},

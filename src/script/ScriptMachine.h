@@ -27,6 +27,7 @@
 #include "script/CompiledScript.h"
 #include "script/Evaluator.h"
 #include "script/HostValues.h"
+#include "script/InputView.h"
 #include "script/LabelTable.h"
 #include "script/MessageBuffer.h"
 #include "script/TaskTree.h"
@@ -95,6 +96,8 @@ class ScriptMachine {
   RunState run;
   MessageBuffer messageBuffer;
   HostValues host;
+  // Keys and mouse, owned by the input subsystem; the engine sets it.
+  InputView* input = nullptr;
   std::array<uint8_t, kCommandSlots> commandOptions{};
   Mt19937 random;
   // The variable definitions, kept for per-script initialisation and resets.

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 
 #include "app/Engine.h"
+#include "base/LocalTime.h"
 #include "platform/Platform.h"
 #include "resources/FileLayer.h"
 #include "script/ScriptMachine.h"
@@ -35,16 +35,21 @@ size_t copyOut(std::string_view text, char* out, size_t capacity) {
   return n;
 }
 
-int joystickKey(int j, int offset) { return 384 + 36 * j + offset; }
+constexpr int kJoysticks = 16;
+constexpr int kJoystickButtons = 32;
+int joystickKey(int64_t j, int64_t offset) { return static_cast<int>(384 + 36 * j + offset); }
+bool isJoystick(int64_t e) { return e >= 0 && e < kJoysticks; }
+bool isJoystickButton(int64_t e) { return e >= 0 && e < kJoysticks * kJoystickButtons; }
+int joystickButtonKey(int64_t e) { return joystickKey(e / kJoystickButtons, 4 + e % kJoystickButtons); }
 
 // Key numbers named by the system variables: -1 when the number names no key.
 int keyNumberFor(const ScriptMachine& m, int64_t n, int64_t e, bool forWrite) {
-  if (n == 144) return e >= 1 && e < 256 ? static_cast<int>(e) : -1;
-  if (n >= 147 && n <= 275) return m.commands.keyNames()[n - 147 < 256 ? n - 147 : 0];
-  if (n >= 276 && n <= 279) return e >= 0 && e < 4 ? joystickKey(static_cast<int>(e), static_cast<int>(n - 276)) : -1;
-  if (n == 280 || n == 414) return e >= 0 && e < 128 ? joystickKey(static_cast<int>(e / 32), 4 + static_cast<int>(e % 32)) : -1;
+  if (n == 144) return e >= 1 && e < InputView::kKeyCount ? static_cast<int>(e) : -1;
+  if (n >= 147 && n <= 275) return m.commands.keyNames()[n - 147];
+  if (n >= 276 && n <= 279) return isJoystick(e) ? joystickKey(e, n - 276) : -1;
+  if (n == 280 || n == 414) return isJoystickButton(e) ? joystickButtonKey(e) : -1;
   if (n >= 281 && n <= (forWrite ? 409 : 408)) return m.commands.keyNames()[n - 281];
-  if (n >= 410 && n <= 413) return e >= 0 && e < 4 ? joystickKey(static_cast<int>(e), static_cast<int>(n - 410)) : -1;
+  if (n >= 410 && n <= 413) return isJoystick(e) ? joystickKey(e, n - 410) : -1;
   return -1;
 }
 
@@ -57,28 +62,24 @@ int64_t ScriptMachine::readSystemInteger(int64_t n, int64_t e) {
   ScriptTask* task = run.currentTask;
   auto received = [&]() -> const CallValues* { return task ? &task->frame(task->callDepth).received : nullptr; };
   auto returned = [&]() -> const CallValues* { return task ? &task->frame(task->callDepth).returned : nullptr; };
-  auto given = [&](const CallValues* v, const std::array<uint8_t, kTaskParameters>& flags) -> int64_t {
-    return v && inRange(e, flags.size()) ? flags[e] : 0;
+  using GivenFlags = std::array<uint8_t, kCallValueSlots> CallValues::*;
+  auto given = [&](const CallValues* v, GivenFlags flags) -> int64_t {
+    return v && inRange(e, kCallValueSlots) ? (v->*flags)[e] : 0;
   };
   switch (n) {
-    case 0: {
-      if (e >= 8 && e < 16) return host.startTime[e];
+    case 0:
+      if (e >= 8 && e < 16) return engine.process.startTime[e - 8];
       if (e < 0 || e >= 8) return 0;
-      auto now = std::chrono::system_clock::now();
-      std::time_t t = std::chrono::system_clock::to_time_t(now);
-      std::tm* local = std::localtime(&t);
-      if (!local) return 0;
-      int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-      const int64_t fields[8] = {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday, local->tm_wday,
-                                 local->tm_hour,        local->tm_min,     local->tm_sec,  ms};
-      return fields[e];
-    }
+      return localDateTime(std::chrono::system_clock::now())[e];
     case 1:
       if (e == 0) return engine.platform.ticks();
       return e >= 1 && e <= 4 ? int64_t{engine.playClocks.readClock(static_cast<int>(e - 1))} : 0;
     case 2: return engine.process.osGeneration;
     case 3: return host.directXVersion;
     case 4: return host.soundWorks ? 1 : 0;
+    case 5: return static_cast<int64_t>(engine.platform.memoryStatus().totalBytes);
+    case 6: return engine.platform.memoryStatus().loadPercent;
+    case 7: return static_cast<int64_t>(engine.platform.memoryStatus().availableBytes);
     case 9: return engine.process.directoryNotWritable ? 1 : 0;
     case 11: return run.debugMode ? 1 : 0;
     case 13: {
@@ -101,28 +102,28 @@ int64_t ScriptMachine::readSystemInteger(int64_t n, int64_t e) {
     }
     case 53: {
       const CallValues* v = received();
-      return v && e >= 0 && e <= v->integerCount && e < kTaskParameters ? v->integers[e] : 0;
+      return v && e >= 0 && e <= v->integerCount && e < kCallValueSlots ? v->integers[e] : 0;
     }
     case 56: {
       const CallValues* v = received();
-      if (!v || !inRange(e, kTaskParameters)) return 0;
+      if (!v || !inRange(e, kCallValueSlots)) return 0;
       return (v->integerGiven[e] | v->realGiven[e] | v->stringGiven[e]) ? 1 : 0;
     }
-    case 57: return given(received(), received() ? received()->integerGiven : std::array<uint8_t, kTaskParameters>{});
-    case 58: return given(received(), received() ? received()->realGiven : std::array<uint8_t, kTaskParameters>{});
-    case 59: return given(received(), received() ? received()->stringGiven : std::array<uint8_t, kTaskParameters>{});
+    case 57: return given(received(), &CallValues::integerGiven);
+    case 58: return given(received(), &CallValues::realGiven);
+    case 59: return given(received(), &CallValues::stringGiven);
     case 60: {
       const CallValues* v = returned();
-      return v && inRange(e, kTaskParameters) ? v->integers[e] : 0;
+      return v && inRange(e, kCallValueSlots) ? v->integers[e] : 0;
     }
     case 63: {
       const CallValues* v = returned();
-      if (!v || !inRange(e, kTaskParameters)) return 0;
+      if (!v || !inRange(e, kCallValueSlots)) return 0;
       return (v->integerGiven[e] | v->realGiven[e] | v->stringGiven[e]) ? 1 : 0;
     }
-    case 64: return given(returned(), returned() ? returned()->integerGiven : std::array<uint8_t, kTaskParameters>{});
-    case 65: return given(returned(), returned() ? returned()->realGiven : std::array<uint8_t, kTaskParameters>{});
-    case 66: return given(returned(), returned() ? returned()->stringGiven : std::array<uint8_t, kTaskParameters>{});
+    case 64: return given(returned(), &CallValues::integerGiven);
+    case 65: return given(returned(), &CallValues::realGiven);
+    case 66: return given(returned(), &CallValues::stringGiven);
     case 67: return task && inRange(e, kTaskParameters) ? task->integerParameters[e] : 0;
     case 70: {
       Dereference d = split(e);
@@ -147,22 +148,21 @@ int64_t ScriptMachine::readSystemInteger(int64_t n, int64_t e) {
     case 124: return scripts.headerValue;
     case 126: return static_cast<int64_t>(tasks.root().childCount);
     case 132: return engine.windows.events.lastMenuCommand;
-    case 133: return host.mouseX[0];
-    case 134: return host.mouseX[0];
-    case 135: case 136: case 137: return host.mouseX[n - 134];
-    case 138: case 139: return host.mouseY[0];
-    case 140: case 141: case 142: return host.mouseY[n - 139];
-    case 145: return engine.windows.events.lastKeyDown;
-    case 146: return engine.windows.events.lastMouseButton;
+    case 133: case 134: return input->mouseX(0);
+    case 135: case 136: case 137: return input->mouseX(static_cast<int>(n - 134));
+    case 138: case 139: return input->mouseY(0);
+    case 140: case 141: case 142: return input->mouseY(static_cast<int>(n - 139));
+    case 145: return input->lastKeyDown();
+    case 146: return input->lastMouseButton();
     default: break;
   }
-  if (n >= 543 && n <= 546) return e >= 0 && e < 4 ? joystickKey(static_cast<int>(e), static_cast<int>(n - 543)) : 0;
-  if (n == 547) return e >= 0 && e < 128 ? joystickKey(static_cast<int>(e / 32), 4 + static_cast<int>(e % 32)) : 0;
+  if (n >= 543 && n <= 546) return isJoystick(e) ? joystickKey(e, n - 543) : 0;
+  if (n == 547) return isJoystickButton(e) ? joystickButtonKey(e) : 0;
   if (n >= 415 && n <= 542) return commands.keyNames()[n - 415];
   if (isCounterVariable(n) || isPressVariable(n)) {
     int key = keyNumberFor(*this, n, e, false);
-    if (key < 0 || key >= kKeyNumbers) return 0;
-    return isCounterVariable(n) ? host.keyCounters[key] : host.keyPresses[key];
+    if (key < 0 || key >= InputView::kKeyCount) return 0;
+    return isCounterVariable(n) ? input->keyCounter(key) : input->pressCount(key);
   }
   return 0;
 }
@@ -181,11 +181,11 @@ double ScriptMachine::readSystemReal(int64_t n, int64_t e) {
       return 0.0;
     }
     case 54: {
-      if (!task || !inRange(e, kTaskParameters)) return 0.0;
+      if (!task || !inRange(e, kCallValueSlots)) return 0.0;
       const CallValues& v = task->frame(task->callDepth).received;
       return e <= v.realCount ? v.reals[e] : 0.0;
     }
-    case 61: return task && inRange(e, kTaskParameters) ? task->frame(task->callDepth).returned.reals[e] : 0.0;
+    case 61: return task && inRange(e, kCallValueSlots) ? task->frame(task->callDepth).returned.reals[e] : 0.0;
     case 68: return task && inRange(e, kTaskParameters) ? task->realParameters[e] : 0.0;
     default: return 0.0;
   }
@@ -213,11 +213,11 @@ size_t ScriptMachine::readSystemString(int64_t n, int64_t e, char* out, size_t c
       return copyOut(v->strings[d.element], out, capacity);
     }
     case 55: {
-      if (!task || !inRange(e, kTaskParameters)) return 0;
+      if (!task || !inRange(e, kCallValueSlots)) return 0;
       const CallValues& v = task->frame(task->callDepth).received;
       return e <= v.stringCount ? copyOut(v.strings[e], out, capacity) : 0;
     }
-    case 62: return task && inRange(e, kTaskParameters) ? copyOut(task->frame(task->callDepth).returned.strings[e], out, capacity) : 0;
+    case 62: return task && inRange(e, kCallValueSlots) ? copyOut(task->frame(task->callDepth).returned.strings[e], out, capacity) : 0;
     case 69: return task && inRange(e, kTaskParameters) ? copyOut(task->stringParameters[e], out, capacity) : 0;
     case 103: return copyOut(engine.process.gameDirectory, out, capacity);
     case 104: return copyOut(engine.process.dataDirectory, out, capacity);
@@ -261,7 +261,7 @@ int ScriptMachine::writeSystemInteger(int64_t n, int64_t e, int64_t value, uint8
     case 53: {
       if (!task) return 0;
       CallValues& v = task->frame(task->callDepth).received;
-      if (e >= 1 && e <= v.integerCount && e < kTaskParameters) applyIntegerOperator(v.integers[e], value, op);
+      if (e >= 1 && e <= v.integerCount && e < kCallValueSlots) applyIntegerOperator(v.integers[e], value, op);
       return 0;
     }
     case 117: engine.windows.events.maximiseRequest = static_cast<int>(value); return 0;
@@ -269,22 +269,18 @@ int ScriptMachine::writeSystemInteger(int64_t n, int64_t e, int64_t value, uint8
     case 119: engine.windows.events.closeRequest = static_cast<int>(value); return 0;
     case 120: engine.windows.events.captionDoubleClick = static_cast<int>(value); return 0;
     case 132: engine.windows.events.lastMenuCommand = static_cast<int>(value); return 0;
-    case 145: engine.windows.events.lastKeyDown = static_cast<int>(value); return 0;
-    case 146: engine.windows.events.lastMouseButton = static_cast<int>(value); return 0;
+    case 145: input->setLastKeyDown(value); return 0;
+    case 146: input->setLastMouseButton(value); return 0;
     default: break;
   }
   if ((n == 144 && e >= 1) || (n >= 147 && n <= 280)) {
     int key = keyNumberFor(*this, n, e, true);
-    if (key >= 0 && key < kKeyNumbers) {
-      // A counter is only kept when it agrees with the key's state.
-      bool down = host.keyDown[key];
-      host.keyCounters[key] = (down && value > 0) || (!down && value < 0) ? value : 0;
-    }
+    if (key >= 0 && key < InputView::kKeyCount) input->writeKeyCounter(key, value);
     return 0;
   }
   if (n >= 281 && n <= 414) {
     int key = keyNumberFor(*this, n, e, true);
-    if (key >= 0 && key < kKeyNumbers) host.keyPresses[key] = value;
+    if (key >= 0 && key < InputView::kKeyCount) input->writePressCount(key, value);
     return 0;
   }
   return reportError(msg::kReadOnlyVariable, {n});
@@ -302,7 +298,7 @@ int ScriptMachine::writeSystemReal(int64_t n, int64_t e, double value, uint8_t o
   }
   if (n == 54 && task) {
     CallValues& v = task->frame(task->callDepth).received;
-    if (e >= 1 && e <= v.realCount && e < kTaskParameters && op <= 4) applyRealOperator(v.reals[e], value, op);
+    if (e >= 1 && e <= v.realCount && e < kCallValueSlots && op <= 4) applyRealOperator(v.reals[e], value, op);
   }
   return 0;
 }

@@ -13,7 +13,7 @@ namespace {
 // The debug stop: a developer moves the mouse through all four screen corners to end
 // a script that loops without yielding.
 void checkCorners(ScriptMachine& m) {
-  int64_t x = m.host.mouseX[0], y = m.host.mouseY[0];
+  int64_t x = m.input->mouseX(0), y = m.input->mouseY(0);
   int64_t w = m.engine.windows.main().logicalWidth, h = m.engine.windows.main().logicalHeight;
   if (x <= 8 && y <= 8) m.run.cornerFlags |= 1;
   else if (x <= 8 && y >= h - 9) m.run.cornerFlags |= 2;
@@ -46,9 +46,11 @@ int ScriptMachine::runFrame() {
 }
 
 int ScriptMachine::runTasks(TaskNode& node) {
-  const int64_t n = node.childCount;
-  for (int64_t k = n; k >= 1; --k) {
-    TaskNode* child = TaskTree::child(node, k);
+  // By position, from the child count at the start down to 1: a task started or ended
+  // by a handler shifts the positions still to come, and a position past the last
+  // child is skipped. The walk keeps its place through such changes in constant time.
+  for (ChildWalk walk(tasks.objects(), node); !walk.done(); walk.next()) {
+    TaskNode* child = walk.current();
     if (!child) continue;
     if (run.rerunRequest == 0 && run.resumeKey != 0) {
       if (child->orderKey > run.resumeKey) continue;

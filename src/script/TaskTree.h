@@ -41,8 +41,8 @@ class TaskTree {
   void end(TaskNode& node) { tree_.removeLater(node); }
   void releaseEnded() { tree_.releaseRemoved(); }
 
-  // The k-th child (1 = first in key order), nullptr when k is beyond the count.
-  static TaskNode* child(const TaskNode& set, int64_t k) { return ObjectTree::kthChild(set, k); }
+  // The object tree underneath (a pass walks it with a ChildWalk).
+  ObjectTree& objects() { return tree_; }
 
  private:
   ObjectTree& tree_;

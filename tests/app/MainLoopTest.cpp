@@ -16,7 +16,7 @@ using platform::EventType;
 struct LoopFixture {
   explicit LoopFixture(std::vector<BoxAnswer> answers = {}) {
     platform::HeadlessOptions options;
-    options.boxAnswers = std::move(answers);
+    options.boxAnswers.assign(answers.begin(), answers.end());
     options.boxLog = [](std::string_view) {};
     platformOwner = platform::createHeadlessPlatform(options);
     control = platform::headlessControl(*platformOwner);

@@ -120,7 +120,8 @@ TEST(CompiledScriptRun, TheDemoGameRunsItsScene) {
   ASSERT_TRUE(compileGame(sources, {}, compiled, d)) << d.text();
   RunningGame game(compiled);
   ASSERT_TRUE(game.start());
-  game.frames(80);
+  // Nobody clicks: the message moves on by itself after 180 frames.
+  game.frames(300);
   EXPECT_EQ(game.integer(1000), 60);  // frame: counted to 60, one per frame
   EXPECT_EQ(game.integer(1001), 55);  // total of 1 ... 10
   EXPECT_TRUE(game.boxes.empty()) << (game.boxes.empty() ? "" : game.boxes[0]);

@@ -54,7 +54,7 @@ TEST(Disassembler, ListsASmallScript) {
             "   10  line 13    CALL {1 int, 0 real, 1 text} label=\"sub\", int1=1, str1=\"x\"\n"
             "*sub    ; block depth 0, loop depth 0\n"
             "   11  line 15    RETURN {1 int, 0 real, 0 text} int1=-var1000\n"
-            "   12  line 16    RETURN {0 int, 0 real, 0 text}\n");
+            "   12  line 15    RETURN {0 int, 0 real, 0 text}\n");
 }
 
 TEST(Disassembler, ReportsDamagedData) {

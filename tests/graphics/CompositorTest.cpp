@@ -2,7 +2,9 @@
 // worker protocol.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <thread>
+#include <vector>
 
 #include "graphics/Compositor.h"
 #include "graphics/ObjectTrees.h"
@@ -142,6 +144,57 @@ TEST_F(ComposeTest, SetThatIsNotDirtyIsNotRecomposed) {
   add("W0/base", 32, 16, 0, 0, 0xFF123456);
   ASSERT_TRUE(compose());
   EXPECT_EQ(at(0, 0), 0u);
+}
+
+// A busy scene (every blend mode, layer alpha, per-pixel alpha, tone, masks, a nested
+// set, layers hanging over the edges) composed one draw after another on the calling
+// thread, and in bands on pools of one to four workers: the same bytes.
+TEST(ComposeBands, GiveTheBytesOfDrawingOneLayerAfterAnother) {
+  const int w = 96, h = 80;
+  std::vector<uint32_t> reference;
+  for (int workers : {0, 1, 2, 3, 4}) {
+    ObjectTrees trees;
+    ASSERT_TRUE(trees.setupScreen(w, h));
+    std::mt19937 rng(11);
+    auto add = [&](const std::string& path, int lw, int lh, int64_t key, bool isSet = false) -> Layer& {
+      ObjectNode* node = trees.layers.create(path, isSet, key);
+      Layer& layer = makeLayerRecord(*node);
+      EXPECT_TRUE(layer.allocateSurface(lw, lh, path));
+      auto* words = reinterpret_cast<uint32_t*>(layer.source->data());
+      for (int i = 0; i < lw * lh; ++i) words[i] = rng();
+      layer.x = static_cast<int64_t>(rng() % (w + 20)) - 10;
+      layer.y = static_cast<int64_t>(rng() % (h + 20)) - 10;
+      return layer;
+    };
+    add("W0/bg", w, h, 0).x = 7;  // leaves a strip to clear
+    for (int i = 0; i < 40; ++i) {
+      Layer& l = add("W0/l" + std::to_string(i), 5 + static_cast<int>(rng() % 40), 3 + static_cast<int>(rng() % 30), 1 + i);
+      l.blend = static_cast<uint8_t>(i % 19);
+      l.hasAlpha = i % 3 != 0;
+      l.alpha = static_cast<int16_t>(i % 4 == 0 ? 256 : 40 + rng() % 200);
+      if (i % 7 == 0) l.tone = 0x40C0A0;
+      if (i % 5 == 0) {
+        Layer& mask = add("W0/m" + std::to_string(i), l.width, l.height, 0);
+        mask.visible = false;
+        l.maskName = "m" + std::to_string(i);
+        l.maskProgress = static_cast<int16_t>(60 + i);
+        l.maskSoftness = static_cast<int16_t>(i % 10 == 0 ? 256 : 32);
+      }
+    }
+    Layer& nested = add("W0/set", 40, 30, 20, true);
+    nested.alpha = 180;
+    for (int i = 0; i < 6; ++i) add("W0/set/c" + std::to_string(i), 20, 12, i).hasAlpha = true;
+    Compositor compositor(SimdLevel::Plain, std::max(workers, 1));
+    compositor.setInlinePixels(workers == 0 ? int64_t{1} << 40 : 0);
+    markSetWholeDirty(trees.layers.top());
+    ASSERT_TRUE(compositor.composeSet(trees.layers, trees.layers.top(), 1));
+    const auto* words = reinterpret_cast<const uint32_t*>(trees.screen().source->data());
+    std::vector<uint32_t> composed(words, words + w * h);
+    if (workers == 0)
+      reference = composed;
+    else
+      EXPECT_EQ(composed, reference) << workers << " workers";
+  }
 }
 
 TEST(WorkerPool, OneWorkerStillRunsEveryJobOffTheCallingThread) {

@@ -2,6 +2,7 @@
 // list, order keys, sharing of records and removal.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,35 @@ TEST(ObjectTree, EqualKeysKeepCreationOrderAndReorderMovesBeforeGreaterKeys) {
   EXPECT_EQ(ObjectTree::kthChild(tree.top(), 5)->name, "a");
   EXPECT_EQ(ObjectTree::kthChild(tree.top(), 6), nullptr);
   EXPECT_EQ(ObjectTree::kthChild(tree.top(), 0), nullptr);
+}
+
+// A walk by position must hold, at every step, the child that a fresh count from the
+// first child finds at that position, whatever was created, re-keyed or removed under
+// the set meanwhile (few distinct keys, so equal keys are common).
+TEST(ChildWalk, FollowsPositionsThroughChangesMadeDuringTheWalk) {
+  std::mt19937 rng(5);
+  for (int round = 0; round < 300; ++round) {
+    ObjectTree tree("W0", true, 1);
+    ObjectNode& set = tree.top();
+    int made = 0;
+    auto make = [&] { tree.create("W0/n" + std::to_string(made++), false, static_cast<int64_t>(rng() % 4)); };
+    auto anyChild = [&] { return ObjectTree::kthChild(set, 1 + static_cast<int64_t>(rng() % set.childCount)); };
+    for (int i = 0; i < 6; ++i) make();
+    int64_t k = set.childCount;
+    for (ChildWalk walk(tree, set); !walk.done(); walk.next(), --k) {
+      ASSERT_EQ(walk.current(), ObjectTree::kthChild(set, k)) << "round " << round << ", position " << k;
+      for (int change = static_cast<int>(rng() % 3); change > 0; --change) {
+        const unsigned what = rng() % 3;
+        if (what == 0) make();
+        else if (set.childCount == 0) continue;
+        else if (what == 1) tree.removeLater(*anyChild());
+        else tree.reorder(*anyChild(), static_cast<int64_t>(rng() % 4));
+      }
+      ASSERT_EQ(walk.current(), ObjectTree::kthChild(set, k)) << "round " << round << ", position " << k;
+    }
+    EXPECT_EQ(k, 0);
+    tree.releaseRemoved();
+  }
 }
 
 void expectIndexConsistent(const ObjectNode& set) {

@@ -41,6 +41,18 @@ const GoodLine kGoodLines[] = {
      "/path/with space/file.png"},
     {"30 drop /dir/ ", 30, EventType::DropFile, 0, 0, 0, 0, 0, 1, 0, 0, 0, "/dir/"},
     {"40 text こんにちは 世界", 40, EventType::TextInput, 0, 0, 0, 0, 0, 1, 0, 0, 0, "こんにちは 世界"},
+    {"41 touch 30 -4", 41, EventType::Touch, 0, 0, 30, -4, 0, 1, 0, 0, 0, ""},
+    // Joysticks: key = device; axis: button 0 x / 1 y, x = position; hat: x = bits.
+    {"42 joystick 3 add", 42, EventType::JoystickAdded, -1, 3, 0, 0, 0, 1, 0, 0, 0, ""},
+    {"42 joystick 15 remove", 42, EventType::JoystickRemoved, -1, 15, 0, 0, 0, 1, 0, 0, 0, ""},
+    {"43 joystick 0 axis y 65535", 43, EventType::JoystickAxis, -1, 0, 65535, 0, 1, 1, 0, 0, 0, ""},
+    {"43 joystick 1 hat down+right", 43, EventType::JoystickHat, -1, 1, 6, 0, 0, 1, 0, 0, 0, ""},
+    {"43 joystick 1 hat centre", 43, EventType::JoystickHat, -1, 1, 0, 0, 0, 1, 0, 0, 0, ""},
+    {"44 joystick 2 button 32 down", 44, EventType::JoystickButtonDown, -1, 2, 0, 0, 32, 1, 0, 0, 0, ""},
+    {"44 joystick 2 button 1 up", 44, EventType::JoystickButtonUp, -1, 2, 0, 0, 1, 1, 0, 0, 0, ""},
+    // Answers for later boxes: key = the button answer, or -1 with the entered text.
+    {"45 answer no", 45, EventType::AnswerQueued, -1, int(BoxAnswer::No), 0, 0, 0, 1, 0, 0, 0, ""},
+    {"45 answer text 山田 太郎", 45, EventType::AnswerQueued, -1, -1, 0, 0, 0, 1, 0, 0, 0, "山田 太郎"},
 };
 
 TEST(InputScript, GoodLinesBecomeEvents) {
@@ -123,6 +135,14 @@ const BadLine kBadLines[] = {
     {"10 resize 0 10", "resize needs WIDTH HEIGHT"},
     {"10 close now", "unexpected \"now\""},
     {"99999999999999999999 close", "expected a frame number"},
+    {"10 touch 5", "touch needs X Y"},
+    {"10 joystick 16 add", "device number 0 ... 15"},
+    {"10 joystick 0 axis z 5", "joystick axis needs"},
+    {"10 joystick 0 axis x 65536", "joystick axis needs"},
+    {"10 joystick 0 hat up+sideways", "joystick hat needs"},
+    {"10 joystick 0 button 33 down", "joystick button needs"},
+    {"10 joystick 0 wiggle", "joystick needs add"},
+    {"10 answer maybe", "answer needs"},
 };
 
 TEST(InputScript, BadLinesNameTheLineAndTheProblem) {

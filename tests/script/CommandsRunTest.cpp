@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "ScriptHarness.h"
+#include "script/HandlerTable.h"
+#include "script/commands/Commands.h"
 
 namespace vx::script::testing {
 namespace {
@@ -38,6 +40,36 @@ TEST(CommandsRun, DimensionsAndSilentOutOfRangeStores) {
   EXPECT_EQ(h.var(0, 11), 99);
   EXPECT_EQ(h.var(0, 0), 7);
   EXPECT_EQ(h.var(1, 9), 1);
+}
+
+TEST(CommandsRun, AStoreThroughAnIndexBeyond32BitsNeverLandsOnAnElement) {
+  ScriptHarness h;
+  ASSERT_TRUE(h.load("global int a[10]\n*SYSTEM_START\na[4294967296 + 5] = 1\nWAIT 1\n"));
+  h.frames(1);
+  EXPECT_TRUE(h.aborted());
+  EXPECT_NE(h.lastMessage().find("配列の範囲外"), std::string::npos) << h.lastMessage();
+  EXPECT_EQ(h.var(0, 5), 0);
+}
+
+TEST(CommandsRun, CommandsNotInThisBuildStopWithTheirName) {
+  // Every slot still waiting for its subsystem says so instead of going on as if done.
+  for (const HandlerBinding& row : handlerTable()) {
+    if (row.handler != &commands::notYetAvailable) continue;
+    const std::string name(row.name);
+    ScriptHarness h;
+    ASSERT_TRUE(h.load("global int after\n*SYSTEM_START\n" + name + "\nafter = 1\nWAIT 1\n"));
+    h.frames(1);
+    EXPECT_TRUE(h.aborted()) << name;
+    EXPECT_EQ(h.var(0), 0) << name;
+    EXPECT_NE(h.lastMessage().find("[" + name + "]\nこのコマンドはこのビルドでは使用できません。"), std::string::npos)
+        << h.lastMessage();
+  }
+  // A layer without a model player ignores MODEL_CONTROL.
+  ScriptHarness h;
+  ASSERT_TRUE(h.load("global int after\n*SYSTEM_START\nMODEL_CONTROL name=\"x\"\nafter = 1\nWAIT 1\n"));
+  h.frames(1);
+  EXPECT_FALSE(h.aborted()) << h.lastMessage();
+  EXPECT_EQ(h.var(0), 1);
 }
 
 TEST(CommandsRun, TooManyElementsIsRefused) {
@@ -208,19 +240,21 @@ TEST(CommandsRun, KeyTableSystemVariables) {
       "k[0] = KEY_ENTER\nk[1] = KEYPRESS_ENTER\nk[2] = KEYCODE_ENTER\nk[3] = KEY_STATE[0]\n"
       "k[4] = KEY_STATE[65]\nk[5] = JOYCODE_UP[1]\nk[6] = JOYCODE_BUTTON[33]\nWAIT 1\n"
       "KEY_ENTER = 5\nk[7] = KEY_ENTER\nKEY_ENTER = -5\nk[0] = KEY_ENTER\nWAIT 1\n"));
-  auto& host = h.m().host;
-  host.keyCounters[13] = 4;
-  host.keyPresses[13] = 2;
-  host.keyCounters[65] = -3;
+  // Enter held for four frames after one press; A released three frames ago.
+  input::KeyStates& keys = h.engine->input.keys;
+  for (int i = 0; i < 4; ++i) keys.stepWith(13, true);
+  keys.stepWith(65, true);
+  for (int i = 0; i < 3; ++i) keys.stepWith(65, false);
   h.frames(1);
   ASSERT_FALSE(h.aborted()) << h.lastMessage();
   EXPECT_EQ(h.var(0, 0), 4);
-  EXPECT_EQ(h.var(0, 1), 2);
+  EXPECT_EQ(h.var(0, 1), 1);
   EXPECT_EQ(h.var(0, 2), 13);
   EXPECT_EQ(h.var(0, 3), 0);
   EXPECT_EQ(h.var(0, 4), -3);
   EXPECT_EQ(h.var(0, 5), 420);
   EXPECT_EQ(h.var(0, 6), 425);
+  keys.stepWith(13, false);
   h.frames(1);  // the key is up: a positive counter is refused, a negative one kept
   EXPECT_EQ(h.var(0, 7), 0);
   EXPECT_EQ(h.var(0, 0), -5);

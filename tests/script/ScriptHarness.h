@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,34 @@
 
 namespace vx::script::testing {
 
+using GameFiles = std::map<std::string, std::vector<uint8_t>>;
+
+// Serves compiled files from memory by their "\\"-separated names.
+inline FileSource filesFrom(const GameFiles& files) {
+  return [&files](std::string_view name) {
+    std::string key(name);
+    for (char& c : key)
+      if (c == '\\') c = '/';
+    auto it = files.find(key);
+    if (it == files.end()) return LoadedFile{-1, {}};
+    return LoadedFile{0, it->second};
+  };
+}
+
+// Compiles a game in-process into `files` and gives its title code; false (after a
+// test failure naming the errors) when it does not compile.
+inline bool compileInto(const compiler::GameSources& sources, GameFiles& files, std::string& titleCode) {
+  compiler::CompiledGame game;
+  compiler::Diagnostics d;
+  if (!compiler::compileGame(sources, {}, game, d)) {
+    ADD_FAILURE() << d.text();
+    return false;
+  }
+  for (auto& [name, bytes] : game.files) files[name] = bytes;
+  titleCode = game.titleCode;
+  return true;
+}
+
 class ScriptHarness {
  public:
   ScriptHarness() {
@@ -27,14 +56,7 @@ class ScriptHarness {
     options.boxLog = [this](std::string_view text) { boxes.emplace_back(text); };
     platform_ = platform::createHeadlessPlatform(options);
     engine = std::make_unique<Engine>(*platform_);
-    engine->script.files = [this](std::string_view name) {
-      std::string key(name);
-      for (char& c : key)
-        if (c == '\\') c = '/';
-      auto it = files.find(key);
-      if (it == files.end()) return LoadedFile{-1, {}};
-      return LoadedFile{0, it->second};
-    };
+    engine->script.files = filesFrom(files);
   }
 
   // Compiles the given scripts (the first holds *SYSTEM_START unless added) and loads
@@ -48,14 +70,7 @@ class ScriptHarness {
     for (const auto& s : scripts) order += " " + s.name;
     if (scripts.size() > 1 && config.find("scripts") == std::string::npos) sources.configText += "\n" + order + "\n";
     sources.scripts = std::move(scripts);
-    compiler::CompiledGame game;
-    compiler::Diagnostics d;
-    if (!compiler::compileGame(sources, {}, game, d)) {
-      ADD_FAILURE() << d.text();
-      return false;
-    }
-    for (auto& [name, bytes] : game.files) files[name] = bytes;
-    engine->process.titleCode = game.titleCode;
+    if (!compileInto(sources, files, engine->process.titleCode)) return false;
     return engine->script.loadCompiledData() == 0;
   }
   bool load(const std::string& source) { return load({{"main.vxs", source}}); }
@@ -78,7 +93,7 @@ class ScriptHarness {
   bool aborted() const { return engine->process.abortFlag != 0; }
   std::string lastMessage() const { return sjis::toUtf8Lossy(engine->messages.lastMessage()); }
 
-  std::map<std::string, std::vector<uint8_t>> files;
+  GameFiles files;
   std::vector<std::string> boxes;
   std::unique_ptr<Engine> engine;
 

@@ -27,6 +27,38 @@ TEST(TaskRun, HigherKeysRunFirstAndEqualKeysLaterFirst) {
   EXPECT_EQ(trace, (std::vector<int64_t>{1, 3, 2, 1}));
 }
 
+// A pass counts positions, not tasks: ending a task below the running one pulls the
+// running one down into the next position, so it is visited again; a task started
+// below the running one takes over its (already visited) position and first runs in
+// the next frame.
+TEST(TaskRun, TasksEndedOrStartedDuringAPassShiftThePositionsStillToCome) {
+  ScriptHarness h;
+  ASSERT_TRUE(h.load(std::string("global int trace[16]\nglobal int n\nglobal int ended\nglobal int made\n"
+                                 "*SYSTEM_START\n"
+                                 "TASK_START \"a\", label=\"wa\", order=10\n"
+                                 "TASK_START \"b\", label=\"wb\", order=20\n"
+                                 "TASK_START \"c\", label=\"wc\", order=30\n"
+                                 "goto idle\n") +
+                     kIdle +
+                     "*wa\ntrace[n] = 1\nn += 1\nWAIT 1\ngoto wa\n"
+                     "*wb\ntrace[n] = 2\nn += 1\nWAIT 1\ngoto wb\n"
+                     "*wd\ntrace[n] = 4\nn += 1\nWAIT 1\ngoto wd\n"
+                     "*wc\n"
+                     "if FRAME_COUNT == 2 && ended == 0\n  ended = 1\n  TASK_END \"a\"\nend\n"
+                     "if FRAME_COUNT == 3 && made == 0\n  made = 1\n  TASK_START \"d\", label=\"wd\", order=25\nend\n"
+                     "trace[n] = 3\nn += 1\nWAIT 1\ngoto wc\n"));
+  h.frames(4);
+  ASSERT_FALSE(h.aborted()) << h.lastMessage();
+  std::vector<int64_t> trace;
+  for (int i = 0; i < h.var(1); ++i) trace.push_back(h.var(0, i));
+  EXPECT_EQ(trace, (std::vector<int64_t>{
+                       1,        // frame 1: of the two positions at the start, only a's remains
+                       3, 3, 2,  // frame 2: c ends a and slides into its own next position
+                       3, 2,     // frame 3: c starts d, which takes c's visited position
+                       3, 4, 2,  // frame 4: d between c and b
+                   }));
+}
+
 std::string startInSameFrame(bool now) {
   return std::string("global int sframe\nglobal int cframe\n*SYSTEM_START\n"
                      "TASK_START \"s\", label=\"starter\", order=1\ngoto idle\n") +

@@ -42,13 +42,6 @@ constexpr int64_t kNone = -1;
 
 using InfoValue = std::variant<int64_t, std::string>;
 
-// Where the mouse was last seen in the window's client pixels: the platform window's
-// own answer, or the top-left corner while the window has no system window.
-void lastMousePosition(const GameWindow& window, int& x, int& y) {
-  x = y = 0;
-  if (window.handle) window.handle->mousePosition(x, y);
-}
-
 // The child at position n counted from the top (1 = the one drawn last).
 const ObjectNode* childFromTop(const ObjectNode& set, int64_t n) {
   if (n < 1 || n > set.childCount) return nullptr;
@@ -157,9 +150,9 @@ int64_t InfoQuery::colourAt(int x, int y) const {
 int64_t InfoQuery::screenValue(int selector) const {
   const int windowNumber = static_cast<int>(std::clamp<int64_t>(a_.value(selector), 0, GameWindows::kCount - 1));
   const GameWindow& window = e_.windows[windowNumber];
-  int mouseX = 0, mouseY = 0;
-  if (!a_.has(kPointX) || !a_.has(kPointY)) lastMousePosition(window, mouseX, mouseY);
-  int64_t x = a_.value(kPointX, mouseX), y = a_.value(kPointY, mouseY);
+  // Without a point, the mouse as the last input poll placed it in game pixels.
+  const input::WindowMouse& mouse = e_.input.mouse(windowNumber);
+  int64_t x = a_.value(kPointX, mouse.x), y = a_.value(kPointY, mouse.y);
   if (x < 0 || y < 0 || x >= window.logicalWidth || y >= window.logicalHeight) return kNone;
   for (const ObjectNode* n = &node_; n->parent; n = n->parent) {
     const Layer* at = layerOf(n);

@@ -2,6 +2,7 @@
 // advances it instantly), input comes from queued events, boxes are answered from
 // a queue and logged, and every window keeps the picture it would show. Locks,
 // processes and paths are the real ones.
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <deque>
@@ -92,14 +93,27 @@ class HeadlessPlatform final : public posix::PosixPlatform, public HeadlessContr
   }
 
   BoxAnswer showMessageBox(std::string_view caption, std::string_view text, BoxButtons buttons,
-                           BoxIcon) override {
-    BoxAnswer answer = defaultAnswer(buttons);
+                           BoxIcon, int defaultButton) override {
+    BoxAnswer answer = defaultAnswer(buttons, defaultButton);
     if (!answers_.empty()) {
-      if (offersAnswer(buttons, answers_.front())) answer = answers_.front();
+      const BoxReply& reply = answers_.front();
+      if (!reply.text && offersAnswer(buttons, reply.answer)) answer = reply.answer;
       answers_.pop_front();
     }
     record(boxLogLine("box", caption, text, answerName(answer)), text);
     return answer;
+  }
+
+  // The next queued text, else the pre-filled one (OK pressed at once).
+  std::string showInputDialog(const InputDialogRequest& request) override {
+    std::string entered = request.text;
+    if (!answers_.empty()) {
+      if (answers_.front().text) entered = *answers_.front().text;
+      answers_.pop_front();
+    }
+    cursorVisible_ = true;
+    record(boxLogLine("input", request.caption, request.prompt, entered), request.prompt);
+    return entered;
   }
 
   ErrorDialogChoice showErrorDialog(const ErrorDialogRequest& request) override {
@@ -125,6 +139,18 @@ class HeadlessPlatform final : public posix::PosixPlatform, public HeadlessContr
   void keyboardState(KeyboardState& state) override { state = keyboard_.state(); }
   void resetKeyboardState() override { keyboard_.reset(); }
 
+  int joystickCount() override {
+    for (int j = kMaxJoysticks; j > 0; --j)
+      if (joysticks_[size_t(j - 1)].present) return j;
+    return 0;
+  }
+  bool readJoystick(int device, JoystickReading& reading) override {
+    reading = JoystickReading{};
+    if (device < 0 || device >= kMaxJoysticks || !joysticks_[size_t(device)].present) return false;
+    reading = joysticks_[size_t(device)].reading();
+    return true;
+  }
+
   std::string executablePath() override {
     return or_(options_.paths.executable, posix::executablePath);
   }
@@ -142,6 +168,7 @@ class HeadlessPlatform final : public posix::PosixPlatform, public HeadlessContr
 
   // HeadlessControl
   void queueEvent(const Event& event) override { shared_->events.push_back(event); }
+  void queueAnswer(const BoxReply& reply) override { answers_.push_back(reply); }
   void advance(uint32_t milliseconds) override {
     ticks_.fetch_add(milliseconds);
     // The sound device plays in virtual time too.
@@ -193,14 +220,59 @@ class HeadlessPlatform final : public posix::PosixPlatform, public HeadlessContr
   // is told.
   void follow(const Event& event) {
     keyboard_.apply(event);
+    followJoystick(event);
+    if (event.type == EventType::AnswerQueued)
+      queueAnswer(event.text.empty() && event.key >= 0 ? BoxReply(BoxAnswer(event.key)) : BoxReply::entered(event.text));
     auto window = shared_->windows.find(event.window);
     bool mouse = event.type == EventType::MouseMove ||
                  event.type == EventType::MouseButtonDown ||
-                 event.type == EventType::MouseButtonUp;
+                 event.type == EventType::MouseButtonUp || event.type == EventType::Touch;
     if (mouse && window != shared_->windows.end()) window->second->noteMouse(event.x, event.y);
     if (event.type == EventType::WindowFocusGained) shared_->focusedWindow = event.window;
     if (event.type == EventType::WindowFocusLost && shared_->focusedWindow == event.window)
       shared_->focusedWindow = -1;
+  }
+
+  // A scripted device: the hat, when pressed, overrides the axes as a D-pad does.
+  struct ScriptedJoystick {
+    bool present = false;
+    uint32_t x = JoystickReading::kCentre, y = JoystickReading::kCentre;
+    int hat = 0;  // 1 up, 2 right, 4 down, 8 left
+    uint32_t buttons = 0;
+    JoystickReading reading() const {
+      auto digital = [](bool negative, bool positive, uint32_t axis) {
+        if (negative == positive) return negative ? JoystickReading::kCentre : axis;
+        return negative ? 0u : JoystickReading::kMaximum;
+      };
+      JoystickReading r;
+      r.x = digital(hat & 8, hat & 2, x);
+      r.y = digital(hat & 1, hat & 4, y);
+      r.buttons = buttons;
+      return r;
+    }
+  };
+
+  void followJoystick(const Event& event) {
+    if (event.key < 0 || event.key >= kMaxJoysticks) return;
+    ScriptedJoystick& j = joysticks_[size_t(event.key)];
+    switch (event.type) {
+      case EventType::JoystickAdded: j = ScriptedJoystick{}; j.present = true; break;
+      case EventType::JoystickRemoved: j = ScriptedJoystick{}; break;
+      case EventType::JoystickAxis:
+        (event.button == 0 ? j.x : j.y) = uint32_t(event.x);
+        j.present = true;
+        break;
+      case EventType::JoystickHat: j.hat = event.x; j.present = true; break;
+      case EventType::JoystickButtonDown:
+      case EventType::JoystickButtonUp:
+        if (event.button >= 1 && event.button <= 32) {
+          uint32_t bit = uint32_t{1} << (event.button - 1);
+          j.buttons = event.type == EventType::JoystickButtonDown ? j.buttons | bit : j.buttons & ~bit;
+        }
+        j.present = true;
+        break;
+      default: break;
+    }
   }
 
   void record(const std::string& line, std::string_view text) {
@@ -214,12 +286,13 @@ class HeadlessPlatform final : public posix::PosixPlatform, public HeadlessContr
   }
 
   HeadlessOptions options_;
-  std::deque<BoxAnswer> answers_;
+  std::deque<BoxReply> answers_;
   std::atomic<uint32_t> ticks_;
   std::thread::id mainThread_;
   std::shared_ptr<HeadlessShared> shared_;
   headless::HeadlessAudioOutput audio_;
   KeyboardTracker keyboard_;
+  std::array<ScriptedJoystick, kMaxJoysticks> joysticks_{};
   std::optional<std::string> clipboard_;
   bool cursorVisible_ = true;
   SystemCursor cursorShape_ = SystemCursor::Arrow;

@@ -261,6 +261,8 @@ bool HeadlessWindow::present(const PictureView& picture, const Rect& dirty,
     texture_.assign(rowBytes * picture.height, 0);
     upload = Rect{0, 0, picture.width, picture.height};
   }
+  ++state_.presentCount;
+  if (!upload.empty()) state_.uploadedPixels += int64_t{upload.width} * upload.height;
   for (int y = upload.y; y < upload.y + upload.height; ++y) {
     std::memcpy(texture_.data() + y * rowBytes + size_t(upload.x) * 4,
                 picture.pixels + size_t(y) * picture.pitch + size_t(upload.x) * 4,

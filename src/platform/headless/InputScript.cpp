@@ -110,6 +110,9 @@ class LineParser {
     if (name == "wheel") return wheel(event);
     if (name == "text" || name == "drop") return freeText(name, event);
     if (name == "focus") return focus(event);
+    if (name == "touch") return touch(event);
+    if (name == "answer") return answer(event);
+    if (name == "joystick") return joystick(event);
     if (name == "resize" || name == "move") return pair(name, event);
     for (const auto& plain : kPlainEvents) {
       if (plain.name != name) continue;
@@ -198,6 +201,85 @@ class LineParser {
     event.text = std::string(rest);
     if (event.type == EventType::DropFile) event.files.push_back(event.text);
     return {};
+  }
+
+  std::string touch(Event& event) {
+    event.type = EventType::Touch;
+    if (!coordinates(at_, event.x, event.y)) return "touch needs X Y";
+    mouse_[size_t(event.window)] = {event.x, event.y};
+    at_ += 2;
+    return expectEnd();
+  }
+
+  // An answer for a later box ("answer yes") or input dialog ("answer text REST").
+  std::string answer(Event& event) {
+    event.type = EventType::AnswerQueued;
+    event.window = -1;
+    std::string_view what = w_[at_];
+    if (what == "text") {
+      event.key = -1;
+      event.text = std::string(w_.restFrom(at_ + 1));
+      return {};
+    }
+    constexpr std::pair<std::string_view, BoxAnswer> kAnswers[] = {
+        {"ok", BoxAnswer::Ok}, {"cancel", BoxAnswer::Cancel}, {"yes", BoxAnswer::Yes}, {"no", BoxAnswer::No}};
+    for (const auto& [name, value] : kAnswers)
+      if (what == name) {
+        event.key = int(value);
+        ++at_;
+        return expectEnd();
+      }
+    return "answer needs ok, cancel, yes, no or text TEXT";
+  }
+
+  std::string joystick(Event& event) {
+    auto device = parseInteger(w_[at_], 0, kMaxJoysticks - 1);
+    if (!device) return "joystick needs a device number 0 ... 15";
+    event.key = int(*device);
+    event.window = -1;
+    std::string_view what = w_[at_ + 1];
+    at_ += 2;
+    if (what == "add" || what == "remove") {
+      event.type = what == "add" ? EventType::JoystickAdded : EventType::JoystickRemoved;
+      return expectEnd();
+    }
+    if (what == "axis") {
+      std::string_view axis = w_[at_];
+      auto position = parseInteger(w_[at_ + 1], 0, JoystickReading::kMaximum);
+      if ((axis != "x" && axis != "y") || !position) return "joystick axis needs x or y and a position 0 ... 65535";
+      event.type = EventType::JoystickAxis;
+      event.button = axis == "x" ? 0 : 1;
+      event.x = int(*position);
+      at_ += 2;
+      return expectEnd();
+    }
+    if (what == "hat") {
+      event.type = EventType::JoystickHat;
+      event.x = 0;
+      std::string_view directions = w_[at_++];
+      if (directions == "centre" || directions == "center") return expectEnd();
+      // Directions joined by "+", e.g. up+left.
+      while (!directions.empty()) {
+        size_t plus = directions.find('+');
+        std::string_view d = directions.substr(0, plus);
+        directions = plus == std::string_view::npos ? std::string_view() : directions.substr(plus + 1);
+        int bit = d == "up" ? 1 : d == "right" ? 2 : d == "down" ? 4 : d == "left" ? 8 : 0;
+        if (bit == 0) return "joystick hat needs centre or directions up, right, down, left joined by +";
+        event.x |= bit;
+      }
+      return expectEnd();
+    }
+    if (what == "button") {
+      auto button = parseInteger(w_[at_], 1, 32);
+      std::string_view direction = w_[at_ + 1];
+      if (!button || (direction != "down" && direction != "up"))
+        return "joystick button needs a number 1 ... 32 and down or up";
+      event.type = direction == "down" ? EventType::JoystickButtonDown : EventType::JoystickButtonUp;
+      event.button = int(*button);
+      at_ += 2;
+      return expectEnd();
+    }
+    return "joystick needs add, remove, axis, hat or button";
   }
 
   std::string focus(Event& event) {

@@ -10,6 +10,7 @@
 
 #include "platform/Platform.h"
 #include "platform/posix/InstanceLocks.h"
+#include "platform/posix/MemoryStatus.h"
 #include "platform/posix/ProcessLauncher.h"
 #include "platform/posix/UserPaths.h"
 
@@ -40,6 +41,7 @@ class PosixPlatform : public Platform {
   bool openWithDesktop(const std::string& target) override {
     return launcher_.spawn("xdg-open", {target}, {});
   }
+  MemoryStatus memoryStatus() override { return readMemoryStatus(); }
 
  protected:
   // Called from each backend's event poll: reaps finished programs and returns how

@@ -1,5 +1,6 @@
 #include "platform/posix/ProcessLauncher.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -51,6 +52,10 @@ class SpawnedProcess final : public ChildProcess {
     return code_;
   }
 
+  void kill() {
+    if (!ended_) ::kill(pid_, SIGKILL);
+  }
+
  private:
   void finish(int status) {
     ended_ = true;
@@ -63,6 +68,10 @@ class SpawnedProcess final : public ChildProcess {
 };
 
 }  // namespace
+
+void killProcess(ChildProcess& child) {
+  if (auto* spawned = dynamic_cast<SpawnedProcess*>(&child)) spawned->kill();
+}
 
 ProcessLauncher::ProcessLauncher() : orphans_(std::make_shared<Orphans>()) {}
 ProcessLauncher::~ProcessLauncher() = default;

@@ -35,4 +35,8 @@ class ProcessLauncher {
   std::shared_ptr<Orphans> orphans_;
 };
 
+// Ends a program started by a ProcessLauncher at once, giving it no chance to clean up
+// (what a crash or a power cut does to it); wait() then collects it. Tests use this.
+void killProcess(ChildProcess& child);
+
 }  // namespace vx::platform::posix

@@ -136,6 +136,19 @@ bool translateEvent(const SDL_Event& e, SdlShared& shared, DropCollector& drops,
       event.text = event.files.front();
       drops.pending = Event{};
       return true;
+    case SDL_FINGERDOWN: {
+      SdlWindow* window = windowOf(shared, e.tfinger.windowID);
+      if (!window) return false;
+      int width = 0, height = 0;
+      window->clientSize(width, height);
+      event.type = EventType::Touch;
+      event.window = window->number();
+      // SDL gives the point as a fraction of the window.
+      event.x = int(e.tfinger.x * float(width));
+      event.y = int(e.tfinger.y * float(height));
+      window->noteMouse(event.x, event.y);
+      return true;
+    }
     case SDL_JOYDEVICEADDED:
     case SDL_JOYDEVICEREMOVED:
       event.type = e.type == SDL_JOYDEVICEADDED ? EventType::JoystickAdded : EventType::JoystickRemoved;

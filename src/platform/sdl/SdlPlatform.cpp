@@ -8,11 +8,14 @@
 #include <thread>
 
 #include "platform/BoxText.h"
+#include "platform/KeyboardTracker.h"
 #include "platform/Platform.h"
 #include "platform/VirtualKeys.h"
 #include "platform/posix/PosixPlatform.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlEvents.h"
+#include "platform/sdl/SdlInputDialog.h"
+#include "platform/sdl/SdlJoysticks.h"
 #include "platform/sdl/SdlKeyMap.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -92,6 +95,9 @@ class SdlPlatform final : public posix::PosixPlatform {
     // The click that activates a window also counts as a click, as on the system.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // A touch reaches the engine as a touch (which counts it as a left click itself),
+    // not also as the mouse press SDL would make of it.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   }
 
@@ -116,11 +122,16 @@ class SdlPlatform final : public posix::PosixPlatform {
     }
     SDL_Event sdlEvent;
     while (SDL_PollEvent(&sdlEvent)) {
+      if (sdlEvent.type == SDL_JOYDEVICEADDED) joysticks_.added(sdlEvent.jdevice.which);
+      if (sdlEvent.type == SDL_JOYDEVICEREMOVED) joysticks_.removed(sdlEvent.jdevice.which);
       bool useful = translateEvent(sdlEvent, *shared_, drops_, event);
       if (sdlEvent.type == SDL_DROPFILE || sdlEvent.type == SDL_DROPTEXT ||
           sdlEvent.type == SDL_DROPBEGIN || sdlEvent.type == SDL_DROPCOMPLETE)
         SDL_free(sdlEvent.drop.file);  // SDL_free(nullptr) is allowed
-      if (useful) return true;
+      if (useful) {
+        delivered_.apply(event);
+        return true;
+      }
     }
     return false;
   }
@@ -134,15 +145,34 @@ class SdlPlatform final : public posix::PosixPlatform {
   }
 
   BoxAnswer showMessageBox(std::string_view caption, std::string_view text, BoxButtons buttons,
-                           BoxIcon icon) override {
+                           BoxIcon icon, int defaultButton) override {
     const BoxLayout& layout = kBoxLayouts[size_t(buttons)];
-    int pressed = show(caption, text, iconFlags(icon), layout.data.data(), layout.count);
+    // Enter presses the default button; Escape keeps its own button.
+    std::array<SDL_MessageBoxButtonData, 3> data = layout.data;
+    if (defaultButton >= 1 && defaultButton <= layout.count) {
+      for (int i = 0; i < layout.count; ++i) data[size_t(i)].flags &= ~kEnter;
+      data[size_t(defaultButton - 1)].flags |= kEnter;
+    }
+    int pressed = show(caption, text, iconFlags(icon), data.data(), layout.count);
     if (pressed == kBoxFailed) {
-      BoxAnswer answer = defaultAnswer(buttons);
+      BoxAnswer answer = defaultAnswer(buttons, defaultButton);
       logUnshown(boxLogLine("box", caption, text, answerName(answer)));
       return answer;
     }
     return pressed < 0 ? layout.closed : BoxAnswer(pressed);
+  }
+
+  std::string showInputDialog(const InputDialogRequest& request) override {
+    // Drawn in the main window (the lowest-numbered one); with no window to draw in,
+    // the pre-filled text stands as if OK was pressed.
+    SdlWindow* owner = nullptr;
+    for (const auto& [id, window] : shared_->byId)
+      if (!owner || window->number() < owner->number()) owner = window;
+    if (!owner) {
+      logUnshown(boxLogLine("input", request.caption, request.prompt, request.text));
+      return request.text;
+    }
+    return runInputDialog(*owner, request);
   }
 
   ErrorDialogChoice showErrorDialog(const ErrorDialogRequest& request) override {
@@ -209,8 +239,22 @@ class SdlPlatform final : public posix::PosixPlatform {
     if (buttons & SDL_BUTTON_MMASK) state[vk::kMiddleButton] = 0x80;
     if (buttons & SDL_BUTTON_X1MASK) state[vk::kExtraButton1] = 0x80;
     if (buttons & SDL_BUTTON_X2MASK) state[vk::kExtraButton2] = 0x80;
+    // Keys and buttons of delivered events count too: SDL's own state misses a press
+    // that another program injected as an event (accessibility tools, tests).
+    for (size_t k = 0; k < state.size(); ++k) state[k] |= delivered_.state()[k];
   }
-  void resetKeyboardState() override { SDL_ResetKeyboard(); }
+  void resetKeyboardState() override {
+    SDL_ResetKeyboard();
+    delivered_.reset();
+  }
+
+  int joystickCount() override {
+    joysticks_.open();
+    return joysticks_.count();
+  }
+  bool readJoystick(int device, JoystickReading& reading) override {
+    return joysticks_.read(device, reading);
+  }
 
 
 
@@ -271,6 +315,8 @@ class SdlPlatform final : public posix::PosixPlatform {
   DropCollector drops_;
   std::array<SDL_Cursor*, kSystemCursors.size()> systemCursors_{};
   SDL_Cursor* pictureCursor_ = nullptr;
+  SdlJoysticks joysticks_;
+  KeyboardTracker delivered_;
 };
 
 }  // namespace

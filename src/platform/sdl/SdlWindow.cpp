@@ -144,6 +144,12 @@ bool SdlWindow::draw() {
   return SDL_RenderCopy(renderer_, texture_, nullptr, &target) == 0;
 }
 
+bool SdlWindow::redraw() {
+  if (presented_) return draw();
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  return SDL_RenderClear(renderer_) == 0;
+}
+
 bool SdlWindow::readBack(std::vector<uint8_t>& pixels, int& width, int& height) {
   if (!presented_ || !draw()) return false;
   if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;

@@ -71,6 +71,10 @@ class SdlWindow final : public Window {
 
   int number() const { return number_; }
   SDL_Window* handle() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  // Draws the last presented picture again (black before the first) without showing
+  // it, so that something can be drawn over it before the renderer presents.
+  bool redraw();
   void noteMouse(int x, int y) { mouseX_ = x, mouseY_ = y; }
   bool readBack(std::vector<uint8_t>& pixels, int& width, int& height);
 

@@ -1,5 +1,7 @@
 // Engine information, command options, the message box and the script machine's
 // share of SYSTEM_COMMAND (revision, debug log).
+#include <algorithm>
+
 #include "base/ShiftJis.h"
 #include "app/MessageNumbers.h"
 #include "platform/Platform.h"
@@ -16,7 +18,12 @@ constexpr int64_t kCommandSetRevision = 502;
 int8_t unknownCommand(Engine& e) { return fail(e.script, msg::kUnknownCommand, {int64_t{e.script.currentInstruction().slot}}); }
 int8_t noOperation(Engine&) { return 0; }
 int8_t bindOnly(Engine& e) { return e.script.args.bind(e.script.currentInstruction().slot) != 0 ? -1 : 0; }
-int8_t notYetAvailable(Engine& e) { return bindOnly(e); }
+// A command this build does not have: the run stops with a message naming it, as the
+// unknown-command handler would, rather than going on as if the command had worked.
+int8_t notYetAvailable(Engine& e) {
+  ScriptMachine& m = e.script;
+  return fail(m, msg::kNotInThisBuild, {std::string(m.commands.name(m.currentInstruction().slot))});
+}
 
 int8_t scriptInfo(Engine& e) {
   ScriptMachine& m = e.script;
@@ -45,11 +52,23 @@ int8_t messageBox(Engine& e) {
   if (m.args.has(20)) return 0;
   VariableReference answer = m.args.destination(11);
   if (m.args.has(16)) {
-    // The one-line input dialog is not part of this platform layer yet: it is
-    // answered with its pre-filled text, as if OK was pressed at once.
-    std::string entered(m.args.text(9));
+    platform::InputDialogRequest request;
+    request.caption = sjis::toUtf8Lossy(m.args.text(0));
+    request.prompt = sjis::toUtf8Lossy(m.args.text(1));
+    request.text = sjis::toUtf8Lossy(m.args.text(9));
     int64_t limit = m.args.value(17, 0);
-    if (limit > 0 && entered.size() > static_cast<size_t>(limit)) entered.resize(static_cast<size_t>(limit));
+    request.maxCharacters = limit > 0 && limit < static_cast<int64_t>(kMaxTextBytes) ? static_cast<int>(limit) : 0;
+    // The dialog is used with the mouse: the cursor shows before it opens.
+    e.input.cursor().setVisible(true);
+    e.input.applyCursorVisibility();
+    std::string entered = sjis::fromUtf8(e.platform.showInputDialog(request)).value_or(std::string());
+    // The entry holds at most the limit and the 4096-byte text buffer, never half a
+    // double-byte character.
+    size_t cap = kMaxTextBytes;
+    if (request.maxCharacters > 0) cap = std::min<size_t>(cap, static_cast<size_t>(request.maxCharacters));
+    size_t kept = 0;
+    while (kept < entered.size() && kept + sjis::charLength(entered, kept) <= cap) kept += sjis::charLength(entered, kept);
+    entered.resize(kept);
     m.storeText(m.args.destination(10), entered);
     m.storeNumber(answer, 1);
     return m.engineAborted() ? -1 : 0;
@@ -63,7 +82,8 @@ int8_t messageBox(Engine& e) {
                                                  platform::BoxIcon::Error};
   int64_t icon = m.args.value(19, 0);
   auto result = e.platform.showMessageBox(sjis::toUtf8Lossy(m.args.text(0)), sjis::toUtf8Lossy(m.args.text(1)), buttons,
-                                          kIcons[icon >= 0 && icon <= 4 ? icon : 0]);
+                                          kIcons[icon >= 0 && icon <= 4 ? icon : 0],
+                                          static_cast<int>(std::clamp<int64_t>(m.args.value(18, 1), 0, 3)));
   int64_t code = 1;
   if (result == platform::BoxAnswer::No) code = 2;
   if (result == platform::BoxAnswer::Cancel) code = buttons == platform::BoxButtons::YesNoCancel ? 3 : 2;

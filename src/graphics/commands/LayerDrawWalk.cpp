@@ -1,0 +1,90 @@
+#include "graphics/commands/LayerDrawWalk.h"
+
+#include "app/MessageNumbers.h"
+#include "graphics/commands/TextDrawOperation.h"
+
+namespace vx::graphics {
+
+namespace {
+
+constexpr int64_t kAnyV = -1;
+
+// A row whose operation is not built yet: its conditions are checked all the same.
+constexpr WalkRow pending(int selector, int64_t vMaximum = kAnyV, int refusesRectangle = 0,
+                          int needsSecondLayer = 0, bool checksTargetSize = false) {
+  return {selector, nullptr, false, vMaximum, refusesRectangle, needsSecondLayer, checksTargetSize};
+}
+
+constexpr WalkRow resample(int selector) { return pending(selector, kAnyV, 0, 0, true); }
+
+// Precedence order, top first.
+constexpr WalkRow kWalk[] = {
+    resample(24),  // resample, nearest
+    resample(25),  // resample, bilinear
+    resample(26),  // resample, bicubic
+    resample(27),  // resample, supersampled bilinear on the workers
+    resample(28),  // resample, Lanczos-2
+    pending(29, kAnyV, msg::kRotateWithRectangle),  // rotate by V degrees
+    pending(30, kAnyV, msg::kRotateWithRectangle),  // rotate, third implementation
+    pending(31, 256),       // saturation
+    pending(32, 0xFFFFFF),  // tone
+    pending(33, 0xFFFFFF),  // sepia
+    pending(42, 256),       // brightness
+    pending(43, 256),       // threshold
+    pending(44, 1),         // vertical flip
+    pending(45, 1),         // horizontal mirror
+    pending(46, 256, msg::kMosaicWithRectangle),   // mosaic
+    pending(47, 256),       // weighted blur
+    pending(48, 256),       // horizontal box blur
+    pending(49, 256),       // vertical box blur
+    pending(50, 256),       // box blur
+    pending(51, 256),       // soft shadow
+    pending(52, 256),       // soft shadow, box
+    pending(53, 256, msg::kShuffleWithRectangle),  // pixel shuffle
+    pending(54),            // horizontal wave
+    pending(55),            // vertical wave
+    pending(56),            // double wave
+    pending(62),            // swirl
+    pending(57, 1),         // invert
+    pending(58),            // fill with an opaque colour
+    pending(59),            // set alpha
+    pending(60),            // fill with a colour and alpha
+    pending(61),            // horizontal alpha ramp
+    {63, selectTextSlot, true, kAnyV, 0, 0, false},
+    {64, drawText, true, kAnyV, 0, 0, false},
+    pending(34, kAnyV, 0, msg::kBlitWithoutSecond),  // draw the target over the second layer
+    pending(35, kAnyV, 0, msg::kBlitWithoutSecond),  // the same with its opacity baked in
+    pending(36, kAnyV, 0, msg::kBlitWithoutSecond),  // crossfade into the third layer
+    pending(37, kAnyV, 0, msg::kBlitWithoutSecond),  // nothing
+    pending(38, kAnyV, 0, msg::kBlitWithoutSecond),  // keep the pixels that differ
+    pending(39, kAnyV, 0, msg::kBlitWithoutSecond),  // keep the pixels that are equal
+    pending(40, 15),        // crop above an alpha threshold
+    pending(41),            // resize the canvas by margins
+    pending(65, kAnyV, 0, msg::kMoveWithoutSecond),  // move image and display properties
+    pending(66, kAnyV, 0, msg::kMoveWithoutSecond),  // move the image
+    pending(67, kAnyV, msg::kSwapWithRectangle, msg::kSwapWithoutSecond),  // swap images
+    pending(68, kAnyV, msg::kSwapWithRectangle, msg::kSwapWithoutSecond),  // swap, names keep properties
+    pending(69),            // GPU: rebuild the second layer's textures
+    pending(70),            // GPU: render and capture into the second layer
+};
+static_assert(std::size(kWalk) == 47, "selectors 24 ... 70 each have one row");
+
+constexpr bool everySelectorOnce() {
+  for (int s = 24; s <= 70; ++s) {
+    int seen = 0;
+    for (const WalkRow& row : kWalk) seen += row.selector == s;
+    if (seen != 1) return false;
+  }
+  return true;
+}
+static_assert(everySelectorOnce());
+
+}  // namespace
+
+std::span<const WalkRow> layerDrawWalk() { return kWalk; }
+
+bool takesRectangleUnclamped(int selector) {
+  return (selector >= 24 && selector <= 28) || (selector >= 34 && selector <= 39) || selector == 41;
+}
+
+}  // namespace vx::graphics

@@ -1,0 +1,46 @@
+#include "graphics/commands/TextDrawOperation.h"
+
+#include "app/Engine.h"
+#include "app/MessageNumbers.h"
+#include "graphics/commands/LayerDrawCommand.h"
+
+namespace vx::graphics {
+
+namespace {
+constexpr int kText = 11;
+constexpr int kTextStyle = 63;
+}  // namespace
+
+int8_t selectTextSlot(DrawOperands& o) {
+  Engine& e = o.engine;
+  const int64_t slot = e.script.args.value(kTextStyle);
+  // Only eight slots exist: another number is refused rather than read past them.
+  if (slot < 0 || slot >= text::kStyleSlots) {
+    e.script.reportError(msg::kValueOutOfBounds, {layerDrawName(e), layerDrawArgumentName(e, kTextStyle), slot,
+                                                  int64_t{0}, int64_t{text::kStyleSlots - 1}});
+    return -1;
+  }
+  e.text.currentSlot = static_cast<int>(slot);
+  return 0;
+}
+
+int8_t drawText(DrawOperands& o) {
+  Engine& e = o.engine;
+  script::ArgumentBinder& a = e.script.args;
+  if (!a.has(kText)) return -1;
+  Layer& layer = o.layer;
+  bool fontFailed = false;
+  if (layer.source) {
+    o.x0 = e.text.draw(*layer.source, e.text.slot(e.text.currentSlot), a.text(kText), o.x0, o.y0,
+                       o.v, &fontFailed);
+    // The toned copy, if any, was made from the pixels before the text.
+    layer.adjusted.reset();
+    markLayerDirty(o.target);
+    e.trees.frameChanged = true;
+  }
+  layer.hasAlpha = true;
+  if (fontFailed) e.messages.reportScript(msg::kFontNotMade, false);
+  return 0;
+}
+
+}  // namespace vx::graphics

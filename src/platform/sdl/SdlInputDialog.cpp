@@ -1,0 +1,144 @@
+#include "platform/sdl/SdlInputDialog.h"
+
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_impl_sdlrenderer.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <vector>
+
+namespace vx::platform::sdl {
+namespace {
+
+constexpr size_t kEntryBytes = 4096;
+constexpr float kFontSize = 18.0f;
+
+// Japanese prompts need a face with kana and kanji; the IPA fonts are the ones the
+// player depends on. Without them ImGui's own face shows at least the ASCII text.
+constexpr std::array<const char*, 2> kFontFiles{
+    "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
+    "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf",
+};
+
+// Cuts a UTF-8 text to at most `characters` characters (0: no limit) and to what
+// fits the entry buffer, on a character boundary.
+std::string limited(const std::string& text, int characters) {
+  size_t end = 0;
+  int count = 0;
+  while (end < text.size() && (characters <= 0 || count < characters)) {
+    size_t next = end + 1;
+    while (next < text.size() && (uint8_t(text[next]) & 0xC0) == 0x80) ++next;
+    if (next >= kEntryBytes) break;
+    end = next;
+    ++count;
+  }
+  return text.substr(0, end);
+}
+
+// Drops what goes past the limit as soon as the entry changes (typing, pasting, IME).
+int characterLimit(ImGuiInputTextCallbackData* data) {
+  int limit = *static_cast<int*>(data->UserData);
+  if (limit <= 0 || data->EventFlag != ImGuiInputTextFlags_CallbackEdit) return 0;
+  int count = 0;
+  for (int i = 0; i < data->BufTextLen; ++i) {
+    if ((uint8_t(data->Buf[i]) & 0xC0) == 0x80) continue;
+    if (++count > limit) {
+      data->DeleteChars(i, data->BufTextLen - i);
+      break;
+    }
+  }
+  return 0;
+}
+
+class ImGuiSession {
+ public:
+  ImGuiSession(SDL_Window* window, SDL_Renderer* renderer) {
+    IMGUI_CHECKVERSION();
+    context_ = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // nothing of the dialog is remembered on disk
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_NavEnableGamepad;
+    for (const char* file : kFontFiles) {
+      std::error_code error;
+      if (!std::filesystem::exists(file, error)) continue;
+      if (io.Fonts->AddFontFromFileTTF(file, kFontSize, nullptr, io.Fonts->GetGlyphRangesJapanese())) break;
+    }
+    ImGui_ImplSDL2_InitForSDLRenderer(window);
+    ImGui_ImplSDLRenderer_Init(renderer);
+  }
+  ~ImGuiSession() {
+    ImGui_ImplSDLRenderer_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext(context_);
+  }
+  ImGuiSession(const ImGuiSession&) = delete;
+  ImGuiSession& operator=(const ImGuiSession&) = delete;
+
+ private:
+  ImGuiContext* context_;
+};
+
+}  // namespace
+
+std::string runInputDialog(SdlWindow& window, const InputDialogRequest& request) {
+  ImGuiSession session(window.handle(), window.renderer());
+  std::vector<char> entry(kEntryBytes, 0);
+  std::string initial = limited(request.text, request.maxCharacters);
+  std::copy(initial.begin(), initial.end(), entry.begin());
+  int limit = request.maxCharacters;
+
+  SDL_ShowCursor(SDL_ENABLE);
+  SDL_StartTextInput();
+  bool done = false;
+  bool firstFrame = true;
+  while (!done) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      // Only the dialog's window talks to it; closing is not offered.
+      const Uint32 id = SDL_GetWindowID(window.handle());
+      bool ours = true;
+      if (event.type == SDL_WINDOWEVENT) ours = event.window.windowID == id;
+      if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) ours = event.key.windowID == id;
+      if (event.type == SDL_TEXTINPUT) ours = event.text.windowID == id;
+      if (ours) ImGui_ImplSDL2_ProcessEvent(&event);
+    }
+    ImGui_ImplSDLRenderer_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowFocus();
+    const std::string title = (request.caption.empty() ? std::string(" ") : request.caption) + "###vx-input";
+    ImGui::Begin(title.c_str(), nullptr,
+                 ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
+    ImGui::TextUnformatted(request.prompt.c_str());
+    if (firstFrame) ImGui::SetKeyboardFocusHere();
+    ImGui::SetNextItemWidth(std::max(320.0f, viewport->Size.x * 0.5f));
+    if (ImGui::InputText("##entry", entry.data(), entry.size(),
+                         ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackEdit,
+                         characterLimit, &limit))
+      done = true;
+    // The IME's candidate window opens under the edit line.
+    ImVec2 at = ImGui::GetItemRectMin(), size = ImGui::GetItemRectSize();
+    SDL_Rect imeRect{int(at.x), int(at.y), int(size.x), int(size.y)};
+    SDL_SetTextInputRect(&imeRect);
+    if (ImGui::Button("OK", ImVec2(96, 0))) done = true;
+    if (firstFrame) ImGui::SetItemDefaultFocus();
+    ImGui::End();
+    ImGui::Render();
+
+    window.redraw();
+    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    SDL_RenderPresent(window.renderer());
+    firstFrame = false;
+    if (!done) SDL_Delay(10);
+  }
+  SDL_StopTextInput();
+  return limited(std::string(entry.data()), request.maxCharacters);
+}
+
+}  // namespace vx::platform::sdl
