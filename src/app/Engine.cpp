@@ -1,5 +1,7 @@
 #include "app/Engine.h"
 
+#include "app/HandlerTable.h"
+
 #include "platform/Platform.h"
 
 namespace vx {
@@ -14,7 +16,7 @@ Engine::Engine(platform::Platform& p)
       pacer(clock),
       playClocks(clock, engineLock),
       debugLog(*this),
-      script(*this) {}
+      script(*this, commandHandlers()) {}
 
 Engine::~Engine() = default;
 
