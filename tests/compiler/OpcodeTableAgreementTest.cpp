@@ -111,8 +111,10 @@ TEST(OpcodeTable, EveryOpcodeCompilesPrintsBackAndEvaluates) {
     }
   }
   // The separator is never emitted by the compiler; it is read below.
-  for (const auto& row : script::kOpcodes)
-    if (row.op != Op::Nothing) EXPECT_TRUE(covered.count(script::code(row.op))) << row.name << " not covered";
+  for (const auto& row : script::kOpcodes) {
+    if (row.op == Op::Nothing) continue;
+    EXPECT_TRUE(covered.count(script::code(row.op))) << row.name << " not covered";
+  }
 }
 
 // The separator element: skipped by the evaluator and by the listing.
