@@ -25,6 +25,31 @@ consteval ValueLayout layoutOf(Command c) {
   return {c.param("int1"), c.param("real1"), c.param("str1")};
 }
 
+// Takes the bound values of a CALL or RETURN into v (value i at index i). False when a
+// real's evaluation stopped the run.
+bool takeValues(ScriptMachine& m, CallValues& v, CallValueCounts counts, ValueLayout at) {
+  v.integerGiven.fill(0);
+  v.realGiven.fill(0);
+  v.stringGiven.fill(0);
+  v.integerCount = static_cast<uint8_t>(counts.integers);
+  v.realCount = static_cast<uint8_t>(counts.reals);
+  v.stringCount = static_cast<uint8_t>(counts.strings);
+  for (int i = 1; i <= counts.integers; ++i) {
+    v.integerGiven[i] = m.args.has(at.integers - 1 + i);
+    v.integers[i] = m.args.value(at.integers - 1 + i, 0);
+  }
+  for (int i = 1; i <= counts.reals; ++i) {
+    v.realGiven[i] = m.args.has(at.reals - 1 + i);
+    v.reals[i] = m.args.real(at.reals - 1 + i, 0.0);
+    if (evaluationStopped(m)) return false;
+  }
+  for (int i = 1; i <= counts.strings; ++i) {
+    v.stringGiven[i] = m.args.has(at.texts - 1 + i);
+    v.strings[i].assign(m.args.text(at.texts - 1 + i));
+  }
+  return true;
+}
+
 ScriptTask& task(ScriptMachine& m) { return *m.run.currentTask; }
 
 // Looks a label up by the text of an argument; -1 after a message.
@@ -94,26 +119,7 @@ int8_t callLabel(Engine& e) {
     index = m.labels.find(m.args.text(kLabel));
     if (index < 0) return fail(m, msg::kNoLabel, {std::string(m.args.text(kLabel))});
   }
-  CallValues& v = t.frame(t.callDepth + 1).received;
-  v.integerGiven.fill(0);
-  v.realGiven.fill(0);
-  v.stringGiven.fill(0);
-  v.integerCount = static_cast<uint8_t>(counts.integers);
-  v.realCount = static_cast<uint8_t>(counts.reals);
-  v.stringCount = static_cast<uint8_t>(counts.strings);
-  for (int i = 1; i <= counts.integers; ++i) {
-    v.integerGiven[i] = m.args.has(kLayout.integers - 1 + i);
-    v.integers[i] = m.args.value(kLayout.integers - 1 + i, 0);
-  }
-  for (int i = 1; i <= counts.reals; ++i) {
-    v.realGiven[i] = m.args.has(kLayout.reals - 1 + i);
-    v.reals[i] = m.args.real(kLayout.reals - 1 + i, 0.0);
-    if (evaluationStopped(m)) return -1;
-  }
-  for (int i = 1; i <= counts.strings; ++i) {
-    v.stringGiven[i] = m.args.has(kLayout.texts - 1 + i);
-    v.strings[i].assign(m.args.text(kLayout.texts - 1 + i));
-  }
+  if (!takeValues(m, t.frame(t.callDepth + 1).received, counts, kLayout)) return -1;
   CallFrame& caller = t.frame(t.callDepth);
   caller.returnIndex = m.run.currentIndex + 1;
   caller.returnScript = t.script;
@@ -136,26 +142,7 @@ int8_t returnFromCall(Engine& e) {
   constexpr ValueLayout kLayout = layoutOf(kReturn);
   if (m.args.bind(kReturn.slot) != 0) return -1;
   CallValueCounts counts = callValueCounts(m.currentInstruction().valueCount);
-  CallValues& v = t.frame(t.callDepth - 1).returned;
-  v.integerGiven.fill(0);
-  v.realGiven.fill(0);
-  v.stringGiven.fill(0);
-  v.integerCount = static_cast<uint8_t>(counts.integers);
-  v.realCount = static_cast<uint8_t>(counts.reals);
-  v.stringCount = static_cast<uint8_t>(counts.strings);
-  for (int i = 1; i <= counts.integers; ++i) {
-    v.integerGiven[i] = m.args.has(kLayout.integers - 1 + i);
-    v.integers[i] = m.args.value(kLayout.integers - 1 + i, 0);
-  }
-  for (int i = 1; i <= counts.reals; ++i) {
-    v.realGiven[i] = m.args.has(kLayout.reals - 1 + i);
-    v.reals[i] = m.args.real(kLayout.reals - 1 + i, 0.0);
-    if (evaluationStopped(m)) return -1;
-  }
-  for (int i = 1; i <= counts.strings; ++i) {
-    v.stringGiven[i] = m.args.has(kLayout.texts - 1 + i);
-    v.strings[i].assign(m.args.text(kLayout.texts - 1 + i));
-  }
+  if (!takeValues(m, t.frame(t.callDepth - 1).returned, counts, kLayout)) return -1;
   --t.callDepth;
   const CallFrame& caller = t.frame(t.callDepth);
   if (!m.enterScript(t, caller.returnScript)) return -1;
