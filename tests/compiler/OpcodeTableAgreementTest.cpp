@@ -84,7 +84,8 @@ TEST(OpcodeTable, EveryOpcodeCompilesPrintsBackAndEvaluates) {
   std::set<uint8_t> covered;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.statement);
-    const std::string source = std::string(kPrologue) + c.statement + "\n";
+    // The system task waits at the end: running past its last line would end the run.
+    const std::string source = std::string(kPrologue) + c.statement + "\nWAIT 1\n";
 
     auto compiled = compileOk(source);
     ASSERT_GT(compiled.script.instructions.size(), kStatement);
