@@ -4,6 +4,7 @@
 
 #include "base/ByteReader.h"
 #include "base/ShiftJis.h"
+#include "resources/LinkedLibraries.h"
 
 namespace vx {
 
@@ -15,21 +16,9 @@ struct BuiltInText {
 };
 
 // Written here in UTF-8 and converted to the engine's code page once per catalogue.
+// The licence notice (100000) is built from the list of linked libraries.
+constexpr int kLicenceNotice = 100000;
 constexpr BuiltInText kBuiltInTexts[] = {
-    {100000,
-     "■ライセンスについて\n\n"
-     "本ソフトウェアは以下のライブラリを使用しています。\n\n"
-     "【Ogg Vorbis】\n"
-     "Copyright (c) 2002-2020 Xiph.org Foundation\n"
-     "Ogg Vorbis の音声デコードに libogg / libvorbis を使用しています。"
-     "BSD スタイルのライセンスに基づき配布されています。\n\n"
-     "【libpng】\n"
-     "Copyright (c) 1995-2024 The PNG Reference Library Authors.\n"
-     "PNG 画像の読み書きに libpng を使用しています。"
-     "PNG Reference Library License version 2 に基づき配布されています。\n\n"
-     "【zlib】\n"
-     "Copyright (C) 1995-2024 Jean-loup Gailly and Mark Adler\n"
-     "データの圧縮と展開に zlib を使用しています。zlib License に基づき配布されています。\n"},
     {100010, "メモリ不足です。"},
     {104010, "[%s]ファイルを\n読み込めませんでした。"},
     {104030, "メモリ不足のため[%s]ファイルを\n読み込めませんでした。"},
@@ -45,7 +34,7 @@ constexpr BuiltInText kBuiltInTexts[] = {
     {900040, "[内部エラー]\n\nバッファ不足により\n[%s]ファイルを展開出来ませんでした。"},
     {901040, "[内部エラー]\n\nパックファイル[%s]が\nオープンできませんでした。"},
 };
-static_assert(std::size(kBuiltInTexts) == 15, "every built-in number has exactly one text");
+static_assert(std::size(kBuiltInTexts) == 14, "every built-in number but the licence notice has one text here");
 
 constexpr const char* kUnknownNumberText =
     "[内部エラー]\n\nエラー文字列の指定ミスです。\nシステム開発者までお問い合わせください。";
@@ -53,12 +42,14 @@ constexpr const char* kUnknownNumberText =
 }  // namespace
 
 MessageCatalogue::MessageCatalogue() {
+  const std::string licence = resources::licenceNotice(false);
+  builtIn_.push_back({kLicenceNotice, sjis::fromUtf8(licence).value_or(licence)});
   for (const auto& t : kBuiltInTexts) builtIn_.push_back({t.number, sjis::fromUtf8(t.utf8).value_or(t.utf8)});
   unknownText_ = sjis::fromUtf8(kUnknownNumberText).value_or(kUnknownNumberText);
 }
 
 bool MessageCatalogue::isBuiltIn(int number) {
-  return std::any_of(std::begin(kBuiltInTexts), std::end(kBuiltInTexts),
+  return number == kLicenceNotice || std::any_of(std::begin(kBuiltInTexts), std::end(kBuiltInTexts),
                      [number](const BuiltInText& t) { return t.number == number; });
 }
 

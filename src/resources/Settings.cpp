@@ -87,18 +87,22 @@ int readEngineSettings(Engine& engine) {
 int readSaveLocation(Engine& engine) {
   auto file = readFilePrefix(toNativePath(engine, engine.process.gameDirectory + "vxsfs.dat"),
                              kSettingsWords * 4);
-  int location = file ? saveLocationFrom(*file) : 0;
-  engine.settings.saveLocation = location;
+  engine.settings.saveLocation = file ? saveLocationFrom(*file) : 0;
+  composeSaveDirectory(engine);
+  return 0;
+}
+
+void composeSaveDirectory(Engine& engine) {
+  const int location = engine.settings.saveLocation;
   if (location == 0) {
     engine.process.saveDirectory = "save\\";
-    return 0;
+    return;
   }
   std::string base = systemFormOfDirectory(location == 1 ? engine.platform.appDataDirectory()
                                                          : engine.platform.documentsDirectory());
   base.pop_back();  // the tail brings its own separators
   if (location == 3) base += "\\My Games";
   engine.process.saveDirectory = base + "\\PALTEN_SaveData\\" + engine.process.titleCode + "\\save\\";
-  return 0;
 }
 
 int applyGameConfiguration(Engine& engine, std::span<const uint8_t> file) {

@@ -78,6 +78,9 @@ int saveLocationFrom(std::span<const uint8_t> file);
 int readEngineSettings(Engine& engine);
 // ReadSaveLocation (step 3): "vxsfs.dat" and engine.process.saveDirectory. Returns 0.
 int readSaveLocation(Engine& engine);
+// Builds engine.process.saveDirectory from the save location and the title code; run
+// again once the title code is known (it may come from the game's archive).
+void composeSaveDirectory(Engine& engine);
 // LoadCompiledConfiguration (step 22): 0, 1 (invalid contents, message shown) or -1
 // (not loaded, message shown).
 int loadCompiledConfiguration(Engine& engine);

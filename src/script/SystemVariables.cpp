@@ -5,9 +5,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 
 #include "app/Engine.h"
+#include "base/LocalTime.h"
 #include "platform/Platform.h"
 #include "resources/FileLayer.h"
 #include "script/ScriptMachine.h"
@@ -64,22 +64,15 @@ int64_t ScriptMachine::readSystemInteger(int64_t n, int64_t e) {
   ScriptTask* task = run.currentTask;
   auto received = [&]() -> const CallValues* { return task ? &task->frame(task->callDepth).received : nullptr; };
   auto returned = [&]() -> const CallValues* { return task ? &task->frame(task->callDepth).returned : nullptr; };
-  auto given = [&](const CallValues* v, const std::array<uint8_t, kTaskParameters>& flags) -> int64_t {
-    return v && inRange(e, flags.size()) ? flags[e] : 0;
+  using GivenFlags = std::array<uint8_t, kCallValueSlots> CallValues::*;
+  auto given = [&](const CallValues* v, GivenFlags flags) -> int64_t {
+    return v && inRange(e, kCallValueSlots) ? (v->*flags)[e] : 0;
   };
   switch (n) {
-    case sysvar::DATE_TIME: {
-      if (e >= 8 && e < 16) return host.startTime[e];
+    case sysvar::DATE_TIME:
+      if (e >= 8 && e < 16) return engine.process.startTime[e - 8];
       if (e < 0 || e >= 8) return 0;
-      auto now = std::chrono::system_clock::now();
-      std::time_t t = std::chrono::system_clock::to_time_t(now);
-      std::tm* local = std::localtime(&t);
-      if (!local) return 0;
-      int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-      const int64_t fields[8] = {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday, local->tm_wday,
-                                 local->tm_hour,        local->tm_min,     local->tm_sec,  ms};
-      return fields[e];
-    }
+      return localDateTime(std::chrono::system_clock::now())[e];
     case sysvar::TIMER:
       if (e == 0) return engine.platform.ticks();
       return e >= 1 && e <= 4 ? int64_t{engine.playClocks.readClock(static_cast<int>(e - 1))} : 0;
@@ -108,28 +101,28 @@ int64_t ScriptMachine::readSystemInteger(int64_t n, int64_t e) {
     }
     case sysvar::PARAM_INT: {
       const CallValues* v = received();
-      return v && e >= 0 && e <= v->integerCount && e < kTaskParameters ? v->integers[e] : 0;
+      return v && e >= 0 && e <= v->integerCount && e < kCallValueSlots ? v->integers[e] : 0;
     }
     case sysvar::PARAM_GIVEN: {
       const CallValues* v = received();
-      if (!v || !inRange(e, kTaskParameters)) return 0;
+      if (!v || !inRange(e, kCallValueSlots)) return 0;
       return (v->integerGiven[e] | v->realGiven[e] | v->stringGiven[e]) ? 1 : 0;
     }
-    case sysvar::PARAM_INT_GIVEN: return given(received(), received() ? received()->integerGiven : std::array<uint8_t, kTaskParameters>{});
-    case sysvar::PARAM_REAL_GIVEN: return given(received(), received() ? received()->realGiven : std::array<uint8_t, kTaskParameters>{});
-    case sysvar::PARAM_STRING_GIVEN: return given(received(), received() ? received()->stringGiven : std::array<uint8_t, kTaskParameters>{});
+    case sysvar::PARAM_INT_GIVEN: return given(received(), &CallValues::integerGiven);
+    case sysvar::PARAM_REAL_GIVEN: return given(received(), &CallValues::realGiven);
+    case sysvar::PARAM_STRING_GIVEN: return given(received(), &CallValues::stringGiven);
     case sysvar::RESULT_INT: {
       const CallValues* v = returned();
-      return v && inRange(e, kTaskParameters) ? v->integers[e] : 0;
+      return v && inRange(e, kCallValueSlots) ? v->integers[e] : 0;
     }
     case sysvar::RESULT_GIVEN: {
       const CallValues* v = returned();
-      if (!v || !inRange(e, kTaskParameters)) return 0;
+      if (!v || !inRange(e, kCallValueSlots)) return 0;
       return (v->integerGiven[e] | v->realGiven[e] | v->stringGiven[e]) ? 1 : 0;
     }
-    case sysvar::RESULT_INT_GIVEN: return given(returned(), returned() ? returned()->integerGiven : std::array<uint8_t, kTaskParameters>{});
-    case sysvar::RESULT_REAL_GIVEN: return given(returned(), returned() ? returned()->realGiven : std::array<uint8_t, kTaskParameters>{});
-    case sysvar::RESULT_STRING_GIVEN: return given(returned(), returned() ? returned()->stringGiven : std::array<uint8_t, kTaskParameters>{});
+    case sysvar::RESULT_INT_GIVEN: return given(returned(), &CallValues::integerGiven);
+    case sysvar::RESULT_REAL_GIVEN: return given(returned(), &CallValues::realGiven);
+    case sysvar::RESULT_STRING_GIVEN: return given(returned(), &CallValues::stringGiven);
     case sysvar::TASK_INT: return task && inRange(e, kTaskParameters) ? task->integerParameters[e] : 0;
     case sysvar::REF_KIND: {
       Dereference d = split(e);
@@ -188,11 +181,11 @@ double ScriptMachine::readSystemReal(int64_t n, int64_t e) {
       return 0.0;
     }
     case sysvar::PARAM_REAL: {
-      if (!task || !inRange(e, kTaskParameters)) return 0.0;
+      if (!task || !inRange(e, kCallValueSlots)) return 0.0;
       const CallValues& v = task->frame(task->callDepth).received;
       return e <= v.realCount ? v.reals[e] : 0.0;
     }
-    case sysvar::RESULT_REAL: return task && inRange(e, kTaskParameters) ? task->frame(task->callDepth).returned.reals[e] : 0.0;
+    case sysvar::RESULT_REAL: return task && inRange(e, kCallValueSlots) ? task->frame(task->callDepth).returned.reals[e] : 0.0;
     case sysvar::TASK_REAL: return task && inRange(e, kTaskParameters) ? task->realParameters[e] : 0.0;
     default: return 0.0;
   }
@@ -220,11 +213,11 @@ size_t ScriptMachine::readSystemString(int64_t n, int64_t e, char* out, size_t c
       return copyOut(v->strings[d.element], out, capacity);
     }
     case sysvar::PARAM_STRING: {
-      if (!task || !inRange(e, kTaskParameters)) return 0;
+      if (!task || !inRange(e, kCallValueSlots)) return 0;
       const CallValues& v = task->frame(task->callDepth).received;
       return e <= v.stringCount ? copyOut(v.strings[e], out, capacity) : 0;
     }
-    case sysvar::RESULT_STRING: return task && inRange(e, kTaskParameters) ? copyOut(task->frame(task->callDepth).returned.strings[e], out, capacity) : 0;
+    case sysvar::RESULT_STRING: return task && inRange(e, kCallValueSlots) ? copyOut(task->frame(task->callDepth).returned.strings[e], out, capacity) : 0;
     case sysvar::TASK_STRING: return task && inRange(e, kTaskParameters) ? copyOut(task->stringParameters[e], out, capacity) : 0;
     case sysvar::GAME_DIR: return copyOut(engine.process.gameDirectory, out, capacity);
     case sysvar::DATA_DIR: return copyOut(engine.process.dataDirectory, out, capacity);
@@ -268,7 +261,7 @@ int ScriptMachine::writeSystemInteger(int64_t n, int64_t e, int64_t value, uint8
     case sysvar::PARAM_INT: {
       if (!task) return 0;
       CallValues& v = task->frame(task->callDepth).received;
-      if (e >= 1 && e <= v.integerCount && e < kTaskParameters) applyIntegerOperator(v.integers[e], value, op);
+      if (e >= 1 && e <= v.integerCount && e < kCallValueSlots) applyIntegerOperator(v.integers[e], value, op);
       return 0;
     }
     case sysvar::MAXIMISE_REQUEST: engine.windows.events.maximiseRequest = static_cast<int>(value); return 0;
@@ -309,7 +302,7 @@ int ScriptMachine::writeSystemReal(int64_t n, int64_t e, double value, uint8_t o
   }
   if (n == sysvar::PARAM_REAL && task) {
     CallValues& v = task->frame(task->callDepth).received;
-    if (e >= 1 && e <= v.realCount && e < kTaskParameters && op <= 4) applyRealOperator(v.reals[e], value, op);
+    if (e >= 1 && e <= v.realCount && e < kCallValueSlots && op <= 4) applyRealOperator(v.reals[e], value, op);
   }
   return 0;
 }

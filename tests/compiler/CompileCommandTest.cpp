@@ -61,7 +61,9 @@ TEST(CompileCommand, WritesOneArchiveWithTheTitleCodeBesideIt) {
   fs::path archive = out.path / "game.vpf";
   ASSERT_EQ(tool::runTool({"compile", src.path.string(), "-o", archive.string()}), 0);
   EXPECT_TRUE(fs::exists(archive));
-  EXPECT_TRUE(fs::exists(out.path / "vxtitle.txt"));
+  // The title code travels inside the archive, so nothing is written beside it and the
+  // disassembler finds the code in the archive.
+  EXPECT_FALSE(fs::exists(out.path / "vxtitle.txt"));
   EXPECT_EQ(tool::runTool({"dis", archive.string()}), 0);
 }
 
@@ -74,10 +76,10 @@ TEST(MessageCatalogue, HoldsEveryNumberInUseInBothLanguages) {
       101282, 101283, 101284, 101291, 101292, 101293, 101295, 101296, 101297, 101298, 101300,
       101310, 101320, 101330, 101400, 101420, 101450, 101510, 101600, 102000, 102030, 102040,
       102100, 102110, 102120, 102130, 102140, 102150, 102160, 102170, 104010, 104030, 104060,
-      104100, 104110, 104111, 104120, 104130, 104140, 104150, 105000, 105210, 106010, 107010,
+      104100, 104110, 104111, 104120, 104130, 104140, 104150, 105000, 105010, 105210, 106010, 107010,
       107020, 108010, 108030, 108040, 108050, 108070, 108080, 108090, 108100, 108110, 108120,
       108180, 108200, 108210, 108220, 108230, 110010, 110200, 120010, 120020, 120110, 120120,
-      160010, 900000, 900020, 900030, 900040, 900050, 900070, 901000, 901020, 901030, 901040};
+      160010, 900000, 900020, 900030, 900040, 900050, 900060, 900070, 901000, 901020, 901030, 901040};
   for (Language language : {Language::Japanese, Language::English}) {
     auto catalogue = messageCatalogue(language);
     std::set<int> numbers;

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "base/ShiftJis.h"
+#include "resources/LinkedLibraries.h"
 
 namespace vx::compiler {
 
@@ -10,8 +11,6 @@ namespace {
 
 // Range-check messages start with the command name and the parameter name.
 constexpr MessageText kMessages[] = {
-    {100000, "■ライセンスについて\n\nこのソフトウェアは Ogg Vorbis (Xiph.Org Foundation)、libpng、zlib を使用しています。",
-             "About the licences\n\nThis software uses Ogg Vorbis (Xiph.Org Foundation), libpng and zlib."},
     {100010, "メモリ不足です。", "Out of memory."},
     {100030, "[%s]\n対応していない形式のファイルです。\n[%s]", "[%s]\nUnsupported file type.\n[%s]"},
     {100070, "[%s]\nBMPファイルではありません。", "[%s]\nNot a BMP file."},
@@ -86,6 +85,8 @@ constexpr MessageText kMessages[] = {
     {104140, "パックファイル内に含まれるファイルが、合計 %d 個を超えました。", "The pack archives hold more than %d files in total."},
     {104150, "パックファイル内のファイル\n[%s]が\n重複しています。", "The file\n[%s]\noccurs twice in the pack archives."},
     {105000, "スクリプトのバージョンが一致しません。\nスクリプトをコンパイルし直してください。", "The compiled scripts are of another version.\nCompile them again."},
+    {105010, "スクリプトはタイトルコード[%s]用にコンパイルされていますが、\nプレイヤーのタイトルコードは[%s]です。",
+             "The compiled scripts were made for the title code [%s],\nbut the player uses the title code [%s]."},
     {105210, "画面モードを変更できませんでした。", "The display mode could not be changed."},
     {106010, "メモリ不足により\n[%s]ファイルを展開出来ませんでした。", "The file [%s] could not be decompressed\nfor lack of memory."},
     {107010, "配列の範囲外を参照しました。", "Array index out of range."},
@@ -117,13 +118,14 @@ constexpr MessageText kMessages[] = {
     {900030, "[内部エラー]\n\n式に不明な命令が含まれています。", "[Internal error]\n\nThe expression holds an unknown operation."},
     {900040, "[内部エラー]\n\nバッファ不足により\n[%s]ファイルを展開出来ませんでした。", "[Internal error]\n\nThe file [%s] could not be decompressed:\nthe buffer is too small."},
     {900050, "[内部エラー]\n\n定義されていないコマンドです。", "[Internal error]\n\nThis command is not defined."},
+    {900060, "[%s]\nこのコマンドはこのビルドでは使用できません。", "[%s]\nThis command is not available in this build."},
     {900070, "[内部エラー]\n\n変数番号が変数テーブルの範囲外です。", "[Internal error]\n\nA variable number lies outside the variable table."},
     {901000, "タイトルが長すぎます。(128バイトまで)", "The title is too long (128 bytes at most)."},
     {901020, "設定ファイルの画面サイズまたはスレッドの指定が不正です。", "The configuration holds an invalid screen size or thread setting."},
     {901030, "スクリプトリストが不正です。", "The script list is invalid."},
     {901040, "[内部エラー]\n\nパックファイル[%s]が\nオープンできませんでした。", "[Internal error]\n\nThe pack archive [%s]\ncould not be opened."},
 };
-static_assert(std::size(kMessages) == 110, "one text per message number in use");
+static_assert(std::size(kMessages) == 111, "one text per message number in use but the licence notice");
 
 }  // namespace
 
@@ -131,6 +133,8 @@ std::span<const MessageText> messageTexts() { return kMessages; }
 
 script::format::MessageFile messageCatalogue(Language language) {
   script::format::MessageFile file;
+  // The licence notice comes from the list of libraries the player links.
+  file.entries.push_back({100000, sjis::fromUtf8(resources::licenceNotice(language == Language::English)).value_or("")});
   for (const auto& m : kMessages) {
     const char* text = language == Language::Japanese ? m.japanese : m.english;
     // Every text here is representable; an empty text would only show a blank box.
