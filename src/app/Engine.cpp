@@ -1,5 +1,6 @@
 #include "app/Engine.h"
 
+#include "app/HandlerTable.h"
 #include "audio/SoundSystem.h"
 #include "platform/Platform.h"
 
@@ -17,7 +18,7 @@ Engine::Engine(platform::Platform& p)
       debugLog(*this),
       input(p),
       scriptInput(input),
-      script(*this) {
+      script(*this, commandHandlers()) {
   script.input = &scriptInput;
   text.note = [this](std::string_view line) { debugLog.write(devtools::DebugLog::kFileName, false, line); };
 }

@@ -35,8 +35,8 @@ class CommandDeclarations {
 
  private:
   format::CommandTableFile file_;
-  std::array<std::array<uint8_t, kParameterNumbers>, kCommandSlots> kinds_{};
-  std::array<std::array<uint8_t, kParameterNumbers>, kCommandSlots> ranges_{};
+  std::array<std::array<uint8_t, kParameterNumbers>, kCommandSlotCount> kinds_{};
+  std::array<std::array<uint8_t, kParameterNumbers>, kCommandSlotCount> ranges_{};
 };
 
 }  // namespace vx::script

@@ -1,8 +1,12 @@
 // The shape of a command handler: it reads the run state through the engine and
-// returns 0 to continue with the next instruction or non-zero to yield the task.
+// returns 0 to continue with the next instruction or non-zero to yield the task. The
+// engine hands the script machine one handler per command slot.
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+#include "script/CommandTable.h"
 
 namespace vx {
 class Engine;
@@ -11,6 +15,6 @@ class Engine;
 namespace vx::script {
 
 using CommandHandler = int8_t (*)(Engine&);
-constexpr int kCommandSlots = 121;
+using CommandHandlers = std::span<const CommandHandler, kCommandSlotCount>;
 
 }  // namespace vx::script

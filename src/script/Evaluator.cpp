@@ -6,6 +6,7 @@
 
 #include "base/ShiftJis.h"
 #include "script/ScriptMachine.h"
+#include "script/SystemVariableTable.h"
 #include "script/TextNumber.h"
 
 namespace vx::script {
@@ -26,43 +27,15 @@ int64_t safeRem(int64_t a, int64_t b) {
   return a % b;
 }
 
-bool isDereferencing(int64_t n) { return n == 50 || n == 51 || n == 52 || n == 70; }
-
 }  // namespace
 
-const std::array<Evaluator::OpHandler, 256> Evaluator::kOpcodes = [] {
+const std::array<Evaluator::OpHandler, 256> Evaluator::kDispatch = [] {
   std::array<OpHandler, 256> t{};
   t.fill(&Evaluator::opUnknown);
-  t['B'] = &Evaluator::opByte;
-  t['W'] = &Evaluator::opWord;
-  t['I'] = &Evaluator::opInt;
-  t['L'] = &Evaluator::opLong;
-  t['F'] = &Evaluator::opFloat;
-  t['M'] = &Evaluator::opString;
-  t['H'] = &Evaluator::opVariable;
-  t['V'] = &Evaluator::opOpenIndex;
-  t['v'] = &Evaluator::opWholeVariable;
-  t[')'] = &Evaluator::opCloseIndex;
-  t['R'] = &Evaluator::opNegate;
-  t['s'] = &Evaluator::opToText;
-  t['i'] = &Evaluator::opToNumber;
-  t['+'] = &Evaluator::opAdd;
-  t['-'] = &Evaluator::opSubtract;
-  t['*'] = &Evaluator::opMultiply;
-  t['/'] = &Evaluator::opDivide;
-  t['%'] = &Evaluator::opRemainder;
-  t['='] = &Evaluator::opEqual;
-  t['!'] = &Evaluator::opNotEqual;
-  t['>'] = &Evaluator::opGreater;
-  t['<'] = &Evaluator::opLess;
-  t['Z'] = &Evaluator::opGreaterEqual;
-  t['S'] = &Evaluator::opLessEqual;
-  t['&'] = &Evaluator::opLogicalAnd;
-  t['|'] = &Evaluator::opLogicalOr;
-  t['A'] = &Evaluator::opBitAnd;
-  t['O'] = &Evaluator::opBitOr;
-  t['^'] = &Evaluator::opBitXor;
-  t[','] = &Evaluator::opNothing;
+#define VX_DISPATCH_ROW(code, name, form, bytes, symbol, precedence, meaning) \
+  t[static_cast<uint8_t>(Op::name)] = &Evaluator::op##name;
+  VX_EXPRESSION_OPCODES(VX_DISPATCH_ROW)
+#undef VX_DISPATCH_ROW
   return t;
 }();
 
@@ -94,7 +67,7 @@ bool Evaluator::run(std::span<const uint8_t> code, uint8_t mode) {
       return false;
     }
     operand_ = code.data() + at + 3;
-    if (!(this->*kOpcodes[opcode_])()) {
+    if (!(this->*kDispatch[opcode_])()) {
       failed_ = true;
       return false;
     }
@@ -244,7 +217,7 @@ Evaluator::AnyValue Evaluator::evalAny(uint8_t kind, std::span<const uint8_t> co
 }
 
 VariableReference Evaluator::destinationOf(uint8_t kind, std::span<const uint8_t> code) {
-  if (code.size() == 6 && code[0] == 'H' && code[1] == 3 && code[2] == 0 && !loadTime_) {
+  if (code.size() == 6 && code[0] == vx::script::code(Op::Variable) && code[1] == 3 && code[2] == 0 && !loadTime_) {
     uint8_t prefix = code[3];
     int64_t variable = code[4] | (code[5] << 8);
     failed_ = false;

@@ -15,6 +15,8 @@
 #include <span>
 #include <string_view>
 
+#include "script/ExpressionOpcodes.h"
+
 namespace vx::script {
 
 class ScriptMachine;
@@ -94,7 +96,7 @@ class Evaluator {
     uint8_t kind;
   };
   using OpHandler = bool (Evaluator::*)();
-  static const std::array<OpHandler, 256> kOpcodes;
+  static const std::array<OpHandler, 256> kDispatch;  // by opcode byte, from the opcode table
 
   bool run(std::span<const uint8_t> code, uint8_t mode);
   bool intContext() const { return mode_ == kModeInteger || mode_ == kModeIntegerText || level_ > 0; }
@@ -114,36 +116,10 @@ class Evaluator {
   bool mixed(const Slot& l, const Slot& r);
 
   bool opUnknown();
-  bool opByte();
-  bool opWord();
-  bool opInt();
-  bool opLong();
-  bool opFloat();
-  bool opString();
-  bool opVariable();
-  bool opOpenIndex();
-  bool opWholeVariable();
-  bool opCloseIndex();
-  bool opNegate();
-  bool opToText();
-  bool opToNumber();
-  bool opAdd();
-  bool opSubtract();
-  bool opMultiply();
-  bool opDivide();
-  bool opRemainder();
-  bool opEqual();
-  bool opNotEqual();
-  bool opGreater();
-  bool opLess();
-  bool opGreaterEqual();
-  bool opLessEqual();
-  bool opLogicalAnd();
-  bool opLogicalOr();
-  bool opBitAnd();
-  bool opBitOr();
-  bool opBitXor();
-  bool opNothing();
+  // One member per opcode: op<Name> for each row of the opcode table.
+#define VX_EVALUATOR_OP(code, name, form, bytes, symbol, precedence, meaning) bool op##name();
+  VX_EXPRESSION_OPCODES(VX_EVALUATOR_OP)
+#undef VX_EVALUATOR_OP
   template <typename IntOp, typename RealOp>
   bool arithmetic(IntOp intOp, RealOp realOp);
   template <typename Compare>

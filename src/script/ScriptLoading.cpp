@@ -7,7 +7,7 @@
 
 #include "app/Engine.h"
 #include "resources/ResourceStore.h"
-#include "script/HandlerTable.h"
+#include "script/CommandTable.h"
 #include "script/ScriptMachine.h"
 #include "script/format/CommandTableFile.h"
 #include "script/format/LabelFile.h"
@@ -17,8 +17,9 @@
 namespace vx::script {
 
 namespace {
-constexpr int kGotoSlot = 42;
-constexpr int kCallSlot = 43;
+constexpr int kGotoSlot = command("GOTO").slot;
+constexpr int kCallSlot = command("CALL").slot;
+constexpr int kCallLabel = command("CALL").param("label");
 
 std::string vxbin(std::string_view name) { return "vxbin\\" + std::string(name); }
 
@@ -249,21 +250,20 @@ int ScriptMachine::installScript(int32_t n, format::ScriptFile file) {
   s.file = std::move(file);
   s.count = static_cast<int32_t>(count);
   s.resolvedLabel.assign(s.file.arguments.size(), -1);
-  const auto& handlers = handlerTable();
-  s.dispatch[0].assign(count, pauseAwarePrologue);
+  s.dispatch[0].assign(count, commands::pauseAwarePrologue);
   s.dispatch[1].resize(count);
   std::array<char, Evaluator::kBufferBytes> name{};
   evaluator.setLoadTimeMode(true);
   for (size_t k = 0; k < count; ++k) {
     uint8_t slot = s.file.instructions[k].slot;
     // Codes beyond the table run the unknown-command handler when reached.
-    s.dispatch[1][k] = slot < kCommandSlots ? handlers[slot].handler : commands::unknownCommand;
+    s.dispatch[1][k] = slot < kCommandSlotCount ? handlers[slot] : commands::unknownCommand;
     if (slot != kGotoSlot && slot != kCallSlot) continue;
     auto records = s.argumentsOf(static_cast<int32_t>(k));
     for (size_t a = 0; a < records.size(); ++a) {
       const ArgumentRecord& r = records[a];
       if (slot == kGotoSlot && a > 0) break;
-      if (slot == kCallSlot && r.param != 0) continue;
+      if (slot == kCallSlot && r.param != kCallLabel) continue;
       size_t length = evaluator.evalString(s.expressionOf(r), name.data());
       if (evaluator.failed()) continue;
       int32_t label = labels.find(std::string_view(name.data(), length));

@@ -6,7 +6,8 @@
 
 namespace vx::script {
 
-ScriptMachine::ScriptMachine(Engine& e) : engine(e), evaluator(*this), args(*this), tasks(e.trees.tasks) {
+ScriptMachine::ScriptMachine(Engine& e, CommandHandlers commandHandlers)
+    : engine(e), handlers(commandHandlers), evaluator(*this), args(*this), tasks(e.trees.tasks) {
   random.seed32(e.platform.ticks());
   // The reporter names the failing script file and line of the current task.
   engine.messages.currentScriptLocation = [this](ScriptLocation& where) {

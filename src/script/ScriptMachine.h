@@ -23,6 +23,7 @@
 #include "app/MessageFormat.h"
 #include "base/Mt19937.h"
 #include "script/ArgumentBinder.h"
+#include "script/CommandHandler.h"
 #include "script/CommandDeclarations.h"
 #include "script/CompiledScript.h"
 #include "script/Evaluator.h"
@@ -79,12 +80,14 @@ struct RunState {
 
 class ScriptMachine {
  public:
-  explicit ScriptMachine(Engine& engine);
+  // `handlers` runs each command slot (the engine's handler table).
+  ScriptMachine(Engine& engine, CommandHandlers handlers);
   ~ScriptMachine();
   ScriptMachine(const ScriptMachine&) = delete;
   ScriptMachine& operator=(const ScriptMachine&) = delete;
 
   Engine& engine;
+  const CommandHandlers handlers;
   FileSource files;
   CommandDeclarations commands;
   VariableTable variables;
@@ -98,7 +101,7 @@ class ScriptMachine {
   HostValues host;
   // Keys and mouse, owned by the input subsystem; the engine sets it.
   InputView* input = nullptr;
-  std::array<uint8_t, kCommandSlots> commandOptions{};
+  std::array<uint8_t, kCommandSlotCount> commandOptions{};
   Mt19937 random;
   // The variable definitions, kept for per-script initialisation and resets.
   format::VariableFile definitions;

@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "resources/FileLayer.h"
 #include "script/ScriptMachine.h"
+#include "script/SystemVariableTable.h"
 #include "script/TextNumber.h"
 
 namespace vx::script {
@@ -42,19 +43,24 @@ bool isJoystick(int64_t e) { return e >= 0 && e < kJoysticks; }
 bool isJoystickButton(int64_t e) { return e >= 0 && e < kJoysticks * kJoystickButtons; }
 int joystickButtonKey(int64_t e) { return joystickKey(e / kJoystickButtons, 4 + e % kJoystickButtons); }
 
+// The four direction variables of a joystick table (up, down, left, right) from `up`.
+bool isDirection(int64_t n, sysvar::Number up) { return n >= up && n <= up + 3; }
+
 // Key numbers named by the system variables: -1 when the number names no key.
 int keyNumberFor(const ScriptMachine& m, int64_t n, int64_t e, bool forWrite) {
-  if (n == 144) return e >= 1 && e < InputView::kKeyCount ? static_cast<int>(e) : -1;
-  if (n >= 147 && n <= 275) return m.commands.keyNames()[n - 147];
-  if (n >= 276 && n <= 279) return isJoystick(e) ? joystickKey(e, n - 276) : -1;
-  if (n == 280 || n == 414) return isJoystickButton(e) ? joystickButtonKey(e) : -1;
-  if (n >= 281 && n <= (forWrite ? 409 : 408)) return m.commands.keyNames()[n - 281];
-  if (n >= 410 && n <= 413) return isJoystick(e) ? joystickKey(e, n - 410) : -1;
+  if (n == sysvar::KEY_STATE) return e >= 1 && e < InputView::kKeyCount ? static_cast<int>(e) : -1;
+  if (kKeyCounters.holds(n)) return m.commands.keyNames()[n - kKeyCounters.first];
+  if (isDirection(n, sysvar::JOY_UP)) return isJoystick(e) ? joystickKey(e, n - sysvar::JOY_UP) : -1;
+  if (n == sysvar::JOY_BUTTON || n == sysvar::JOYPRESS_BUTTON) return isJoystickButton(e) ? joystickButtonKey(e) : -1;
+  // The last press variable takes writes but reads as no key.
+  if (n >= kKeyPresses.first && n <= (forWrite ? kKeyPresses.last() : kKeyPresses.last() - 1))
+    return m.commands.keyNames()[n - kKeyPresses.first];
+  if (isDirection(n, sysvar::JOYPRESS_UP)) return isJoystick(e) ? joystickKey(e, n - sysvar::JOYPRESS_UP) : -1;
   return -1;
 }
 
-bool isCounterVariable(int64_t n) { return n == 144 || (n >= 147 && n <= 280); }
-bool isPressVariable(int64_t n) { return n >= 281 && n <= 414; }
+bool isCounterVariable(int64_t n) { return n == sysvar::KEY_STATE || (n >= kKeyCounters.first && n <= sysvar::JOY_BUTTON); }
+bool isPressVariable(int64_t n) { return n >= kKeyPresses.first && n <= sysvar::JOYPRESS_BUTTON; }
 
 }  // namespace
 
@@ -67,31 +73,31 @@ int64_t ScriptMachine::readSystemInteger(int64_t n, int64_t e) {
     return v && inRange(e, kCallValueSlots) ? (v->*flags)[e] : 0;
   };
   switch (n) {
-    case 0:
+    case sysvar::DATE_TIME:
       if (e >= 8 && e < 16) return engine.process.startTime[e - 8];
       if (e < 0 || e >= 8) return 0;
       return localDateTime(std::chrono::system_clock::now())[e];
-    case 1:
+    case sysvar::TIMER:
       if (e == 0) return engine.platform.ticks();
       return e >= 1 && e <= 4 ? int64_t{engine.playClocks.readClock(static_cast<int>(e - 1))} : 0;
-    case 2: return engine.process.osGeneration;
-    case 3: return host.directXVersion;
-    case 4: return host.soundWorks ? 1 : 0;
-    case 5: return static_cast<int64_t>(engine.platform.memoryStatus().totalBytes);
-    case 6: return engine.platform.memoryStatus().loadPercent;
-    case 7: return static_cast<int64_t>(engine.platform.memoryStatus().availableBytes);
-    case 9: return engine.process.directoryNotWritable ? 1 : 0;
-    case 11: return run.debugMode ? 1 : 0;
-    case 13: {
+    case sysvar::OS_GENERATION: return engine.process.osGeneration;
+    case sysvar::DIRECTX_VERSION: return host.directXVersion;
+    case sysvar::SOUND_AVAILABLE: return host.soundWorks ? 1 : 0;
+    case sysvar::MEMORY_TOTAL: return static_cast<int64_t>(engine.platform.memoryStatus().totalBytes);
+    case sysvar::MEMORY_LOAD: return engine.platform.memoryStatus().loadPercent;
+    case sysvar::MEMORY_FREE: return static_cast<int64_t>(engine.platform.memoryStatus().availableBytes);
+    case sysvar::DIR_NOT_WRITABLE: return engine.process.directoryNotWritable ? 1 : 0;
+    case sysvar::DEBUG_MODE: return run.debugMode ? 1 : 0;
+    case sysvar::ARG_COUNT: {
       int64_t count = 0;
       for (int i = 1; i <= 8; ++i)
         if (!engine.process.arguments[i].empty()) count = i;
       return count;
     }
-    case 15: return engine.windows.events.fileListCount;
-    case 48: return task && task->loopDepth > 0 ? task->loops[task->loopDepth - 1].counter : 0;
-    case 49: return 999;
-    case 50: {
+    case sysvar::FILE_LIST_COUNT: return engine.windows.events.fileListCount;
+    case sysvar::LOOP_COUNTER: return task && task->loopDepth > 0 ? task->loops[task->loopDepth - 1].counter : 0;
+    case sysvar::CONST_999: return 999;
+    case sysvar::DEREF_INT: {
       Dereference d = split(e);
       if (d.variable < kFirstUserVariable) return 0;
       const Variable* v = variables.find(d.variable);
@@ -100,65 +106,65 @@ int64_t ScriptMachine::readSystemInteger(int64_t n, int64_t e) {
       if (v->kind == kKindReal) return truncateToInteger(v->reals[d.element]);
       return 0;
     }
-    case 53: {
+    case sysvar::PARAM_INT: {
       const CallValues* v = received();
       return v && e >= 0 && e <= v->integerCount && e < kCallValueSlots ? v->integers[e] : 0;
     }
-    case 56: {
+    case sysvar::PARAM_GIVEN: {
       const CallValues* v = received();
       if (!v || !inRange(e, kCallValueSlots)) return 0;
       return (v->integerGiven[e] | v->realGiven[e] | v->stringGiven[e]) ? 1 : 0;
     }
-    case 57: return given(received(), &CallValues::integerGiven);
-    case 58: return given(received(), &CallValues::realGiven);
-    case 59: return given(received(), &CallValues::stringGiven);
-    case 60: {
+    case sysvar::PARAM_INT_GIVEN: return given(received(), &CallValues::integerGiven);
+    case sysvar::PARAM_REAL_GIVEN: return given(received(), &CallValues::realGiven);
+    case sysvar::PARAM_STRING_GIVEN: return given(received(), &CallValues::stringGiven);
+    case sysvar::RESULT_INT: {
       const CallValues* v = returned();
       return v && inRange(e, kCallValueSlots) ? v->integers[e] : 0;
     }
-    case 63: {
+    case sysvar::RESULT_GIVEN: {
       const CallValues* v = returned();
       if (!v || !inRange(e, kCallValueSlots)) return 0;
       return (v->integerGiven[e] | v->realGiven[e] | v->stringGiven[e]) ? 1 : 0;
     }
-    case 64: return given(returned(), &CallValues::integerGiven);
-    case 65: return given(returned(), &CallValues::realGiven);
-    case 66: return given(returned(), &CallValues::stringGiven);
-    case 67: return task && inRange(e, kTaskParameters) ? task->integerParameters[e] : 0;
-    case 70: {
+    case sysvar::RESULT_INT_GIVEN: return given(returned(), &CallValues::integerGiven);
+    case sysvar::RESULT_REAL_GIVEN: return given(returned(), &CallValues::realGiven);
+    case sysvar::RESULT_STRING_GIVEN: return given(returned(), &CallValues::stringGiven);
+    case sysvar::TASK_INT: return task && inRange(e, kTaskParameters) ? task->integerParameters[e] : 0;
+    case sysvar::REF_KIND: {
       Dereference d = split(e);
       if (d.variable < kFirstUserVariable) return 0;
       const Variable* v = variables.find(d.variable);
       return v ? v->kind : 0;
     }
-    case 108: return 555;
-    case 109: return static_cast<int64_t>(engine.frame.frameCounter);
-    case 110: return run.passCounter;
-    case 111: return engine.playClocks.readClock(0);
-    case 112: return engine.settings.saveLocation;
-    case 113: return host.direct3D ? 1 : 0;
-    case 114: return engine.process.desktopBitsPerPixel;
-    case 115: return engine.process.desktopWidth;
-    case 116: return engine.process.desktopHeight;
-    case 117: return engine.windows.events.maximiseRequest;
-    case 118: return engine.windows.events.minimiseRequest;
-    case 119: return engine.windows.events.closeRequest;
-    case 120: return engine.windows.events.captionDoubleClick;
-    case 121: return engine.settings.machine.scriptValue;
-    case 124: return scripts.headerValue;
-    case 126: return static_cast<int64_t>(tasks.root().childCount);
-    case 132: return engine.windows.events.lastMenuCommand;
-    case 133: case 134: return input->mouseX(0);
-    case 135: case 136: case 137: return input->mouseX(static_cast<int>(n - 134));
-    case 138: case 139: return input->mouseY(0);
-    case 140: case 141: case 142: return input->mouseY(static_cast<int>(n - 139));
-    case 145: return input->lastKeyDown();
-    case 146: return input->lastMouseButton();
+    case sysvar::ENGINE_VERSION: return 555;
+    case sysvar::FRAME_COUNT: return static_cast<int64_t>(engine.frame.frameCounter);
+    case sysvar::PASS_COUNT: return run.passCounter;
+    case sysvar::PLAY_TIME: return engine.playClocks.readClock(0);
+    case sysvar::SAVE_LOCATION: return engine.settings.saveLocation;
+    case sysvar::DIRECT3D: return host.direct3D ? 1 : 0;
+    case sysvar::DESKTOP_BPP: return engine.process.desktopBitsPerPixel;
+    case sysvar::DESKTOP_WIDTH: return engine.process.desktopWidth;
+    case sysvar::DESKTOP_HEIGHT: return engine.process.desktopHeight;
+    case sysvar::MAXIMISE_REQUEST: return engine.windows.events.maximiseRequest;
+    case sysvar::MINIMISE_REQUEST: return engine.windows.events.minimiseRequest;
+    case sysvar::CLOSE_REQUEST: return engine.windows.events.closeRequest;
+    case sysvar::CAPTION_DOUBLE_CLICK: return engine.windows.events.captionDoubleClick;
+    case sysvar::SETTINGS_VALUE: return engine.settings.machine.scriptValue;
+    case sysvar::HEADER_VALUE: return scripts.headerValue;
+    case sysvar::TASK_COUNT: return static_cast<int64_t>(tasks.root().childCount);
+    case sysvar::MENU_COMMAND: return engine.windows.events.lastMenuCommand;
+    case sysvar::MOUSE_X: case sysvar::MOUSE_X0: return input->mouseX(0);
+    case sysvar::MOUSE_X1: case sysvar::MOUSE_X2: case sysvar::MOUSE_X3: return input->mouseX(static_cast<int>(n - sysvar::MOUSE_X0));
+    case sysvar::MOUSE_Y: case sysvar::MOUSE_Y0: return input->mouseY(0);
+    case sysvar::MOUSE_Y1: case sysvar::MOUSE_Y2: case sysvar::MOUSE_Y3: return input->mouseY(static_cast<int>(n - sysvar::MOUSE_Y0));
+    case sysvar::LAST_KEY: return input->lastKeyDown();
+    case sysvar::LAST_BUTTON: return input->lastMouseButton();
     default: break;
   }
-  if (n >= 543 && n <= 546) return isJoystick(e) ? joystickKey(e, n - 543) : 0;
-  if (n == 547) return isJoystickButton(e) ? joystickButtonKey(e) : 0;
-  if (n >= 415 && n <= 542) return commands.keyNames()[n - 415];
+  if (isDirection(n, sysvar::JOYCODE_UP)) return isJoystick(e) ? joystickKey(e, n - sysvar::JOYCODE_UP) : 0;
+  if (n == sysvar::JOYCODE_BUTTON) return isJoystickButton(e) ? joystickButtonKey(e) : 0;
+  if (kKeyCodes.holds(n)) return commands.keyNames()[n - kKeyCodes.first];
   if (isCounterVariable(n) || isPressVariable(n)) {
     int key = keyNumberFor(*this, n, e, false);
     if (key < 0 || key >= InputView::kKeyCount) return 0;
@@ -170,8 +176,8 @@ int64_t ScriptMachine::readSystemInteger(int64_t n, int64_t e) {
 double ScriptMachine::readSystemReal(int64_t n, int64_t e) {
   ScriptTask* task = run.currentTask;
   switch (n) {
-    case 10: return 3.141592653589793;
-    case 51: {
+    case sysvar::PI: return 3.141592653589793;
+    case sysvar::DEREF_REAL: {
       Dereference d = split(e);
       if (d.variable < kFirstUserVariable) return 0.0;
       const Variable* v = variables.find(d.variable);
@@ -180,13 +186,13 @@ double ScriptMachine::readSystemReal(int64_t n, int64_t e) {
       if (v->kind == kKindInteger) return static_cast<double>(v->integers[d.element]);
       return 0.0;
     }
-    case 54: {
+    case sysvar::PARAM_REAL: {
       if (!task || !inRange(e, kCallValueSlots)) return 0.0;
       const CallValues& v = task->frame(task->callDepth).received;
       return e <= v.realCount ? v.reals[e] : 0.0;
     }
-    case 61: return task && inRange(e, kCallValueSlots) ? task->frame(task->callDepth).returned.reals[e] : 0.0;
-    case 68: return task && inRange(e, kTaskParameters) ? task->realParameters[e] : 0.0;
+    case sysvar::RESULT_REAL: return task && inRange(e, kCallValueSlots) ? task->frame(task->callDepth).returned.reals[e] : 0.0;
+    case sysvar::TASK_REAL: return task && inRange(e, kTaskParameters) ? task->realParameters[e] : 0.0;
     default: return 0.0;
   }
 }
@@ -195,8 +201,8 @@ size_t ScriptMachine::readSystemString(int64_t n, int64_t e, char* out, size_t c
   ScriptTask* task = run.currentTask;
   out[0] = 0;
   switch (n) {
-    case 12: return inRange(e, engine.process.arguments.size()) ? copyOut(engine.process.arguments[e], out, capacity) : 0;
-    case 14:
+    case sysvar::ARGS: return inRange(e, engine.process.arguments.size()) ? copyOut(engine.process.arguments[e], out, capacity) : 0;
+    case sysvar::FILE_LIST:
     {
       std::lock_guard guard(engine.engineLock);  // a drop may replace the list
       const WindowScriptEvents& events = engine.windows.events;
@@ -206,35 +212,35 @@ size_t ScriptMachine::readSystemString(int64_t n, int64_t e, char* out, size_t c
       }
       return copyOut(events.fileList[e], out, capacity);
     }
-    case 52: {
+    case sysvar::DEREF_STRING: {
       Dereference d = split(e);
       const Variable* v = variables.find(d.variable);
       if (d.variable < kFirstUserVariable || !v || v->kind != kKindString || !v->holds(d.element)) return 0;
       return copyOut(v->strings[d.element], out, capacity);
     }
-    case 55: {
+    case sysvar::PARAM_STRING: {
       if (!task || !inRange(e, kCallValueSlots)) return 0;
       const CallValues& v = task->frame(task->callDepth).received;
       return e <= v.stringCount ? copyOut(v.strings[e], out, capacity) : 0;
     }
-    case 62: return task && inRange(e, kCallValueSlots) ? copyOut(task->frame(task->callDepth).returned.strings[e], out, capacity) : 0;
-    case 69: return task && inRange(e, kTaskParameters) ? copyOut(task->stringParameters[e], out, capacity) : 0;
-    case 103: return copyOut(engine.process.gameDirectory, out, capacity);
-    case 104: return copyOut(engine.process.dataDirectory, out, capacity);
-    case 105: return copyOut(engine.process.saveDirectory, out, capacity);
-    case 106: return copyOut(resources::systemFormOfDirectory(engine.platform.appDataDirectory()), out, capacity);
-    case 107: return copyOut(resources::systemFormOfDirectory(engine.platform.documentsDirectory()), out, capacity);
-    case 122: return copyOut(messageBuffer.text(), out, capacity);
-    case 123: return copyOut(messageBuffer.classes(), out, capacity);
-    case 125: return run.currentNode ? copyOut(run.currentNode->name, out, capacity) : 0;
-    case 127: {
+    case sysvar::RESULT_STRING: return task && inRange(e, kCallValueSlots) ? copyOut(task->frame(task->callDepth).returned.strings[e], out, capacity) : 0;
+    case sysvar::TASK_STRING: return task && inRange(e, kTaskParameters) ? copyOut(task->stringParameters[e], out, capacity) : 0;
+    case sysvar::GAME_DIR: return copyOut(engine.process.gameDirectory, out, capacity);
+    case sysvar::DATA_DIR: return copyOut(engine.process.dataDirectory, out, capacity);
+    case sysvar::SAVE_DIR: return copyOut(engine.process.saveDirectory, out, capacity);
+    case sysvar::APPDATA_DIR: return copyOut(resources::systemFormOfDirectory(engine.platform.appDataDirectory()), out, capacity);
+    case sysvar::DOCUMENTS_DIR: return copyOut(resources::systemFormOfDirectory(engine.platform.documentsDirectory()), out, capacity);
+    case sysvar::MESSAGE_TEXT: return copyOut(messageBuffer.text(), out, capacity);
+    case sysvar::MESSAGE_CLASS: return copyOut(messageBuffer.classes(), out, capacity);
+    case sysvar::TASK_NAME: return run.currentNode ? copyOut(run.currentNode->name, out, capacity) : 0;
+    case sysvar::CHAR: {
       char c = static_cast<char>(e);
       return copyOut(std::string_view(&c, 1), out, capacity);
     }
-    case 128: return copyOut(engine.trees.layers.currentDirectory, out, capacity);
-    case 129: return copyOut(engine.trees.sounds.currentDirectory, out, capacity);
-    case 130: return copyOut(tasks.currentDirectory(), out, capacity);
-    case 131: return copyOut(engine.trees.menus.currentDirectory, out, capacity);
+    case sysvar::LAYER_DIR: return copyOut(engine.trees.layers.currentDirectory, out, capacity);
+    case sysvar::SOUND_DIR: return copyOut(engine.trees.sounds.currentDirectory, out, capacity);
+    case sysvar::TASK_DIR: return copyOut(tasks.currentDirectory(), out, capacity);
+    case sysvar::MENU_DIR: return copyOut(engine.trees.menus.currentDirectory, out, capacity);
     default: return 0;
   }
 }
@@ -242,7 +248,7 @@ size_t ScriptMachine::readSystemString(int64_t n, int64_t e, char* out, size_t c
 int ScriptMachine::writeSystemInteger(int64_t n, int64_t e, int64_t value, uint8_t op) {
   ScriptTask* task = run.currentTask;
   switch (n) {
-    case 15:
+    case sysvar::FILE_LIST_COUNT:
       // Never expose names beyond the stored list.
     {
       std::lock_guard guard(engine.engineLock);
@@ -250,7 +256,7 @@ int ScriptMachine::writeSystemInteger(int64_t n, int64_t e, int64_t value, uint8
       events.fileListCount = std::clamp<int64_t>(value, 0, static_cast<int64_t>(events.fileList.size()));
       return 0;
     }
-    case 50: {
+    case sysvar::DEREF_INT: {
       Dereference d = split(e);
       Variable* v = variables.find(d.variable);
       if (d.variable < kFirstUserVariable || !v) return 0;
@@ -258,27 +264,27 @@ int ScriptMachine::writeSystemInteger(int64_t n, int64_t e, int64_t value, uint8
       if (v->holds(d.element)) v->integers[d.element] = value;
       return 0;
     }
-    case 53: {
+    case sysvar::PARAM_INT: {
       if (!task) return 0;
       CallValues& v = task->frame(task->callDepth).received;
       if (e >= 1 && e <= v.integerCount && e < kCallValueSlots) applyIntegerOperator(v.integers[e], value, op);
       return 0;
     }
-    case 117: engine.windows.events.maximiseRequest = static_cast<int>(value); return 0;
-    case 118: engine.windows.events.minimiseRequest = static_cast<int>(value); return 0;
-    case 119: engine.windows.events.closeRequest = static_cast<int>(value); return 0;
-    case 120: engine.windows.events.captionDoubleClick = static_cast<int>(value); return 0;
-    case 132: engine.windows.events.lastMenuCommand = static_cast<int>(value); return 0;
-    case 145: input->setLastKeyDown(value); return 0;
-    case 146: input->setLastMouseButton(value); return 0;
+    case sysvar::MAXIMISE_REQUEST: engine.windows.events.maximiseRequest = static_cast<int>(value); return 0;
+    case sysvar::MINIMISE_REQUEST: engine.windows.events.minimiseRequest = static_cast<int>(value); return 0;
+    case sysvar::CLOSE_REQUEST: engine.windows.events.closeRequest = static_cast<int>(value); return 0;
+    case sysvar::CAPTION_DOUBLE_CLICK: engine.windows.events.captionDoubleClick = static_cast<int>(value); return 0;
+    case sysvar::MENU_COMMAND: engine.windows.events.lastMenuCommand = static_cast<int>(value); return 0;
+    case sysvar::LAST_KEY: input->setLastKeyDown(value); return 0;
+    case sysvar::LAST_BUTTON: input->setLastMouseButton(value); return 0;
     default: break;
   }
-  if ((n == 144 && e >= 1) || (n >= 147 && n <= 280)) {
+  if ((n == sysvar::KEY_STATE && e >= 1) || (n >= kKeyCounters.first && n <= sysvar::JOY_BUTTON)) {
     int key = keyNumberFor(*this, n, e, true);
     if (key >= 0 && key < InputView::kKeyCount) input->writeKeyCounter(key, value);
     return 0;
   }
-  if (n >= 281 && n <= 414) {
+  if (isPressVariable(n)) {
     int key = keyNumberFor(*this, n, e, true);
     if (key >= 0 && key < InputView::kKeyCount) input->writePressCount(key, value);
     return 0;
@@ -288,7 +294,7 @@ int ScriptMachine::writeSystemInteger(int64_t n, int64_t e, int64_t value, uint8
 
 int ScriptMachine::writeSystemReal(int64_t n, int64_t e, double value, uint8_t op) {
   ScriptTask* task = run.currentTask;
-  if (n == 51) {
+  if (n == sysvar::DEREF_REAL) {
     Dereference d = split(e);
     Variable* v = variables.find(d.variable);
     if (d.variable < kFirstUserVariable || !v) return 0;
@@ -296,7 +302,7 @@ int ScriptMachine::writeSystemReal(int64_t n, int64_t e, double value, uint8_t o
     if (v->holds(d.element)) v->reals[d.element] = value;
     return 0;
   }
-  if (n == 54 && task) {
+  if (n == sysvar::PARAM_REAL && task) {
     CallValues& v = task->frame(task->callDepth).received;
     if (e >= 1 && e <= v.realCount && e < kCallValueSlots && op <= 4) applyRealOperator(v.reals[e], value, op);
   }
@@ -305,7 +311,7 @@ int ScriptMachine::writeSystemReal(int64_t n, int64_t e, double value, uint8_t o
 
 int ScriptMachine::writeSystemString(int64_t n, int64_t e, std::string_view value) {
   switch (n) {
-    case 52: {
+    case sysvar::DEREF_STRING: {
       Dereference d = split(e);
       Variable* v = variables.find(d.variable);
       if (d.variable < kFirstUserVariable || !v) return 0;
@@ -313,10 +319,10 @@ int ScriptMachine::writeSystemString(int64_t n, int64_t e, std::string_view valu
       if (v->holds(d.element)) v->strings[d.element].assign(value.substr(0, kMaxTextBytes));
       return 0;
     }
-    case 122: messageBuffer.setText(value); return 0;
-    case 123: messageBuffer.setClasses(value); return 0;
-    case 128: engine.trees.layers.currentDirectory = std::string(value); return 0;
-    case 131: engine.trees.menus.currentDirectory = std::string(value); return 0;
+    case sysvar::MESSAGE_TEXT: messageBuffer.setText(value); return 0;
+    case sysvar::MESSAGE_CLASS: messageBuffer.setClasses(value); return 0;
+    case sysvar::LAYER_DIR: engine.trees.layers.currentDirectory = std::string(value); return 0;
+    case sysvar::MENU_DIR: engine.trees.menus.currentDirectory = std::string(value); return 0;
     default: return reportError(msg::kReadOnlyVariable, {n});
   }
 }

@@ -27,10 +27,13 @@ TEST(CommandTable, RolesFollowTheSlotBinding) {
   EXPECT_EQ(commandSpec(116).role, SlotRole::Command);
 }
 
-TEST(CommandTable, NamesAreUnique) {
-  for (int a = 0; a < kCommandSlotCount; ++a)
-    for (int b = a + 1; b < kCommandSlotCount; ++b)
-      EXPECT_NE(commandSpec(a).name, commandSpec(b).name);
+// Handlers name their slot and parameters; the names resolve where the file puts them.
+TEST(CommandTable, CompileTimeNamesResolveToTheNumbersInTheFile) {
+  constexpr auto kLayer = command("LAYER");
+  static_assert(kLayer.slot == 1);
+  static_assert(kLayer.param("x") == 4 && kLayer.param("mask_progress") == 50);
+  static_assert(command("WAIT").param("ms") == 1);
+  EXPECT_EQ(commandSpec(kLayer.slot).find(kLayer.param("user_b"))->name, "user_b");
 }
 
 TEST(CommandTable, CallAndReturnParameterNumbersMatchTheValueLayout) {

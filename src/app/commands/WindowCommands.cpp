@@ -9,6 +9,7 @@
 #include "app/WindowDrag.h"
 #include "base/ShiftJis.h"
 #include "graphics/BoundedOperators.h"
+#include "script/CommandTable.h"
 #include "script/commands/CommandSupport.h"
 
 namespace vx::commands {
@@ -18,19 +19,30 @@ namespace {
 using script::ScriptMachine;
 using script::commands::fail;
 
-constexpr int kWindowSlot = 105, kWindowHideSlot = 106, kWindowInfoSlot = 107;
+constexpr auto kWindow = script::command("WINDOW"), kWindowHide = script::command("WINDOW_HIDE"),
+               kWindowInfo = script::command("WINDOW_INFO");
+constexpr int kWindowSlot = kWindow.slot, kWindowHideSlot = kWindowHide.slot,
+              kWindowInfoSlot = kWindowInfo.slot;
 constexpr int kNewWindowSize = 128;
 constexpr size_t kTitleBytes = 260;
 constexpr int kLargestSide = 8192;
 constexpr const char* kEmptySetUtf8 = "サイズが 0x0 のレイヤセットを表示対象に指定することは出来ません。";
 
-// The WINDOW parameters by number.
+// The WINDOW parameters the handler reads.
 enum Param : int {
-  kNumber = 0, kTitle = 1, kAlpha = 2, kShown = 3, kX = 4, kY = 5, kZOrder = 6, kWidth = 7,
-  kHeight = 8, kDisplayWidth = 9, kDisplayHeight = 10, kForeground = 11, kMaximiseBox = 12,
-  kFullscreen = 13, kMinimise = 14, kMaximise = 15, kAllowMaximise = 16, kAllowMinimise = 17,
-  kCloseMode = 18, kFlashCount = 19, kFlashFlags = 20, kLayerSet = 21, kMenu = 22, kIcon = 23,
-  kDragLayer = 24, kResizable = 25,
+  kNumber = kWindow.param("window"), kTitle = kWindow.param("title"),
+  kAlpha = kWindow.param("alpha"), kShown = kWindow.param("visible"), kX = kWindow.param("x"),
+  kY = kWindow.param("y"), kZOrder = kWindow.param("z_order"), kWidth = kWindow.param("width"),
+  kHeight = kWindow.param("height"), kDisplayWidth = kWindow.param("display_width"),
+  kDisplayHeight = kWindow.param("display_height"), kForeground = kWindow.param("foreground"),
+  kMaximiseBox = kWindow.param("maximise_box"), kFullscreen = kWindow.param("fullscreen"),
+  kMinimise = kWindow.param("minimise"), kMaximise = kWindow.param("maximise"),
+  kAllowMaximise = kWindow.param("allow_maximise"),
+  kAllowMinimise = kWindow.param("allow_minimise"), kCloseMode = kWindow.param("close_mode"),
+  kFlashCount = kWindow.param("flash_count"), kFlashFlags = kWindow.param("flash_flags"),
+  kLayerSet = kWindow.param("layer_set"), kMenu = kWindow.param("menu"),
+  kIcon = kWindow.param("icon"), kDragLayer = kWindow.param("drag_layer"),
+  kResizable = kWindow.param("resizable"),
 };
 
 // A number argument applied to the current value with its assignment operator.
@@ -236,10 +248,11 @@ int8_t window(Engine& e) {
 int8_t windowHide(Engine& e) {
   ScriptMachine& m = e.script;
   if (m.args.bind(kWindowHideSlot) != 0) return -1;
-  const int64_t n = m.args.value(0);
+  constexpr int kHideNumber = kWindowHide.param("window");
+  const int64_t n = m.args.value(kHideNumber);
   if (n == 0)
     return fail(m, msg::kHideMainWindow,
-                {commandName(m, kWindowHideSlot), parameterName(m, kWindowHideSlot, 0), n});
+                {commandName(m, kWindowHideSlot), parameterName(m, kWindowHideSlot, kHideNumber), n});
   GameWindow& w = e.windows[static_cast<int>(n)];
   if (exists(w)) {
     w.handle->setVisible(false);
@@ -252,15 +265,15 @@ int8_t windowInfo(Engine& e) {
   ScriptMachine& m = e.script;
   if (m.args.bind(kWindowInfoSlot) != 0) return -1;
   const script::ArgumentBinder& a = m.args;
-  const script::VariableReference dest = m.args.destination(1);
-  const GameWindow& w = e.windows[static_cast<int>(a.value(0))];
+  const script::VariableReference dest = m.args.destination(kWindowInfo.param("result"));
+  const GameWindow& w = e.windows[static_cast<int>(a.value(kWindowInfo.param("window")))];
   const bool present = exists(w);
-  if (a.has(2)) {
+  if (a.has(kWindowInfo.param("exists"))) {
     m.storeNumber(dest, present ? 1 : 0);
     return m.engineAborted() ? -1 : 0;
   }
   if (!present) return 0;  // only the existence query answers for a missing window
-  if (a.has(6)) {
+  if (a.has(kWindowInfo.param("title"))) {
     m.storeText(dest, w.title);
     return m.engineAborted() ? -1 : 0;
   }
@@ -274,18 +287,18 @@ int8_t windowInfo(Engine& e) {
     int param;
     int64_t value;
   } kAnswers[] = {
-      {3, w.alpha},
-      {4, w.shown ? 1 : 0},
-      {5, w.active ? 1 : 0},
-      {7, x - left},  // the window rectangle includes the frame
-      {8, y - top},
-      {9, w.logicalWidth},
-      {10, w.logicalHeight},
-      {11, clientWidth},
-      {12, clientHeight},
-      {13, (main ? e.windows.fullscreen : w.handle->fullscreen()) ? 1 : 0},
-      {14, (main ? e.windows.maximised : w.handle->maximized()) ? 1 : 0},
-      {15, w.handle->minimized() ? 1 : 0},
+      {kWindowInfo.param("alpha"), w.alpha},
+      {kWindowInfo.param("visible"), w.shown ? 1 : 0},
+      {kWindowInfo.param("active"), w.active ? 1 : 0},
+      {kWindowInfo.param("x"), x - left},  // the window rectangle includes the frame
+      {kWindowInfo.param("y"), y - top},
+      {kWindowInfo.param("width"), w.logicalWidth},
+      {kWindowInfo.param("height"), w.logicalHeight},
+      {kWindowInfo.param("client_width"), clientWidth},
+      {kWindowInfo.param("client_height"), clientHeight},
+      {kWindowInfo.param("fullscreen"), (main ? e.windows.fullscreen : w.handle->fullscreen()) ? 1 : 0},
+      {kWindowInfo.param("maximised"), (main ? e.windows.maximised : w.handle->maximized()) ? 1 : 0},
+      {kWindowInfo.param("minimised"), w.handle->minimized() ? 1 : 0},
   };
   for (const auto& answer : kAnswers) {
     if (!a.has(answer.param)) continue;

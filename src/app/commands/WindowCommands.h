@@ -1,5 +1,4 @@
-// The window commands of the scripts: WINDOW (slot 105), WINDOW_HIDE (106) and
-// WINDOW_INFO (107).
+// The window commands of the scripts: WINDOW, WINDOW_HIDE and WINDOW_INFO.
 #pragma once
 
 #include <cstdint>

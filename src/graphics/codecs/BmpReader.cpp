@@ -30,7 +30,6 @@ constexpr uint32_t kMinimumPixelOffset = 11;
 // Windows info header; 52 and 56 add the RGB and RGBA masks inside the header; 108 (V4)
 // and 124 (V5) add colour-space data we do not need.
 constexpr std::array<uint32_t, 8> kKnownHeaderSizes = {12, 16, 40, 52, 56, 64, 108, 124};
-static_assert(kKnownHeaderSizes.size() == 8);
 
 enum Compression : uint32_t {
   kRgb = 0,
@@ -271,7 +270,6 @@ BmpResult decodeBmp(std::span<const uint8_t> file) {
       &Decoder::readFileHeader, &Decoder::readInfoHeader, &Decoder::checkSize, &Decoder::checkFormat,
       &Decoder::readMasks,      &Decoder::readPalette,    &Decoder::readPixels,
   };
-  static_assert(kSteps.size() == 7);
   Decoder decoder(file);
   BmpResult result;
   for (Step step : kSteps) {

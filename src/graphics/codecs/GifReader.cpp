@@ -24,7 +24,6 @@ constexpr uint8_t kInterlaceFlag = 0x40;
 // Application identifiers (eight letters plus three authentication bytes) whose first
 // data sub-block, when it starts with 1, carries the loop count.
 constexpr std::array<std::string_view, 2> kLoopingApplications{"NETSCAPE2.0", "ANIMEXTS1.0"};
-static_assert(kLoopingApplications.size() == 2);
 
 // Interlaced images store every 8th row from 0, every 8th from 4, every 4th from 2 and
 // every 2nd from 1, in that order.
@@ -33,7 +32,6 @@ struct InterlacePass {
   int step;
 };
 constexpr std::array<InterlacePass, 4> kInterlacePasses{{{0, 8}, {4, 8}, {2, 4}, {1, 2}}};
-static_assert(kInterlacePasses.size() == 4);
 
 int64_t rowsInPass(const InterlacePass& pass, int64_t height) {
   return pass.start < height ? (height - pass.start + pass.step - 1) / pass.step : 0;

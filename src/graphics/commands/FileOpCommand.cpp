@@ -7,23 +7,27 @@
 #include "graphics/commands/ImageCommands.h"
 #include "graphics/commands/LayerCommandSupport.h"
 #include "graphics/images/ImageSaver.h"
+#include "script/CommandTable.h"
 
 namespace vx::graphics {
 
 namespace {
 
-constexpr int kSlot = 20;
-constexpr int kPath = 0, kQuality = 9, kLayer = 10, kLayerIndex = 11, kPreloadBank = 16;
+constexpr auto kFileOp = script::command("FILE_OP");
+constexpr int kSlot = kFileOp.slot;
+constexpr int kPath = kFileOp.param("path"), kQuality = kFileOp.param("quality"),
+              kLayer = kFileOp.param("layer"), kLayerIndex = kFileOp.param("layer_index"),
+              kPreloadBank = kFileOp.param("preload_bank");
 // The format switches, checked in this order; the last one equal to 1 wins.
 struct FormatSwitch {
   int parameter;
   images::SaveFormat format;
 };
 constexpr FormatSwitch kFormatSwitches[] = {
-    {12, images::SaveFormat::Bmp},
-    {13, images::SaveFormat::Png},
-    {14, images::SaveFormat::Jpeg},
-    {15, images::SaveFormat::WebP},
+    {kFileOp.param("as_bmp"), images::SaveFormat::Bmp},
+    {kFileOp.param("as_png"), images::SaveFormat::Png},
+    {kFileOp.param("as_jpg"), images::SaveFormat::Jpeg},
+    {kFileOp.param("as_webp"), images::SaveFormat::WebP},
 };
 
 images::SaveFormat chosenFormat(const script::ArgumentBinder& args) {

@@ -10,9 +10,9 @@ class Engine;
 
 namespace vx::graphics {
 
-int8_t packAttach(Engine& e);  // slot 109
-int8_t packFree(Engine& e);    // slot 110
-int8_t packInfo(Engine& e);    // slot 111
-int8_t fileOp(Engine& e);      // slot 20
+int8_t packAttach(Engine& e);
+int8_t packFree(Engine& e);
+int8_t packInfo(Engine& e);
+int8_t fileOp(Engine& e);
 
 }  // namespace vx::graphics

@@ -12,6 +12,7 @@
 #include "graphics/commands/LayerCommandSupport.h"
 #include "graphics/commands/LayerCommands.h"
 #include "graphics/images/ImageLoader.h"
+#include "script/CommandTable.h"
 
 namespace vx::script::commands {
 
@@ -19,21 +20,32 @@ namespace {
 
 using namespace layer_commands;
 
-constexpr int kLayerSlot = 1;
-constexpr std::string_view kCommandName = "LAYER";
+constexpr auto kLayer = command("LAYER");
+constexpr std::string_view kCommandName = kLayer.spec().name;
 // Longest mask and second-layer name a record keeps (a 261-byte buffer with its NUL).
 constexpr size_t kMaxLayerName = 260;
 constexpr const char* kMaskSizeTextUtf8 = "レイヤ画像とマスクレイヤ画像のサイズが異なります。";
 
-// Parameter numbers of LAYER.
+// The LAYER parameters the handler reads.
 enum Param : int {
-  kName = 0, kIndex = 1, kVisible = 2, kAlpha = 3, kX = 4, kY = 5, kOrder = 6, kSaturation = 7,
-  kTone = 8, kWidth = 9, kHeight = 10, kMakeTexture = 25, kCapture = 26, kPresentNow = 27,
-  kX100 = 28, kY100 = 29, kZoomX = 30, kZoomY = 31, kYaw = 32, kPitch = 33, kRoll = 34,
-  kCentreX = 35, kCentreY = 36, kSetOffsetX = 37, kSetOffsetY = 38, kSetOffsetZ = 39,
-  kSaturation2 = 40, kTone2 = 41, kReserved = 42, kSecondLayer = 43, kSecondAmount = 44,
-  kTwoTexture = 45, kFile = 46, kShare = 47, kMaskFrom = 48, kMaskProgress = 50, kMaskName = 51,
-  kMaskIndex = 52, kMaskSoftness = 53, kBlend = 54, kUserA = 56, kUserB = 57,
+  kName = kLayer.param("name"), kIndex = kLayer.param("index"), kVisible = kLayer.param("visible"),
+  kAlpha = kLayer.param("alpha"), kX = kLayer.param("x"), kY = kLayer.param("y"),
+  kOrder = kLayer.param("order"), kSaturation = kLayer.param("saturation"),
+  kTone = kLayer.param("tone"), kWidth = kLayer.param("width"), kHeight = kLayer.param("height"),
+  kMakeTexture = kLayer.param("make_texture"), kCapture = kLayer.param("capture"),
+  kPresentNow = kLayer.param("present_now"), kX100 = kLayer.param("x100"),
+  kY100 = kLayer.param("y100"), kZoomX = kLayer.param("zoom_x"), kZoomY = kLayer.param("zoom_y"),
+  kYaw = kLayer.param("yaw"), kPitch = kLayer.param("pitch"), kRoll = kLayer.param("roll"),
+  kCentreX = kLayer.param("centre_x"), kCentreY = kLayer.param("centre_y"),
+  kSetOffsetX = kLayer.param("set_offset_x"), kSetOffsetY = kLayer.param("set_offset_y"),
+  kSetOffsetZ = kLayer.param("set_offset_z"), kSaturation2 = kLayer.param("saturation2"),
+  kTone2 = kLayer.param("tone2"), kReserved = kLayer.param("reserved"),
+  kSecondLayer = kLayer.param("second_layer"), kSecondAmount = kLayer.param("second_amount"),
+  kTwoTexture = kLayer.param("two_texture"), kFile = kLayer.param("file"),
+  kShare = kLayer.param("share"), kMaskFrom = kLayer.param("mask_from"),
+  kMaskProgress = kLayer.param("mask_progress"), kMaskName = kLayer.param("mask_name"),
+  kMaskIndex = kLayer.param("mask_index"), kMaskSoftness = kLayer.param("mask_softness"),
+  kBlend = kLayer.param("blend"), kUserA = kLayer.param("user_a"), kUserB = kLayer.param("user_b"),
 };
 
 constexpr ValueBounds kAlphaBounds{0, 256};
@@ -115,7 +127,7 @@ class LayerChange {
 int8_t LayerChange::run() {
   ObjectTree& tree = e_.trees.layers;
   // 1. The name and the order candidate.
-  if (a_.bind(kLayerSlot) != 0) return -1;
+  if (a_.bind(kLayer.slot) != 0) return -1;
   if (a_.has(kIndex)) orderCandidate_ = a_.value(kIndex);
   const std::string name = nameWithIndex(a_.text(kName), orderCandidate_);
   if (!findLayer(e_, name, found_)) return -1;
@@ -248,7 +260,7 @@ bool LayerChange::createNode() {
 
   if (!a_.has(kFile) && !a_.has(kShare)) {
     // Whether a missing layer is an error is the script's choice (command options).
-    if (m_.commandOptions[kLayerSlot] != 0)
+    if (m_.commandOptions[kLayer.slot] != 0)
       createResult_ = fail(msg::kNewLayerWithoutImage, {std::string(kCommandName), found_.path});
     return false;
   }

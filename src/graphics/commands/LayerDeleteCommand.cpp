@@ -3,19 +3,21 @@
 #include "app/Engine.h"
 #include "graphics/commands/LayerCommandSupport.h"
 #include "graphics/commands/LayerCommands.h"
+#include "script/CommandTable.h"
 
 namespace vx::script::commands {
 
 namespace {
-constexpr int kLayerDeleteSlot = 3;
+constexpr auto kLayerDelete = command("LAYER_DELETE");
+constexpr int kName = kLayerDelete.param("name"), kIndex = kLayerDelete.param("index");
 }
 
 int8_t layerDelete(Engine& e) {
   ArgumentBinder& a = e.script.args;
-  if (a.bind(kLayerDeleteSlot) != 0) return -1;
-  const std::optional<int64_t> index = a.has(1) ? std::optional<int64_t>(a.value(1)) : std::nullopt;
+  if (a.bind(kLayerDelete.slot) != 0) return -1;
+  const std::optional<int64_t> index = a.has(kIndex) ? std::optional<int64_t>(a.value(kIndex)) : std::nullopt;
   layer_commands::FoundLayer found;
-  if (!layer_commands::findLayer(e, layer_commands::nameWithIndex(a.text(0), index), found)) return -1;
+  if (!layer_commands::findLayer(e, layer_commands::nameWithIndex(a.text(kName), index), found)) return -1;
   if (!found.node || !found.node->record) return 0;
   layer_commands::deleteLayerNode(e, *found.node);
   return 0;

@@ -9,6 +9,7 @@
 #include "app/MessageNumbers.h"
 #include "graphics/commands/LayerCommandSupport.h"
 #include "graphics/commands/LayerCommands.h"
+#include "script/CommandTable.h"
 
 namespace vx::script::commands {
 
@@ -16,17 +17,29 @@ namespace {
 
 using namespace layer_commands;
 
-constexpr int kLayerInfoSlot = 4;
-constexpr std::string_view kCommandName = "LAYER_INFO";
+constexpr auto kLayerInfo = command("LAYER_INFO");
+constexpr std::string_view kCommandName = kLayerInfo.spec().name;
 
-// Parameter numbers of LAYER_INFO.
+// The LAYER_INFO parameters the handler reads.
 enum Param : int {
-  kName = 0, kIndex = 1, kExists = 2, kVisible = 3, kAlpha = 4, kX = 5, kY = 6, kOrder = 7,
-  kMaskProgress = 9, kMaskName = 10, kMaskSoftness = 11, kBlend = 12, kWidth = 13, kHeight = 14,
-  kZoomX = 15, kZoomY = 16, kSetOffsetX = 17, kSetOffsetY = 18, kSetOffsetZ = 19,
-  kTextureState = 20, kScreenColour = 21, kScreenAlpha = 22, kScreenPixel = 23, kColourAt = 24,
-  kOpaqueBounds = 25, kUserA = 26, kUserB = 27, kFindUser = 28, kChildCount = 29,
-  kChildName = 30, kChildIsSet = 31, kPosition = 32, kResult = 33, kPointX = 34, kPointY = 35,
+  kName = kLayerInfo.param("name"), kIndex = kLayerInfo.param("index"),
+  kExists = kLayerInfo.param("exists"), kVisible = kLayerInfo.param("visible"),
+  kAlpha = kLayerInfo.param("alpha"), kX = kLayerInfo.param("x"), kY = kLayerInfo.param("y"),
+  kOrder = kLayerInfo.param("order"), kMaskProgress = kLayerInfo.param("mask_progress"),
+  kMaskName = kLayerInfo.param("mask_name"), kMaskSoftness = kLayerInfo.param("mask_softness"),
+  kBlend = kLayerInfo.param("blend"), kWidth = kLayerInfo.param("width"),
+  kHeight = kLayerInfo.param("height"), kZoomX = kLayerInfo.param("zoom_x"),
+  kZoomY = kLayerInfo.param("zoom_y"), kSetOffsetX = kLayerInfo.param("set_offset_x"),
+  kSetOffsetY = kLayerInfo.param("set_offset_y"), kSetOffsetZ = kLayerInfo.param("set_offset_z"),
+  kTextureState = kLayerInfo.param("texture_state"),
+  kScreenColour = kLayerInfo.param("screen_colour"),
+  kScreenAlpha = kLayerInfo.param("screen_alpha"), kScreenPixel = kLayerInfo.param("screen_pixel"),
+  kColourAt = kLayerInfo.param("colour_at"), kOpaqueBounds = kLayerInfo.param("opaque_bounds"),
+  kUserA = kLayerInfo.param("user_a"), kUserB = kLayerInfo.param("user_b"),
+  kFindUser = kLayerInfo.param("find_user"), kChildCount = kLayerInfo.param("child_count"),
+  kChildName = kLayerInfo.param("child_name"), kChildIsSet = kLayerInfo.param("child_is_set"),
+  kPosition = kLayerInfo.param("position"), kResult = kLayerInfo.param("result"),
+  kPointX = kLayerInfo.param("point_x"), kPointY = kLayerInfo.param("point_y"),
 };
 
 // The selectors by priority: the first one given wins. find_user comes before the
@@ -110,7 +123,7 @@ bool InfoQuery::read(int selector, InfoValue& out) {
         if (!a_.has(p)) {
           e_.script.reportError(msg::kPixelQueryWithoutPoint,
                                 {std::string(kCommandName),
-                                 std::string(e_.script.commands.parameterName(kLayerInfoSlot, p))});
+                                 std::string(e_.script.commands.parameterName(kLayerInfo.slot, p))});
           return false;
         }
       const int64_t x = a_.value(kPointX), y = a_.value(kPointY);
@@ -199,7 +212,7 @@ int64_t InfoQuery::opaqueBounds() const {
 int8_t layerInfo(Engine& e) {
   ScriptMachine& m = e.script;
   ArgumentBinder& a = m.args;
-  if (a.bind(kLayerInfoSlot) != 0) return -1;
+  if (a.bind(kLayerInfo.slot) != 0) return -1;
   const std::optional<int64_t> index = a.has(kIndex) ? std::optional<int64_t>(a.value(kIndex)) : std::nullopt;
   FoundLayer found;
   if (!findLayer(e, nameWithIndex(a.text(kName), index), found)) return -1;

@@ -4,16 +4,24 @@
 #include "graphics/commands/ImageCommands.h"
 #include "graphics/commands/LayerCommandSupport.h"
 #include "graphics/images/FramePack.h"
+#include "script/CommandTable.h"
 
 namespace vx::graphics {
 
 namespace {
 
-constexpr int kAttachSlot = 109, kFreeSlot = 110, kInfoSlot = 111;
-// Parameters: the layer, then the pack file and the frame to show; the query's
-// destination and its selectors (frame count, then the three header values).
-constexpr int kName = 0, kIndex = 1, kFile = 2, kFrame = 3;
-constexpr int kResult = 2, kFrameCount = 3, kFirstHeaderValue = 4, kHeaderValues = 3;
+constexpr auto kAttach = script::command("PACK_ATTACH"), kFree = script::command("PACK_FREE"),
+               kInfo = script::command("PACK_INFO");
+constexpr int kAttachSlot = kAttach.slot, kFreeSlot = kFree.slot, kInfoSlot = kInfo.slot;
+// Parameters: the layer (named alike by all three), then the pack file and the frame
+// to show; the query's destination and its selectors (frame count, then the three
+// header values).
+constexpr int kName = kAttach.param("name"), kIndex = kAttach.param("index");
+static_assert(kName == kFree.param("name") && kName == kInfo.param("name") &&
+              kIndex == kFree.param("index") && kIndex == kInfo.param("index"));
+constexpr int kFile = kAttach.param("file"), kFrame = kAttach.param("frame");
+constexpr int kResult = kInfo.param("result"), kFrameCount = kInfo.param("frames"),
+              kFirstHeaderValue = kInfo.param("header1"), kHeaderValues = 3;
 
 }  // namespace
 

@@ -160,7 +160,6 @@ constexpr std::array<DecoderRow, 8> kDecoders{{
     {DataKind::Psb, decodePsbResource},
     {DataKind::WebP, decodeWebPResource},
 }};
-static_assert(kDecoders.size() == 8, "one decoder per image kind");
 
 void makeTransparentPixel(Layer& layer) {
   layer.replaceSurface(LayerSurface::allocate(1, 1, ""));

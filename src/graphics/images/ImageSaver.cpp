@@ -32,7 +32,6 @@ constexpr std::array<FormatRow, 4> kFormats{{
     {SaveFormat::Jpeg, ".jpg", 1, 100, 90, "File Create Error."},
     {SaveFormat::WebP, ".webp", 0, 101, 90, "[SaveWEBP] File Create Error.\r\n\r\n%s"},
 }};
-static_assert(kFormats.size() == 4, "one row per save format");
 constexpr bool rowsInFormatOrder() {
   for (size_t i = 0; i < kFormats.size(); ++i)
     if (static_cast<size_t>(kFormats[i].format) != i) return false;

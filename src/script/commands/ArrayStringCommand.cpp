@@ -15,7 +15,15 @@ namespace vx::script::commands {
 
 namespace {
 
-constexpr int kArrayStringSlot = 102;
+constexpr auto kArrayString = command("ARRAY_STRING");
+constexpr int kSource = kArrayString.param("source"), kDest = kArrayString.param("dest"),
+              kDelete = kArrayString.param("delete"), kSubstring = kArrayString.param("substring"),
+              kUpper = kArrayString.param("upper"), kUpperMb = kArrayString.param("upper_mb"),
+              kLower = kArrayString.param("lower"), kLowerMb = kArrayString.param("lower_mb"),
+              kToWide = kArrayString.param("to_wide"), kToNarrow = kArrayString.param("to_narrow"),
+              kResize = kArrayString.param("resize"), kInsert = kArrayString.param("insert"),
+              kRemove = kArrayString.param("remove"), kReset = kArrayString.param("reset"),
+              kIntGroup1 = kArrayString.param("int_group1");
 
 // Case conversion of ASCII letters, and with `wide` also of the full-width letters.
 std::string changeCase(std::string_view s, bool upper, bool wide) {
@@ -97,11 +105,11 @@ bool oneDimensional(const Variable& v) { return v.dimensionCount == 1; }
 
 int8_t arrayString(Engine& e) {
   ScriptMachine& m = e.script;
-  if (m.args.bind(kArrayStringSlot) != 0) return -1;
-  VariableReference src = m.args.destination(0);
-  VariableReference dst = m.args.has(1) ? m.args.destination(1) : src;
+  if (m.args.bind(kArrayString.slot) != 0) return -1;
+  VariableReference src = m.args.destination(kSource);
+  VariableReference dst = m.args.has(kDest) ? m.args.destination(kDest) : src;
   if (m.engineAborted()) return -1;
-  if (m.args.has(6)) return kindConversion(m, src, dst);
+  if (m.args.has(kArrayString.param("convert"))) return kindConversion(m, src, dst);
 
   auto requireText = [&]() {
     const Variable* sv = m.variables.find(src.variable);
@@ -111,13 +119,13 @@ int8_t arrayString(Engine& e) {
     return false;
   };
 
-  if (m.args.has(3) || m.args.has(2)) {
+  if (m.args.has(kSubstring) || m.args.has(kDelete)) {
     if (!requireText()) return -1;
-    bool substring = m.args.has(3);
+    bool substring = m.args.has(kSubstring);
     std::string s = m.readString(src.variable, src.element);
     size_t begin = 0, end = 0;
     bool inSkip = false;
-    if (!cutCharacters(s, m.args.value(4, 1) - 1, m.args.value(5, 0), begin, end, inSkip))
+    if (!cutCharacters(s, m.args.value(kArrayString.param("start"), 1) - 1, m.args.value(kArrayString.param("length"), 0), begin, end, inSkip))
       return fail(m, substring ? (inSkip ? msg::kSubstringSkipPastEnd : msg::kSubstringTakePastEnd)
                             : (inSkip ? msg::kDeleteSkipPastEnd : msg::kDeleteTakePastEnd));
     std::string result = substring ? s.substr(begin, end - begin) : s.substr(0, begin) + s.substr(end);
@@ -125,32 +133,35 @@ int8_t arrayString(Engine& e) {
     return m.engineAborted() ? -1 : 0;
   }
 
-  static constexpr int kOrder[] = {11, 12, 7, 8, 9, 10, 13, 14, 15, 16};
+  // The text conversions first, then the array operations, each once when given.
+  static constexpr int kOrder[] = {kToWide, kToNarrow, kUpper, kUpperMb, kLower, kLowerMb,
+                                   kResize, kInsert, kRemove, kReset};
   for (int p : kOrder) {
     if (!m.args.has(p)) continue;
-    if (p <= 12) {
+    if (p == kToWide || p == kToNarrow || p == kUpper || p == kUpperMb || p == kLower || p == kLowerMb) {
       if (!requireText()) return -1;
       std::string s = m.readString(src.variable, src.element);
-      std::string r = p == 11   ? sjis::toFullWidth(s)
-                      : p == 12 ? sjis::toHalfWidth(s)
-                                : changeCase(s, p == 7 || p == 8, p == 8 || p == 10);
+      std::string r = p == kToWide     ? sjis::toFullWidth(s)
+                      : p == kToNarrow ? sjis::toHalfWidth(s)
+                                       : changeCase(s, p == kUpper || p == kUpperMb, p == kUpperMb || p == kLowerMb);
       if (m.storeText(dst, r) != 0 && m.engineAborted()) return -1;
       continue;
     }
     Variable* v = m.variables.find(dst.variable);
-    if (p == 16) {
+    if (p == kReset) {
+      // int_group1 ... string_group4: twelve switches in a row.
       std::array<std::array<bool, 4>, 3> select{};
-      for (int k = 0; k < 12; ++k) select[k / 4][k % 4] = m.args.has(17 + k);
+      for (int k = 0; k < 12; ++k) select[k / 4][k % 4] = m.args.has(kIntGroup1 + k);
       m.resetVariables(select);
       continue;
     }
     if (!v || dst.variable < kFirstUserVariable) continue;
-    if (p == 13) {
+    if (p == kResize) {
       if (!oneDimensional(*v))
         return arrayBox(m, "配列サイズを変更しようとしましたが、この変数は１次元配列ではありません。");
       int64_t count = v->count;
-      uint8_t op = m.args.assignOperator(13);
-      int64_t value = m.args.value(13);
+      uint8_t op = m.args.assignOperator(kResize);
+      int64_t value = m.args.value(kResize);
       if (op == 4 && value == 0) continue;
       applyIntegerOperator(count, value, op > 4 ? 0 : op);
       if (count <= 0) return arrayBox(m, "変更後の配列サイズが不正です。");
@@ -159,12 +170,12 @@ int8_t arrayString(Engine& e) {
       continue;
     }
     if (!oneDimensional(*v))
-      return arrayBox(m, p == 14 ? "配列挿入処理をしようとしましたが、この変数は１次元配列ではありません。"
+      return arrayBox(m, p == kInsert ? "配列挿入処理をしようとしましたが、この変数は１次元配列ではありません。"
                                  : "配列削除処理をしようとしましたが、この変数は１次元配列ではありません。");
     int64_t k = m.args.value(p);
     if (k < 0) k = 0;
     int64_t last = v->count - 1;
-    if (p == 14) {
+    if (p == kInsert) {
       for (int64_t i = last; i > k; --i) VariableTable::moveElement(*v, i - 1, i);
       VariableTable::clearElement(*v, k < last ? k : last);
     } else {

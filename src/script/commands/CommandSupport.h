@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/Engine.h"
+#include "script/CommandTable.h"
 #include "script/ScriptMachine.h"
 
 namespace vx::script::commands {

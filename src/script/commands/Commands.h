@@ -1,5 +1,6 @@
 // The command handlers of the script machine, one function per command, grouped in
-// files by concept. The handler table (HandlerTable.cpp) binds them to slots.
+// files by concept. The engine's handler table (app/HandlerTable.cpp) binds them to
+// slots.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,10 @@ int8_t bindOnly(Engine& e);
 // Commands of subsystems that have not attached their handler yet: message 900060
 // names the command and the run stops.
 int8_t notYetAvailable(Engine& e);
+
+// Runs first for every instruction: while the player is paused it waits, then it
+// hands over to the instruction's own handler (TaskCommands.cpp).
+int8_t pauseAwarePrologue(Engine& e);
 
 // Control flow (ControlFlowCommands.cpp)
 int8_t gotoLabel(Engine& e);

@@ -9,8 +9,46 @@
 namespace vx::script::commands {
 
 namespace {
-constexpr int kGotoSlot = 42, kCallSlot = 43, kBreakSlot = 46, kContinueSlot = 47, kLabelExistsSlot = 52;
-constexpr int kReturnSlot = 79, kLoopBreakSlot = 56, kLoopContinueSlot = 57;
+constexpr auto kCall = command("CALL"), kReturn = command("RETURN"), kIf = command("IF"),
+               kElse = command("ELSE"), kLoop = command("LOOP"),
+               kLabelExists = command("LABEL_EXISTS");
+// BREAK, CONTINUE, LOOP_BREAK and LOOP_CONTINUE share one parameter list.
+constexpr int kLevels = command("BREAK").param("levels");
+static_assert(kLevels == command("LOOP_BREAK").param("levels"));
+
+// Where the first integer, real and text of CALL and RETURN sit: value i (from 1) is
+// parameter first + i - 1.
+struct ValueLayout {
+  int integers, reals, texts;
+};
+consteval ValueLayout layoutOf(Command c) {
+  return {c.param("int1"), c.param("real1"), c.param("str1")};
+}
+
+// Takes the bound values of a CALL or RETURN into v (value i at index i). False when a
+// real's evaluation stopped the run.
+bool takeValues(ScriptMachine& m, CallValues& v, CallValueCounts counts, ValueLayout at) {
+  v.integerGiven.fill(0);
+  v.realGiven.fill(0);
+  v.stringGiven.fill(0);
+  v.integerCount = static_cast<uint8_t>(counts.integers);
+  v.realCount = static_cast<uint8_t>(counts.reals);
+  v.stringCount = static_cast<uint8_t>(counts.strings);
+  for (int i = 1; i <= counts.integers; ++i) {
+    v.integerGiven[i] = m.args.has(at.integers - 1 + i);
+    v.integers[i] = m.args.value(at.integers - 1 + i, 0);
+  }
+  for (int i = 1; i <= counts.reals; ++i) {
+    v.realGiven[i] = m.args.has(at.reals - 1 + i);
+    v.reals[i] = m.args.real(at.reals - 1 + i, 0.0);
+    if (evaluationStopped(m)) return false;
+  }
+  for (int i = 1; i <= counts.strings; ++i) {
+    v.stringGiven[i] = m.args.has(at.texts - 1 + i);
+    v.strings[i].assign(m.args.text(at.texts - 1 + i));
+  }
+  return true;
+}
 
 ScriptTask& task(ScriptMachine& m) { return *m.run.currentTask; }
 
@@ -26,7 +64,7 @@ int32_t labelByName(ScriptMachine& m, const ArgumentRecord& r) {
 
 int64_t levels(ScriptMachine& m, int slot) {
   if (m.args.bind(slot) != 0) return -1;
-  return m.args.value(0, 1);
+  return m.args.value(kLevels, 1);
 }
 
 // The number of open blocks BREAK or CONTINUE leaves: 0 when there is nothing to do,
@@ -64,42 +102,24 @@ int8_t gotoLabel(Engine& e) {
   t.blockDepth = blocks;
   t.loopDepth = loops;
   if (!m.enterLabel(t, index)) return -1;
-  (void)kGotoSlot;
   return 0;
 }
 
 int8_t callLabel(Engine& e) {
   ScriptMachine& m = e.script;
   ScriptTask& t = task(m);
-  if (m.args.bind(kCallSlot, true) != 0) return -1;
+  constexpr ValueLayout kLayout = layoutOf(kCall);
+  constexpr int kLabel = kCall.param("label");
+  if (m.args.bind(kCall.slot, true) != 0) return -1;
   if (t.callDepth >= kMaxCallDepth) return fail(m, msg::kDepthLimit, {int64_t{kMaxCallDepth + 1}});
   CallValueCounts counts = callValueCounts(m.currentInstruction().valueCount);
   int32_t index = -1;
-  if (const ArgumentRecord* r = m.args.record(0)) index = t.view->resolvedLabelOf(*r);
+  if (const ArgumentRecord* r = m.args.record(kLabel)) index = t.view->resolvedLabelOf(*r);
   if (index < 0) {
-    index = m.labels.find(m.args.text(0));
-    if (index < 0) return fail(m, msg::kNoLabel, {std::string(m.args.text(0))});
+    index = m.labels.find(m.args.text(kLabel));
+    if (index < 0) return fail(m, msg::kNoLabel, {std::string(m.args.text(kLabel))});
   }
-  CallValues& v = t.frame(t.callDepth + 1).received;
-  v.integerGiven.fill(0);
-  v.realGiven.fill(0);
-  v.stringGiven.fill(0);
-  v.integerCount = static_cast<uint8_t>(counts.integers);
-  v.realCount = static_cast<uint8_t>(counts.reals);
-  v.stringCount = static_cast<uint8_t>(counts.strings);
-  for (int i = 1; i <= counts.integers; ++i) {
-    v.integerGiven[i] = m.args.has(i);
-    v.integers[i] = m.args.value(i, 0);
-  }
-  for (int i = 1; i <= counts.reals; ++i) {
-    v.realGiven[i] = m.args.has(16 + i);
-    v.reals[i] = m.args.real(16 + i, 0.0);
-    if (evaluationStopped(m)) return -1;
-  }
-  for (int i = 1; i <= counts.strings; ++i) {
-    v.stringGiven[i] = m.args.has(32 + i);
-    v.strings[i].assign(m.args.text(32 + i));
-  }
+  if (!takeValues(m, t.frame(t.callDepth + 1).received, counts, kLayout)) return -1;
   CallFrame& caller = t.frame(t.callDepth);
   caller.returnIndex = m.run.currentIndex + 1;
   caller.returnScript = t.script;
@@ -119,28 +139,10 @@ int8_t returnFromCall(Engine& e) {
     m.tasks.end(*m.run.currentNode);
     return 1;
   }
-  if (m.args.bind(kReturnSlot) != 0) return -1;
+  constexpr ValueLayout kLayout = layoutOf(kReturn);
+  if (m.args.bind(kReturn.slot) != 0) return -1;
   CallValueCounts counts = callValueCounts(m.currentInstruction().valueCount);
-  CallValues& v = t.frame(t.callDepth - 1).returned;
-  v.integerGiven.fill(0);
-  v.realGiven.fill(0);
-  v.stringGiven.fill(0);
-  v.integerCount = static_cast<uint8_t>(counts.integers);
-  v.realCount = static_cast<uint8_t>(counts.reals);
-  v.stringCount = static_cast<uint8_t>(counts.strings);
-  for (int i = 1; i <= counts.integers; ++i) {
-    v.integerGiven[i] = m.args.has(i - 1);
-    v.integers[i] = m.args.value(i - 1, 0);
-  }
-  for (int i = 1; i <= counts.reals; ++i) {
-    v.realGiven[i] = m.args.has(15 + i);
-    v.reals[i] = m.args.real(15 + i, 0.0);
-    if (evaluationStopped(m)) return -1;
-  }
-  for (int i = 1; i <= counts.strings; ++i) {
-    v.stringGiven[i] = m.args.has(31 + i);
-    v.strings[i].assign(m.args.text(31 + i));
-  }
+  if (!takeValues(m, t.frame(t.callDepth - 1).returned, counts, kLayout)) return -1;
   --t.callDepth;
   const CallFrame& caller = t.frame(t.callDepth);
   if (!m.enterScript(t, caller.returnScript)) return -1;
@@ -153,7 +155,7 @@ int8_t ifBlock(Engine& e) {
   ScriptTask& t = task(m);
   auto a = m.currentArguments();
   if (t.blockDepth >= kMaxBlocks) return fail(m, msg::kDepthLimit, {int64_t{kMaxBlocks + 1}});
-  int32_t next = targetOf(a, 1), end = targetOf(a, 2);
+  int32_t next = targetOf(a, kIf.param("next")), end = targetOf(a, kIf.param("end"));
   t.blocks[t.blockDepth++] = BlockEntry{static_cast<uint8_t>(t.loopDepth), m.run.currentIndex, end};
   int64_t condition = a.empty() ? 0 : m.evaluator.integerByKind(a[0].evalKind, m.expressionOf(a[0]));
   if (evaluationStopped(m)) return -1;
@@ -170,7 +172,7 @@ int8_t elseBranch(Engine& e) {
   int64_t condition = m.evaluator.integerByKind(a[0].evalKind, m.expressionOf(a[0]));
   if (evaluationStopped(m)) return -1;
   if (condition == 0) {
-    int32_t next = targetOf(a, 1);
+    int32_t next = targetOf(a, kElse.param("next"));
     t.index = next != 0 ? next : t.blocks[t.blockDepth - 1].end;
   }
   return 0;
@@ -187,7 +189,7 @@ int8_t jumpBlockEnd(Engine& e) {
 int8_t breakBlocks(Engine& e) {
   ScriptMachine& m = e.script;
   ScriptTask& t = task(m);
-  const int64_t n = blocksToLeave(m, t, kBreakSlot, "BREAK");
+  const int64_t n = blocksToLeave(m, t, command("BREAK").slot, "BREAK");
   if (n <= 0) return static_cast<int8_t>(n);
   t.blockDepth = t.blockDepth - static_cast<int>(n) + 1;
   const BlockEntry& b = t.blocks[t.blockDepth - 1];
@@ -199,7 +201,7 @@ int8_t breakBlocks(Engine& e) {
 int8_t continueBlock(Engine& e) {
   ScriptMachine& m = e.script;
   ScriptTask& t = task(m);
-  const int64_t n = blocksToLeave(m, t, kContinueSlot, "CONTINUE");
+  const int64_t n = blocksToLeave(m, t, command("CONTINUE").slot, "CONTINUE");
   if (n <= 0) return static_cast<int8_t>(n);
   const BlockEntry& b = t.blocks[t.blockDepth - n];
   t.index = b.start;
@@ -224,7 +226,7 @@ int8_t loopStart(Engine& e) {
   if (t.loopDepth >= kMaxLoops) return fail(m, msg::kDepthLimit, {int64_t{kMaxLoops + 1}});
   int64_t count = a.empty() ? 0 : m.evaluator.integerByKind(a[0].evalKind, m.expressionOf(a[0]));
   if (evaluationStopped(m)) return -1;
-  int32_t end = targetOf(a, 1);
+  int32_t end = targetOf(a, kLoop.param("end"));
   LoopEntry& l = t.loops[t.loopDepth++];
   l = LoopEntry{static_cast<uint8_t>(t.blockDepth), m.run.currentIndex + 1, end, 1, count};
   if (count == 0) {
@@ -274,15 +276,15 @@ int8_t leaveLoops(Engine& e, int slot, bool keepCount) {
 }
 }  // namespace
 
-int8_t loopBreak(Engine& e) { return leaveLoops(e, kLoopBreakSlot, false); }
-int8_t loopContinue(Engine& e) { return leaveLoops(e, kLoopContinueSlot, true); }
+int8_t loopBreak(Engine& e) { return leaveLoops(e, command("LOOP_BREAK").slot, false); }
+int8_t loopContinue(Engine& e) { return leaveLoops(e, command("LOOP_CONTINUE").slot, true); }
 
 int8_t labelExists(Engine& e) {
   ScriptMachine& m = e.script;
-  if (m.args.bind(kLabelExistsSlot) != 0) return -1;
-  if (!m.args.has(2)) return 0;
-  int64_t found = m.labels.find(m.args.text(0)) >= 0 ? 1 : 0;
-  m.storeNumber(m.args.destination(1), found);
+  if (m.args.bind(kLabelExists.slot) != 0) return -1;
+  if (!m.args.has(kLabelExists.param("test"))) return 0;
+  int64_t found = m.labels.find(m.args.text(kLabelExists.param("label"))) >= 0 ? 1 : 0;
+  m.storeNumber(m.args.destination(kLabelExists.param("result")), found);
   return m.engineAborted() ? -1 : 0;
 }
 

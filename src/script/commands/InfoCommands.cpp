@@ -11,7 +11,8 @@
 namespace vx::script::commands {
 
 namespace {
-constexpr int kCommandOptionsSlot = 14, kMessageBoxSlot = 10, kScriptInfoSlot = 94, kSystemCommandSlot = 116;
+constexpr auto kCommandOptions = command("COMMAND_OPTIONS"), kMessageBox = command("MESSAGE_BOX"),
+               kScriptInfo = command("SCRIPT_INFO"), kSystemCommand = command("SYSTEM_COMMAND");
 constexpr int64_t kCommandSetRevision = 502;
 }  // namespace
 
@@ -27,36 +28,42 @@ int8_t notYetAvailable(Engine& e) {
 
 int8_t scriptInfo(Engine& e) {
   ScriptMachine& m = e.script;
-  if (m.args.bind(kScriptInfoSlot) != 0) return -1;
-  VariableReference dest = m.args.destination(5);
+  constexpr int kNumber = kScriptInfo.param("number");
+  if (m.args.bind(kScriptInfo.slot) != 0) return -1;
+  VariableReference dest = m.args.destination(kScriptInfo.param("result"));
   int64_t count = static_cast<int64_t>(m.scripts.names.size());
-  int64_t n = m.args.value(4, 0);
-  if (m.args.has(1)) m.storeNumber(dest, count);
-  else if (m.args.has(2)) m.storeNumber(dest, m.args.has(4) && n >= 1 && n <= count ? m.scripts.values[n - 1] : 0);
-  else if (m.args.has(0)) m.storeText(dest, m.args.has(4) ? m.scriptName(static_cast<int32_t>(n - 1)) : std::string_view());
-  else if (m.args.has(3)) m.storeNumber(dest, m.host.engineFlag);
+  int64_t n = m.args.value(kNumber, 0);
+  if (m.args.has(kScriptInfo.param("count"))) m.storeNumber(dest, count);
+  else if (m.args.has(kScriptInfo.param("value"))) m.storeNumber(dest, m.args.has(kNumber) && n >= 1 && n <= count ? m.scripts.values[n - 1] : 0);
+  else if (m.args.has(kScriptInfo.param("name"))) m.storeText(dest, m.args.has(kNumber) ? m.scriptName(static_cast<int32_t>(n - 1)) : std::string_view());
+  else if (m.args.has(kScriptInfo.param("flag"))) m.storeNumber(dest, m.host.engineFlag);
   return m.engineAborted() ? -1 : 0;
 }
 
 int8_t commandOptions(Engine& e) {
   ScriptMachine& m = e.script;
-  if (m.args.bind(kCommandOptionsSlot) != 0) return -1;
-  for (int p = 3; p <= 99; ++p)
-    if (m.args.has(p)) m.commandOptions[p - 2] = static_cast<uint8_t>(m.args.value(p) & 0xFF);
+  // Parameter p sets the option of the slot two below it: "layer" (3) is LAYER's (1).
+  constexpr int kFirst = kCommandOptions.param("layer");
+  constexpr int kSlotOffset = kFirst - command("LAYER").slot;
+  static_assert(kCommandOptions.param("task_info") - kSlotOffset == command("TASK_INFO").slot);
+  if (m.args.bind(kCommandOptions.slot) != 0) return -1;
+  for (int p = kFirst; p <= kMaxParameterNumber; ++p)
+    if (m.args.has(p)) m.commandOptions[p - kSlotOffset] = static_cast<uint8_t>(m.args.value(p) & 0xFF);
   return 0;
 }
 
 int8_t messageBox(Engine& e) {
   ScriptMachine& m = e.script;
-  if (m.args.bind(kMessageBoxSlot) != 0) return -1;
-  if (m.args.has(20)) return 0;
-  VariableReference answer = m.args.destination(11);
-  if (m.args.has(16)) {
+  constexpr int kResult = kMessageBox.param("result");
+  if (m.args.bind(kMessageBox.slot) != 0) return -1;
+  if (m.args.has(kMessageBox.param("disabled"))) return 0;
+  VariableReference answer = m.args.destination(kResult);
+  if (m.args.has(kMessageBox.param("input"))) {
     platform::InputDialogRequest request;
-    request.caption = sjis::toUtf8Lossy(m.args.text(0));
-    request.prompt = sjis::toUtf8Lossy(m.args.text(1));
-    request.text = sjis::toUtf8Lossy(m.args.text(9));
-    int64_t limit = m.args.value(17, 0);
+    request.caption = sjis::toUtf8Lossy(m.args.text(kMessageBox.param("caption")));
+    request.prompt = sjis::toUtf8Lossy(m.args.text(kMessageBox.param("text")));
+    request.text = sjis::toUtf8Lossy(m.args.text(kMessageBox.param("default_text")));
+    int64_t limit = m.args.value(kMessageBox.param("max_length"), 0);
     request.maxCharacters = limit > 0 && limit < static_cast<int64_t>(kMaxTextBytes) ? static_cast<int>(limit) : 0;
     // The dialog is used with the mouse: the cursor shows before it opens.
     e.input.cursor().setVisible(true);
@@ -69,35 +76,36 @@ int8_t messageBox(Engine& e) {
     size_t kept = 0;
     while (kept < entered.size() && kept + sjis::charLength(entered, kept) <= cap) kept += sjis::charLength(entered, kept);
     entered.resize(kept);
-    m.storeText(m.args.destination(10), entered);
+    m.storeText(m.args.destination(kMessageBox.param("input_result")), entered);
     m.storeNumber(answer, 1);
     return m.engineAborted() ? -1 : 0;
   }
   platform::BoxButtons buttons = platform::BoxButtons::Ok;
-  if (m.args.has(15)) buttons = platform::BoxButtons::YesNoCancel;
-  else if (m.args.has(14)) buttons = platform::BoxButtons::YesNo;
-  else if (m.args.has(13)) buttons = platform::BoxButtons::OkCancel;
+  if (m.args.has(kMessageBox.param("yes_no_cancel"))) buttons = platform::BoxButtons::YesNoCancel;
+  else if (m.args.has(kMessageBox.param("yes_no"))) buttons = platform::BoxButtons::YesNo;
+  else if (m.args.has(kMessageBox.param("ok_cancel"))) buttons = platform::BoxButtons::OkCancel;
   static constexpr platform::BoxIcon kIcons[] = {platform::BoxIcon::None, platform::BoxIcon::Information,
                                                  platform::BoxIcon::Question, platform::BoxIcon::Warning,
                                                  platform::BoxIcon::Error};
-  int64_t icon = m.args.value(19, 0);
-  auto result = e.platform.showMessageBox(sjis::toUtf8Lossy(m.args.text(0)), sjis::toUtf8Lossy(m.args.text(1)), buttons,
+  int64_t icon = m.args.value(kMessageBox.param("icon"), 0);
+  auto result = e.platform.showMessageBox(sjis::toUtf8Lossy(m.args.text(kMessageBox.param("caption"))),
+                                          sjis::toUtf8Lossy(m.args.text(kMessageBox.param("text"))), buttons,
                                           kIcons[icon >= 0 && icon <= 4 ? icon : 0],
-                                          static_cast<int>(std::clamp<int64_t>(m.args.value(18, 1), 0, 3)));
+                                          static_cast<int>(std::clamp<int64_t>(m.args.value(kMessageBox.param("default_button"), 1), 0, 3)));
   int64_t code = 1;
   if (result == platform::BoxAnswer::No) code = 2;
   if (result == platform::BoxAnswer::Cancel) code = buttons == platform::BoxButtons::YesNoCancel ? 3 : 2;
-  if (m.args.has(11)) m.storeNumber(answer, code);
+  if (m.args.has(kResult)) m.storeNumber(answer, code);
   return m.engineAborted() ? -1 : 0;
 }
 
 int8_t systemCommand(Engine& e) {
   ScriptMachine& m = e.script;
-  if (m.args.bind(kSystemCommandSlot) != 0) return -1;
-  switch (m.args.value(0)) {
-    case 1: m.storeNumber(m.args.destination(1), kCommandSetRevision); break;
+  if (m.args.bind(kSystemCommand.slot) != 0) return -1;
+  switch (m.args.value(kSystemCommand.param("command"))) {
+    case 1: m.storeNumber(m.args.destination(kSystemCommand.param("result")), kCommandSetRevision); break;
     case 51: e.debugLog.remove(); break;
-    case 52: e.debugLog.write(devtools::DebugLog::kFileName, true, m.args.text(22)); break;
+    case 52: e.debugLog.write(devtools::DebugLog::kFileName, true, m.args.text(kSystemCommand.param("text1"))); break;
     default: break;  // the other sub-commands belong to the system services
   }
   return m.engineAborted() ? -1 : 0;

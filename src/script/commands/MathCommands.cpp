@@ -1,5 +1,5 @@
 // MATH (functions, random numbers, CRC-32, integer expression text) and the
-// projection command of slot 61.
+// PROJECTION command.
 #include <cmath>
 
 #include "base/Hash.h"
@@ -11,7 +11,7 @@ namespace vx::script::commands {
 
 namespace {
 
-constexpr int kMathSlot = 60, kProjectionSlot = 61;
+constexpr auto kMath = command("MATH"), kProjection = command("PROJECTION");
 
 int8_t storeReal(ScriptMachine& m, const VariableReference& dest, double value) {
   m.storeRealNumber(dest, value);
@@ -26,46 +26,49 @@ int8_t storeInteger(ScriptMachine& m, const VariableReference& dest, int64_t val
 
 int8_t math(Engine& e) {
   ScriptMachine& m = e.script;
-  if (m.args.bind(kMathSlot) != 0) return -1;
-  int sel = 4;
-  while (sel <= 22 && !m.args.has(sel)) ++sel;
-  if (sel > 22) return 0;
-  VariableReference dest = m.args.destination(0);
-  if (sel == 20) {
-    int64_t x = m.args.integer(1, 0), y = m.args.integer(2, 0);
+  constexpr int kX = kMath.param("x"), kY = kMath.param("y"), kText = kMath.param("text");
+  if (m.args.bind(kMath.slot) != 0) return -1;
+  // The lowest-numbered function given decides what is computed.
+  constexpr int kFirstFunction = kMath.param("sin"), kLastFunction = kMath.param("eval");
+  int sel = kFirstFunction;
+  while (sel <= kLastFunction && !m.args.has(sel)) ++sel;
+  if (sel > kLastFunction) return 0;
+  VariableReference dest = m.args.destination(kMath.param("result"));
+  if (sel == kMath.param("random")) {
+    int64_t x = m.args.integer(kX, 0), y = m.args.integer(kY, 0);
     if (evaluationStopped(m)) return -1;
     int64_t lo = x < y ? x : y, hi = x < y ? y : x;
     uint64_t range = static_cast<uint64_t>(hi) - static_cast<uint64_t>(lo) + 1;
     uint64_t r = m.random.next();
     return storeInteger(m, dest, static_cast<int64_t>(static_cast<uint64_t>(lo) + (range == 0 ? r : r % range)));
   }
-  if (sel == 21) {
-    std::string_view t = m.args.text(3);
+  if (sel == kMath.param("crc32")) {
+    std::string_view t = m.args.text(kText);
     return storeInteger(m, dest, static_cast<int64_t>(crc32(t.data(), t.size())));
   }
-  if (sel == 22) return storeInteger(m, dest, evaluateIntegerText(m.args.text(3)));
-  double x = m.args.real(1, 0.0);
+  if (sel == kMath.param("eval")) return storeInteger(m, dest, evaluateIntegerText(m.args.text(kText)));
+  double x = m.args.real(kX, 0.0);
   if (evaluationStopped(m)) return -1;
-  double y = m.args.real(2, 0.0);
+  double y = m.args.real(kY, 0.0);
   if (evaluationStopped(m)) return -1;
   double r = 0.0;
   switch (sel) {
-    case 4: r = std::sin(x); break;
-    case 5: r = std::asin(x); break;
-    case 6: r = std::sinh(x); break;
-    case 7: r = std::cos(x); break;
-    case 8: r = std::acos(x); break;
-    case 9: r = std::cosh(x); break;
-    case 10: r = std::tan(x); break;
-    case 11: r = std::atan(x); break;
-    case 12: r = std::atan2(x, y); break;
-    case 13: r = std::tanh(x); break;
-    case 14: r = x; break;
-    case 15: r = std::fabs(x); break;
-    case 16: r = std::exp(x); break;
-    case 17: r = std::log(x); break;
-    case 18: r = std::log10(x); break;
-    case 19: r = std::pow(x, y); break;
+    case kMath.param("sin"): r = std::sin(x); break;
+    case kMath.param("asin"): r = std::asin(x); break;
+    case kMath.param("sinh"): r = std::sinh(x); break;
+    case kMath.param("cos"): r = std::cos(x); break;
+    case kMath.param("acos"): r = std::acos(x); break;
+    case kMath.param("cosh"): r = std::cosh(x); break;
+    case kMath.param("tan"): r = std::tan(x); break;
+    case kMath.param("atan"): r = std::atan(x); break;
+    case kMath.param("atan2"): r = std::atan2(x, y); break;
+    case kMath.param("tanh"): r = std::tanh(x); break;
+    case kMath.param("value"): r = x; break;
+    case kMath.param("abs"): r = std::fabs(x); break;
+    case kMath.param("exp"): r = std::exp(x); break;
+    case kMath.param("log"): r = std::log(x); break;
+    case kMath.param("log10"): r = std::log10(x); break;
+    case kMath.param("pow"): r = std::pow(x, y); break;
     default: return 0;
   }
   return storeReal(m, dest, r);
@@ -73,10 +76,11 @@ int8_t math(Engine& e) {
 
 int8_t projection(Engine& e) {
   ScriptMachine& m = e.script;
-  if (m.args.bind(kProjectionSlot) != 0) return -1;
-  if (!m.args.has(0) || !m.args.has(1)) return 0;
-  int64_t settings = m.args.destination(0).variable;
-  int64_t values = m.args.destination(1).variable;
+  constexpr int kSettings = kProjection.param("settings"), kValues = kProjection.param("values");
+  if (m.args.bind(kProjection.slot) != 0) return -1;
+  if (!m.args.has(kSettings) || !m.args.has(kValues)) return 0;
+  int64_t settings = m.args.destination(kSettings).variable;
+  int64_t values = m.args.destination(kValues).variable;
   if (m.engineAborted()) return -1;
   auto A = [&](int k) { return m.readInteger(settings, k); };
   auto B = [&](int k) { return m.readReal(values, k); };

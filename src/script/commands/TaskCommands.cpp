@@ -10,12 +10,13 @@ namespace vx::script::commands {
 
 namespace {
 
-constexpr int kTaskStartSlot = 95, kTaskEndSlot = 96, kTaskInfoSlot = 97, kWaitSlot = 104, kExitSlot = 13;
+constexpr auto kTaskStart = command("TASK_START"), kTaskEnd = command("TASK_END"),
+               kTaskInfo = command("TASK_INFO"), kWait = command("WAIT"), kExit = command("EXIT");
 
-// Resolves parameter 0 to a task node. Returns false after a message; `node` is
-// nullptr when the task does not exist.
-bool namedTask(ScriptMachine& m, std::string& full, TaskNode*& node) {
-  ResolvedPath resolved = m.tasks.resolve(m.args.text(0));
+// Resolves the task name argument to a task node. Returns false after a message;
+// `node` is nullptr when the task does not exist.
+bool namedTask(ScriptMachine& m, int nameParam, std::string& full, TaskNode*& node) {
+  ResolvedPath resolved = m.tasks.resolve(m.args.text(nameParam));
   if (resolved.kind < 0) {
     reportFailure(m.engine.messages, resolved.failure, true);
     return false;
@@ -49,18 +50,20 @@ int64_t combineKey(int64_t current, int64_t value, uint8_t op) {
 
 int8_t taskStart(Engine& e) {
   ScriptMachine& m = e.script;
-  if (m.args.bind(kTaskStartSlot) != 0) return -1;
+  constexpr int kName = kTaskStart.param("name"), kOrder = kTaskStart.param("order"),
+                kNow = kTaskStart.param("now"), kLabel = kTaskStart.param("label");
+  if (m.args.bind(kTaskStart.slot) != 0) return -1;
   std::string full;
   TaskNode* node = m.run.currentNode;
-  if (m.args.has(0)) {
-    if (!namedTask(m, full, node)) return -1;
+  if (m.args.has(kName)) {
+    if (!namedTask(m, kName, full, node)) return -1;
   }
-  const bool keyed = m.args.has(3) && !m.args.has(37);
-  int64_t key = combineKey(node ? node->orderKey : 1, m.args.value(3), m.args.assignOperator(3));
+  const bool keyed = m.args.has(kOrder) && !m.args.has(kNow);
+  int64_t key = combineKey(node ? node->orderKey : 1, m.args.value(kOrder), m.args.assignOperator(kOrder));
   int32_t label = -1;
-  if (m.args.has(34)) {
-    label = m.labels.find(m.args.text(34));
-    if (label < 0) return fail(m, msg::kNoLabel, {std::string(m.args.text(34))});
+  if (m.args.has(kLabel)) {
+    label = m.labels.find(m.args.text(kLabel));
+    if (label < 0) return fail(m, msg::kNoLabel, {std::string(m.args.text(kLabel))});
   }
   if (!node) {
     if (label < 0) return fail(m, msg::kNoTask, {full});
@@ -83,32 +86,37 @@ int8_t taskStart(Engine& e) {
     t.integerParameters.fill(0);
     t.realParameters.fill(0.0);
     for (auto& s : t.stringParameters) s.clear();
+    // int1 ... int10 and real1 ... real10 become the task's parameters 1 ... 10.
+    constexpr int kInt1 = kTaskStart.param("int1"), kReal1 = kTaskStart.param("real1");
     for (int i = 1; i <= 10; ++i) {
-      t.integerParameters[i] = m.args.value(3 + i, 0);
-      t.realParameters[i] = static_cast<double>(m.args.value(13 + i, 0));
+      t.integerParameters[i] = m.args.value(kInt1 - 1 + i, 0);
+      t.realParameters[i] = static_cast<double>(m.args.value(kReal1 - 1 + i, 0));
     }
   }
-  if (m.args.has(1)) t.runSwitch1 = static_cast<uint8_t>(m.args.value(1));
-  if (m.args.has(2)) t.runSwitch2 = static_cast<uint8_t>(m.args.value(2));
-  if (m.args.has(35) && readTaskSnapshot(m, t, m.args.text(35)) != 0) return -1;
-  if (m.args.has(37)) {
+  constexpr int kRun1 = kTaskStart.param("run1"), kRun2 = kTaskStart.param("run2"),
+                kSnapshot = kTaskStart.param("snapshot");
+  if (m.args.has(kRun1)) t.runSwitch1 = static_cast<uint8_t>(m.args.value(kRun1));
+  if (m.args.has(kRun2)) t.runSwitch2 = static_cast<uint8_t>(m.args.value(kRun2));
+  if (m.args.has(kSnapshot) && readTaskSnapshot(m, t, m.args.text(kSnapshot)) != 0) return -1;
+  if (m.args.has(kNow)) {
     m.run.rerunRequest = 1;
-    if (m.args.has(3)) m.run.resumeKey = m.args.value(3);
+    if (m.args.has(kOrder)) m.run.resumeKey = m.args.value(kOrder);
   }
   return 0;
 }
 
 int8_t taskEnd(Engine& e) {
   ScriptMachine& m = e.script;
-  if (m.args.bind(kTaskEndSlot) != 0) return -1;
-  if (!m.args.has(0)) {
+  constexpr int kName = kTaskEnd.param("name");
+  if (m.args.bind(kTaskEnd.slot) != 0) return -1;
+  if (!m.args.has(kName)) {
     if (m.run.currentTask->system) return fail(m, msg::kSystemTask);
     m.tasks.end(*m.run.currentNode);
     return 1;
   }
   std::string full;
   TaskNode* node = nullptr;
-  if (!namedTask(m, full, node)) return -1;
+  if (!namedTask(m, kName, full, node)) return -1;
   if (node && taskOf(*node).system) return fail(m, msg::kSystemTask);
   if (!node) return fail(m, msg::kNoTask, {full});
   bool self = node == m.run.currentNode;
@@ -118,11 +126,12 @@ int8_t taskEnd(Engine& e) {
 
 int8_t taskInfo(Engine& e) {
   ScriptMachine& m = e.script;
-  if (m.args.bind(kTaskInfoSlot) != 0) return -1;
+  constexpr int kName = kTaskInfo.param("name");
+  if (m.args.bind(kTaskInfo.slot) != 0) return -1;
   TaskNode* node = m.run.currentNode;
   std::string full;
-  if (m.args.has(0) && !namedTask(m, full, node)) return -1;
-  VariableReference dest = m.args.destination(1);
+  if (m.args.has(kName) && !namedTask(m, kName, full, node)) return -1;
+  VariableReference dest = m.args.destination(kTaskInfo.param("result"));
   const Variable* dv = m.variables.find(dest.variable);
   bool textDest = dv && dv->kind == kKindString;
   if (!node) {
@@ -138,28 +147,30 @@ int8_t taskInfo(Engine& e) {
     if (textDest) m.storeText(dest, s);
   };
   const CallFrame* outer = t.callDepth > 0 ? t.frames[0].get() : nullptr;
-  int sel = 2;
-  while (sel <= 19 && !m.args.has(sel)) ++sel;
+  // The lowest-numbered selector given decides what is read.
+  constexpr int kFirstSelector = kTaskInfo.param("exists"), kLastSelector = kTaskInfo.param("snapshot");
+  int sel = kFirstSelector;
+  while (sel <= kLastSelector && !m.args.has(sel)) ++sel;
   switch (sel) {
-    case 2:
+    case kTaskInfo.param("exists"):
       if (textDest) return fail(m, msg::kKindMismatch);
       number(1);
       break;
-    case 3: number(t.runSwitch1); break;
-    case 4: number(t.runSwitch2); break;
-    case 5: number(node->orderKey); break;
-    case 6: name(m.scriptName(t.script)); break;
-    case 7: number(t.script); break;
-    case 8: number(line); break;
-    case 9: name(m.scriptName(outer ? outer->returnScript : t.script)); break;
-    case 10: number(outer ? outer->returnScript : t.script); break;
-    case 11: number(outer ? outer->line : line); break;
-    case 12: number(t.markerA); break;
-    case 13: number(t.markerB); break;
-    case 16: number(t.blockDepth); break;
-    case 17: number(t.callDepth); break;
-    case 18: number(t.loopDepth); break;
-    case 19:
+    case kTaskInfo.param("run1"): number(t.runSwitch1); break;
+    case kTaskInfo.param("run2"): number(t.runSwitch2); break;
+    case kTaskInfo.param("order"): number(node->orderKey); break;
+    case kTaskInfo.param("script_name"): name(m.scriptName(t.script)); break;
+    case kTaskInfo.param("script_number"): number(t.script); break;
+    case kTaskInfo.param("line"): number(line); break;
+    case kTaskInfo.param("call_script_name"): name(m.scriptName(outer ? outer->returnScript : t.script)); break;
+    case kTaskInfo.param("call_script_number"): number(outer ? outer->returnScript : t.script); break;
+    case kTaskInfo.param("call_line"): number(outer ? outer->line : line); break;
+    case kTaskInfo.param("marker_a"): number(t.markerA); break;
+    case kTaskInfo.param("marker_b"): number(t.markerB); break;
+    case kTaskInfo.param("block_depth"): number(t.blockDepth); break;
+    case kTaskInfo.param("call_depth"): number(t.callDepth); break;
+    case kTaskInfo.param("loop_depth"): number(t.loopDepth); break;
+    case kTaskInfo.param("snapshot"):
       if (textDest) m.storeText(dest, writeTaskSnapshot(m, t));
       break;
     default: break;
@@ -169,13 +180,13 @@ int8_t taskInfo(Engine& e) {
 
 int8_t wait(Engine& e) {
   ScriptMachine& m = e.script;
-  if (m.args.bind(kWaitSlot) != 0) return -1;
+  if (m.args.bind(kWait.slot) != 0) return -1;
   ScriptTask& t = *m.run.currentTask;
-  if (int64_t frames = m.args.value(0); frames != 0) {
+  if (int64_t frames = m.args.value(kWait.param("frames")); frames != 0) {
     t.waitFrames = static_cast<int32_t>(frames);
     return 1;
   }
-  if (int64_t ms = m.args.value(1); ms != 0) {
+  if (int64_t ms = m.args.value(kWait.param("ms")); ms != 0) {
     uint32_t until = e.platform.ticks() + static_cast<uint32_t>(ms);
     t.waitUntil = until != 0 ? until : 1;
     return 1;
@@ -183,10 +194,23 @@ int8_t wait(Engine& e) {
   return 0;
 }
 
+int8_t pauseAwarePrologue(Engine& e) {
+  ScriptMachine& m = e.script;
+  while (m.run.paused && !m.run.runInBackground && m.whilePaused) {
+    if (m.whilePaused() != 0) {
+      // The run is ending; leave the instruction to run if the task is ever resumed.
+      m.run.currentTask->index = m.run.currentIndex;
+      return 1;
+    }
+  }
+  return m.run.currentTask->view->dispatch[1][m.run.currentIndex](e);
+}
+
 int8_t exitRun(Engine& e) {
   ScriptMachine& m = e.script;
-  if (m.args.bind(kExitSlot) != 0) return -1;
-  if (m.args.has(0)) e.process.restartRequest = static_cast<uint8_t>(m.args.value(0) & 0xFF);
+  constexpr int kRestart = kExit.param("restart");
+  if (m.args.bind(kExit.slot) != 0) return -1;
+  if (m.args.has(kRestart)) e.process.restartRequest = static_cast<uint8_t>(m.args.value(kRestart) & 0xFF);
   e.process.abortFlag = 1;
   return 1;
 }

@@ -12,7 +12,11 @@ namespace vx::script::commands {
 
 namespace {
 
-constexpr int kCsvReadSlot = 7, kCsvCountSlot = 8, kTextReadSlot = 98, kTextAppendSlot = 112;
+constexpr auto kCsvRead = command("CSV_READ"), kCsvCount = command("CSV_COUNT"),
+               kTextRead = command("TEXT_READ"), kTextAppend = command("TEXT_APPEND");
+// TEXT_READ, CSV_READ and CSV_COUNT name their file first.
+constexpr int kFile = kTextRead.param("file");
+static_assert(kFile == kCsvRead.param("file") && kFile == kCsvCount.param("file"));
 
 std::string classesOf(std::string_view text) {
   std::string classes;
@@ -20,9 +24,9 @@ std::string classesOf(std::string_view text) {
   return classes;
 }
 
-// Loads a text resource named by parameter 0 (lower-cased, "/" as "\").
+// Loads the text resource the file argument names (lower-cased, "/" as "\").
 bool loadText(ScriptMachine& m, std::string& text) {
-  std::string name(m.args.text(0));
+  std::string name(m.args.text(kFile));
   sjis::lowerAscii(name);
   sjis::toBackslashes(name);
   std::vector<uint8_t> bytes;
@@ -108,9 +112,10 @@ int8_t textEnd(Engine& e) {
 
 int8_t textAppend(Engine& e) {
   ScriptMachine& m = e.script;
-  if (m.args.bind(kTextAppendSlot) != 0) return -1;
-  if (!m.args.has(0)) return 0;
-  auto value = m.evaluator.evalAny(m.args.evaluationKind(0), m.args.raw(0));
+  constexpr int kValue = kTextAppend.param("value");
+  if (m.args.bind(kTextAppend.slot) != 0) return -1;
+  if (!m.args.has(kValue)) return 0;
+  auto value = m.evaluator.evalAny(m.args.evaluationKind(kValue), m.args.raw(kValue));
   if (evaluationStopped(m)) return -1;
   std::string t;
   if (value.isText) {
@@ -139,11 +144,11 @@ int8_t textAppend(Engine& e) {
 
 int8_t textRead(Engine& e) {
   ScriptMachine& m = e.script;
-  if (m.args.bind(kTextReadSlot) != 0) return -1;
+  if (m.args.bind(kTextRead.slot) != 0) return -1;
   std::string t;
   if (!loadText(m, t)) return -1;
   t += "\r\n";
-  VariableReference dest = m.args.destination(1);
+  VariableReference dest = m.args.destination(kTextRead.param("result"));
   Variable* v = m.variables.find(dest.variable);
   if (!v || v->kind != kKindString) return fail(m, msg::kKindMismatch);
   int64_t end = v->dimensionCount > 0 ? v->dimensions[0] : 0;
@@ -165,7 +170,7 @@ int8_t textRead(Engine& e) {
     start = i;
   }
   for (int k = 0; k < 2 && at < end; ++k) v->strings[at++].clear();
-  if (m.args.value(2) == 1) {
+  if (m.args.value(kTextRead.param("clear_message")) == 1) {
     m.messageBuffer.pending = true;
     m.messageBuffer.clearIfPending();
   }
@@ -174,11 +179,11 @@ int8_t textRead(Engine& e) {
 
 int8_t csvRead(Engine& e) {
   ScriptMachine& m = e.script;
-  if (m.args.bind(kCsvReadSlot) != 0) return -1;
+  if (m.args.bind(kCsvRead.slot) != 0) return -1;
   std::string t;
   if (!loadText(m, t)) return -1;
   t += "\r\n";
-  VariableReference dest = m.args.destination(1);
+  VariableReference dest = m.args.destination(kCsvRead.param("result"));
   int64_t at = dest.element;
   splitCsv(t, [&](const std::string& field) {
     if (m.storeString(dest.variable, at++, field) != 0) return false;
@@ -189,8 +194,8 @@ int8_t csvRead(Engine& e) {
 
 int8_t csvCount(Engine& e) {
   ScriptMachine& m = e.script;
-  if (m.args.bind(kCsvCountSlot) != 0) return -1;
-  if (!m.args.has(1)) return 0;
+  if (m.args.bind(kCsvCount.slot) != 0) return -1;
+  if (!m.args.has(kCsvCount.param("count"))) return 0;
   std::string t;
   if (!loadText(m, t)) return -1;
   t += "\r\n";
@@ -199,7 +204,7 @@ int8_t csvCount(Engine& e) {
     ++count;
     return true;
   });
-  m.storeNumber(m.args.destination(2), count);
+  m.storeNumber(m.args.destination(kCsvCount.param("result")), count);
   return m.engineAborted() ? -1 : 0;
 }
 

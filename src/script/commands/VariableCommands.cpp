@@ -11,7 +11,7 @@ namespace vx::script::commands {
 
 namespace {
 
-constexpr int kVarInfoSlot = 103;
+constexpr auto kVarInfo = command("VAR_INFO");
 
 // Redimensions the variable named by the first argument (declaration mode) and
 // fills it with the value the callback evaluates from the second argument.
@@ -138,9 +138,9 @@ int8_t dimString(Engine& e) {
 
 int8_t varInfo(Engine& e) {
   ScriptMachine& m = e.script;
-  if (m.args.bind(kVarInfoSlot) != 0) return -1;
-  VariableReference source = m.args.destination(0);
-  VariableReference dest = m.args.destination(1);
+  if (m.args.bind(kVarInfo.slot) != 0) return -1;
+  VariableReference source = m.args.destination(kVarInfo.param("source"));
+  VariableReference dest = m.args.destination(kVarInfo.param("result"));
   if (m.engineAborted()) return -1;
   const Variable* v = m.variables.find(source.variable);
   if (!v) return 0;
@@ -149,46 +149,52 @@ int8_t varInfo(Engine& e) {
     return m.engineAborted() ? int8_t{-1} : int8_t{0};
   };
   auto sourceText = [&] { return m.readString(source.variable, source.element); };
-  int sel = 2;
-  while (sel <= 16 && !m.args.has(sel)) ++sel;
+  // The lowest-numbered selector given decides what is read.
+  constexpr int kFirstSelector = kVarInfo.param("kind"), kLastSelector = kVarInfo.param("char_code");
+  constexpr int kDim1 = kVarInfo.param("dim1"), kFrom = kVarInfo.param("from");
+  int sel = kFirstSelector;
+  while (sel <= kLastSelector && !m.args.has(sel)) ++sel;
   switch (sel) {
-    case 2: return store(v->kind);
-    case 3: {
+    case kVarInfo.param("kind"): return store(v->kind);
+    case kVarInfo.param("char_width"): {
       std::string s = sourceText();
       if (s.empty()) return fail(m, msg::kEmptyText);
       return store(static_cast<int64_t>(sjis::charLength(s, 0)));
     }
-    case 4: return store(v->dimensionCount);
-    case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12: return store(v->dimensions[sel - 5]);
-    case 13: {
+    case kVarInfo.param("dimensions"): return store(v->dimensionCount);
+    case kDim1: case kVarInfo.param("dim2"): case kVarInfo.param("dim3"): case kVarInfo.param("dim4"):
+    case kVarInfo.param("dim5"): case kVarInfo.param("dim6"): case kVarInfo.param("dim7"):
+    case kVarInfo.param("dim8"):
+      return store(v->dimensions[sel - kDim1]);
+    case kVarInfo.param("length"): {
       std::string s = sourceText();
       int64_t chars = 0;
       for (size_t i = 0; i < s.size(); i += sjis::charLength(s, i)) ++chars;
       return store(chars);
     }
-    case 14: {
+    case kVarInfo.param("find"): {
       int64_t end = v->dimensionCount > 0 ? v->dimensions[0] : 0;
       if (end > v->count) end = v->count;
-      int64_t from = m.args.value(20, 0);
+      int64_t from = m.args.value(kFrom, 0);
       int64_t found = -1;
       if (v->kind == kKindInteger) {
-        int64_t wanted = m.args.value(17, 0);
+        int64_t wanted = m.args.value(kVarInfo.param("find_int"), 0);
         for (int64_t i = from < 0 ? 0 : from; i < end && found < 0; ++i)
           if (v->integers[i] == wanted) found = i;
       } else if (v->kind == kKindReal) {
-        double wanted = m.args.real(18, 0.0);
+        double wanted = m.args.real(kVarInfo.param("find_real"), 0.0);
         for (int64_t i = from < 0 ? 0 : from; i < end && found < 0; ++i)
           if (v->reals[i] == wanted) found = i;
       } else if (v->kind == kKindString) {
-        std::string_view wanted = m.args.text(19);
+        std::string_view wanted = m.args.text(kVarInfo.param("find_string"));
         for (int64_t i = from < 0 ? 0 : from; i < end && found < 0; ++i)
           if (v->strings[i] == wanted) found = i;
       }
       return store(found);
     }
-    case 15: {
+    case kVarInfo.param("find_min"): {
       if (v->kind != kKindString || v->count == 0) return store(-1);
-      int64_t from = m.args.value(20, 0), to = m.args.value(21, v->count - 1);
+      int64_t from = m.args.value(kFrom, 0), to = m.args.value(kVarInfo.param("to"), v->count - 1);
       if (from < 0) from = 0;
       if (to > v->count - 1) to = v->count - 1;
       int64_t best = -1;
@@ -196,7 +202,7 @@ int8_t varInfo(Engine& e) {
         if (best < 0 || v->strings[i] < v->strings[best]) best = i;
       return store(best);
     }
-    case 16: {
+    case kVarInfo.param("char_code"): {
       std::string s = sourceText();
       if (s.empty()) return store(0);
       auto b0 = static_cast<uint8_t>(s[0]);

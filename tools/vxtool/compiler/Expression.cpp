@@ -4,14 +4,20 @@
 #include <cstring>
 
 #include "base/ShiftJis.h"
+#include "script/ExpressionOpcodes.h"
 #include "vxtool/compiler/Limits.h"
 
 namespace vx::compiler {
 
 namespace {
 
-void element(std::vector<uint8_t>& out, char op, const void* operand, size_t size) {
-  out.push_back(uint8_t(op));
+using script::Op;
+using script::OpcodeForm;
+
+constexpr char opChar(Op op) { return static_cast<char>(script::code(op)); }
+
+void element(std::vector<uint8_t>& out, Op op, const void* operand, size_t size) {
+  out.push_back(script::code(op));
   out.push_back(uint8_t(size));
   out.push_back(uint8_t(size >> 8));
   const auto* p = static_cast<const uint8_t*>(operand);
@@ -19,30 +25,27 @@ void element(std::vector<uint8_t>& out, char op, const void* operand, size_t siz
 }
 
 template <class T>
-void littleEndian(std::vector<uint8_t>& out, char op, T value) {
+void littleEndian(std::vector<uint8_t>& out, Op op, T value) {
   uint8_t bytes[sizeof(T)];
   for (size_t i = 0; i < sizeof(T); ++i) bytes[i] = uint8_t(uint64_t(value) >> (8 * i));
   element(out, op, bytes, sizeof(T));
 }
 
-// Binary operators by precedence level, lowest first: source text and opcode.
-struct BinaryOp {
-  const char* text;
-  char opcode;
-};
-const std::vector<std::vector<BinaryOp>> kLevels = {
-    {{"||", '|'}},
-    {{"&&", '&'}},
-    {{"|", 'O'}},
-    {{"^", '^'}},
-    {{"&", 'A'}},
-    {{"==", '='}, {"!=", '!'}},
-    {{"<", '<'}, {">", '>'}, {"<=", 'S'}, {">=", 'Z'}},
-    {{"+", '+'}, {"-", '-'}},
-    {{"*", '*'}, {"/", '/'}, {"%", '%'}},
-};
+// The binary operator a symbol token stands for at one precedence level, or nullptr.
+const script::OpcodeSpec* binaryOperatorAt(const Token& t, int precedence) {
+  if (t.kind != TokenKind::Symbol) return nullptr;
+  const script::OpcodeSpec* found = script::findInfixOperator(t.text);
+  return found && found->precedence == precedence ? found : nullptr;
+}
 
 bool isNumber(ValueType t) { return t != ValueType::String; }
+
+// str(...) and num(...): the conversion opcode a function name stands for, or nullptr.
+const script::OpcodeSpec* conversionNamed(std::string_view name) {
+  for (const auto& row : script::kOpcodes)
+    if (row.form == OpcodeForm::Function && row.symbol == name) return &row;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -54,53 +57,53 @@ ExprPtr ExpressionParser::fail(const Token& at, std::string message) {
   return nullptr;
 }
 
-ExprPtr ExpressionParser::parse() { return binary(0); }
+ExprPtr ExpressionParser::parse() { return binary(script::kLowestInfixPrecedence); }
 
+// Binary operators by precedence, loosest first, as the opcode table ranks them.
 ExprPtr ExpressionParser::binary(int level) {
-  if (level == int(kLevels.size())) return unary();
+  if (level > script::kHighestInfixPrecedence) return unary();
   ExprPtr left = binary(level + 1);
   if (!left) return nullptr;
   for (;;) {
     const Token& t = peek();
-    const BinaryOp* found = nullptr;
-    if (t.kind == TokenKind::Symbol)
-      for (const auto& op : kLevels[size_t(level)])
-        if (t.text == op.text) found = &op;
+    const script::OpcodeSpec* found = binaryOperatorAt(t, level);
     if (!found) return left;
+    const std::string symbol(found->symbol);
     take();
     ExprPtr right = binary(level + 1);
     if (!right) return nullptr;
     auto e = std::make_unique<Expr>();
     e->kind = Expr::Kind::Binary;
-    e->op = found->opcode;
+    e->op = opChar(found->op);
     e->column = t.column;
     bool bothNumbers = isNumber(left->type) && isNumber(right->type);
     bool bothStrings = !isNumber(left->type) && !isNumber(right->type);
     if (!bothNumbers && !bothStrings)
-      return fail(t, std::string("operator '") + found->text + "' mixes a text and a number");
-    switch (found->opcode) {
-      case '+':
+      return fail(t, "operator '" + symbol + "' mixes a text and a number");
+    switch (found->op) {
+      case Op::Add:
         e->type = bothStrings ? ValueType::String
                   : (left->type == ValueType::Real || right->type == ValueType::Real)
                       ? ValueType::Real
                       : ValueType::Integer;
         break;
-      case '=': case '!': e->type = ValueType::Integer; break;
-      case '-': case '*': case '/': case '<': case '>': case 'S': case 'Z':
-        if (bothStrings) return fail(t, std::string("operator '") + found->text + "' needs numbers");
+      case Op::Equal: case Op::NotEqual: e->type = ValueType::Integer; break;
+      case Op::Subtract: case Op::Multiply: case Op::Divide: case Op::Less: case Op::Greater:
+      case Op::LessEqual: case Op::GreaterEqual:
+        if (bothStrings) return fail(t, "operator '" + symbol + "' needs numbers");
         e->type = (left->type == ValueType::Real || right->type == ValueType::Real)
                       ? ValueType::Real
                       : ValueType::Integer;
-        if (found->opcode != '-' && found->opcode != '*' && found->opcode != '/')
+        if (found->op != Op::Subtract && found->op != Op::Multiply && found->op != Op::Divide)
           e->type = ValueType::Integer;
         break;
-      case '&': case '|':
-        if (bothStrings) return fail(t, std::string("operator '") + found->text + "' needs numbers");
+      case Op::LogicalAnd: case Op::LogicalOr:
+        if (bothStrings) return fail(t, "operator '" + symbol + "' needs numbers");
         e->type = ValueType::Integer;
         break;
       default:  // % A O ^ : integer only (real arithmetic would drop the right operand)
         if (left->type != ValueType::Integer || right->type != ValueType::Integer)
-          return fail(t, std::string("operator '") + found->text + "' needs integers");
+          return fail(t, "operator '" + symbol + "' needs integers");
         e->type = ValueType::Integer;
         break;
     }
@@ -135,7 +138,7 @@ ExprPtr ExpressionParser::unary() {
       return fail(t, "'~' needs an integer");
     auto e = std::make_unique<Expr>();
     e->kind = Expr::Kind::Unary;
-    e->op = t.text == "-" ? 'R' : t.text[0];
+    e->op = t.text == "-" ? opChar(Op::Negate) : t.text == "!" ? kLogicalNot : kBitwiseNot;
     e->type = t.text == "-" ? child->type : ValueType::Integer;
     e->column = t.column;
     e->left = std::move(child);
@@ -187,17 +190,17 @@ ExprPtr ExpressionParser::primary() {
       }
       return fail(t, "unexpected '" + t.text + "' in expression");
     case TokenKind::Identifier:
-      if ((t.text == "str" || t.text == "num") && peek().isSymbol("(")) {
+      if (const script::OpcodeSpec* conversion = conversionNamed(t.text); conversion && peek().isSymbol("(")) {
         take();
         ExprPtr inner = parse();
         if (!inner) return nullptr;
         if (!peek().isSymbol(")")) return fail(peek(), "expected ')'");
         take();
-        bool toString = t.text == "str";
+        bool toString = conversion->op == Op::ToText;
         if (toString != isNumber(inner->type))
           return fail(t, toString ? "str() needs a number" : "num() needs a text");
         e->kind = Expr::Kind::Unary;
-        e->op = toString ? 's' : 'i';
+        e->op = opChar(conversion->op);
         e->type = toString ? ValueType::String : ValueType::Integer;
         e->left = std::move(inner);
         return e;
@@ -274,13 +277,13 @@ bool usesRealArithmetic(const Expr& e) {
 
 void emitInteger(int64_t v, std::vector<uint8_t>& out) {
   if (v >= INT8_MIN && v <= INT8_MAX)
-    littleEndian(out, 'B', int8_t(v));
+    littleEndian(out, Op::Byte, int8_t(v));
   else if (v >= INT16_MIN && v <= INT16_MAX)
-    littleEndian(out, 'W', int16_t(v));
+    littleEndian(out, Op::Word, int16_t(v));
   else if (v >= INT32_MIN && v <= INT32_MAX)
-    littleEndian(out, 'I', int32_t(v));
+    littleEndian(out, Op::Int, int32_t(v));
   else
-    littleEndian(out, 'L', v);
+    littleEndian(out, Op::Long, v);
 }
 
 std::optional<uint8_t> literalDelimiter(std::string_view body) {
@@ -300,7 +303,7 @@ void emitStringLiteral(std::string_view body, std::vector<uint8_t>& out) {
   // The parser refuses texts without a free delimiter, so one is always found here.
   const char delimiter = char(literalDelimiter(body).value_or('"'));
   std::string operand = delimiter + std::string(body) + delimiter;
-  element(out, 'M', operand.data(), operand.size());
+  element(out, Op::String, operand.data(), operand.size());
 }
 
 namespace {
@@ -321,7 +324,7 @@ class Emitter {
       case Expr::Kind::Real: {
         uint64_t bits;
         std::memcpy(&bits, &e.real, sizeof bits);
-        littleEndian(out_, 'F', bits);
+        littleEndian(out_, Op::Float, bits);
         push(e);
         break;
       }
@@ -332,20 +335,20 @@ class Emitter {
       case Expr::Kind::Variable: variable(e); break;
       case Expr::Kind::Unary:
         emit(*e.left);
-        if (e.op == '!') {  // logical not: equal to zero
-          operand(e, 0, '=');
-        } else if (e.op == '~') {  // bitwise not: exclusive or with all ones
-          operand(e, -1, '^');
+        if (e.op == kLogicalNot) {  // equal to zero
+          operand(e, 0, Op::Equal);
+        } else if (e.op == kBitwiseNot) {  // exclusive or with all ones
+          operand(e, -1, Op::BitXor);
         } else {
-          element(out_, e.op, nullptr, 0);
+          element(out_, Op(e.op), nullptr, 0);
           // A number turned into text takes a new text buffer in its place.
-          if (e.op == 's') makeText(e);
+          if (e.op == opChar(Op::ToText)) makeText(e);
         }
         break;
       case Expr::Kind::Binary:
         emit(*e.left);
         emit(*e.right);
-        element(out_, e.op, nullptr, 0);
+        element(out_, Op(e.op), nullptr, 0);
         --height_;
         break;
     }
@@ -357,26 +360,26 @@ class Emitter {
     // A plain read of a text variable copies its text into a new buffer.
     const bool text = e.prefix == 0 && e.variable.type == ValueType::String;
     if (e.whole) {
-      element(out_, 'v', operand, 3);
+      element(out_, Op::WholeVariable, operand, 3);
       push(e);
     } else if (e.indexed) {
       const int64_t openedAt = height_;
       note(openedAt, needs_.indexOpenHeight, needs_.openColumn, limits::kIndexOpenHeight, e);
       note(++level_, needs_.indexNesting, needs_.nestingColumn, limits::kIndexNesting, e);
-      element(out_, 'V', operand, 3);
+      element(out_, Op::OpenIndex, operand, 3);
       push(e);  // the placeholder that the element's value replaces
       for (const auto& index : e.indices) emit(*index);
-      element(out_, ')', nullptr, 0);
+      element(out_, Op::CloseIndex, nullptr, 0);
       --level_;
       height_ = openedAt;
       push(e, text);
     } else {
-      element(out_, 'H', operand, 3);
+      element(out_, Op::Variable, operand, 3);
       push(e, text);
     }
   }
   // A constant pushed and combined with the top value by `op`.
-  void operand(const Expr& e, int64_t value, char op) {
+  void operand(const Expr& e, int64_t value, Op op) {
     emitInteger(value, out_);
     push(e);
     element(out_, op, nullptr, 0);
@@ -428,7 +431,7 @@ std::optional<LimitBreach> evaluatorLimitBreach(const ExpressionNeeds& n) {
 ExprPtr toText(ExprPtr e) {
   auto wrap = std::make_unique<Expr>();
   wrap->kind = Expr::Kind::Unary;
-  wrap->op = 's';
+  wrap->op = opChar(Op::ToText);
   wrap->type = ValueType::String;
   wrap->column = e->column;
   wrap->left = std::move(e);

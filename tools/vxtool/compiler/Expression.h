@@ -27,6 +27,9 @@ using VariableLookup = std::function<const VariableRef*(const std::string& name)
 struct Expr;
 using ExprPtr = std::unique_ptr<Expr>;
 
+// Unary operators of the source without an opcode of their own.
+inline constexpr char kLogicalNot = '!', kBitwiseNot = '~';
+
 struct Expr {
   enum class Kind { Integer, Real, String, Variable, Unary, Binary };
   Kind kind = Kind::Integer;
@@ -41,7 +44,8 @@ struct Expr {
   bool whole = false;  // name[] : the whole variable
   bool indexed = false;
   std::vector<ExprPtr> indices;
-  // Unary / Binary: the opcode character ('R', 's', 'i', '!', '~' for unary)
+  // Unary / Binary: the opcode (script::Op) as a character, or for unary
+  // expressions also kLogicalNot or kBitwiseNot, which the emitter spells out.
   char op = 0;
   ExprPtr left, right;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "script/CommandTable.h"
+#include "script/ExpressionOpcodes.h"
+#include "script/SystemVariableTable.h"
 #include "vxtool/compiler/SystemVariables.h"
 
 namespace vx::compiler {
@@ -36,14 +38,14 @@ SymbolTable::SymbolTable() {
   for (const auto& v : systemVariables()) {
     VariableSymbol s;
     s.name = v.name;
-    s.ref = {v.number, typeOf(v.kind), 1, isDereferencing(v.number)};
+    s.ref = {v.number, typeOf(v.kind), 1, script::isDereferencing(v.number)};
     // Scope 3 keeps them out of resets; group 0 is named by no save or reset selection.
     s.definition.scope = VariableScope::Persistent;
     s.definition.group = 0;
     s.definition.number = v.number;
     s.definition.kind = v.kind;
     s.definition.dimensions = {v.size};
-    if (v.kind == VariableKind::String) s.definition.initialString = {'M', 2, 0, '"', '"'};
+    if (v.kind == VariableKind::String) s.definition.initialString = {script::code(script::Op::String), 2, 0, '"', '"'};
     system_.push_back(std::move(s));
   }
 }

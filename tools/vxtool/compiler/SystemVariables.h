@@ -1,7 +1,6 @@
-// The names scripts use for the system variables 0 ... 999, with the kind and the
-// element count the compiler declares for each. Numbers are fixed by the player;
-// names are ours. Key variables come from the key-name table: KEY_<name> is the
-// key's counter, KEYPRESS_<name> its press count, KEYCODE_<name> its key number.
+// The system variables as the compiler declares them to scripts: every row of the
+// player's system-variable table plus the key variables spelled out for each entry
+// of the key-name table (KEY_<name>, KEYPRESS_<name>, KEYCODE_<name>).
 #pragma once
 
 #include <cstdint>
@@ -25,9 +24,5 @@ const std::vector<SystemVariable>& systemVariables();
 const SystemVariable* findSystemVariable(std::string_view name);
 const SystemVariable* findSystemVariable(uint16_t number);
 
-// The four variables whose first index is a reference number.
-inline bool isDereferencing(uint16_t number) {
-  return number == 50 || number == 51 || number == 52 || number == 70;
-}
 
 }  // namespace vx::compiler

@@ -7,6 +7,7 @@
 
 #include "base/ByteReader.h"
 #include "base/ShiftJis.h"
+#include "script/ExpressionOpcodes.h"
 #include "vxtool/compiler/SystemVariables.h"
 
 namespace vx::disasm {
@@ -21,16 +22,9 @@ struct Item {
   uint16_t variable = 0;
 };
 
-struct Operator {
-  char opcode;
-  const char* text;
-  int precedence;
-};
-constexpr Operator kOperators[] = {
-    {'|', "||", 1}, {'&', "&&", 2}, {'O', "|", 3},  {'^', "^", 4},  {'A', "&", 5},
-    {'=', "==", 6}, {'!', "!=", 6}, {'<', "<", 7},  {'>', ">", 7},  {'S', "<=", 7},
-    {'Z', ">=", 7}, {'+', "+", 8},  {'-', "-", 8},  {'*', "*", 9},  {'/', "/", 9},
-    {'%', "%", 9}};
+using script::OpcodeForm;
+
+constexpr int kAtom = 100;
 
 std::string prefixText(uint8_t prefix) {
   if (prefix == 0x60) return "`";
@@ -90,13 +84,24 @@ bool expressionToInfix(std::span<const uint8_t> code, const VariableNamer& names
       return damaged("element runs past the end");
     }
     ByteReader o(operand);
-    auto atom = [&](std::string s) { stack.push_back({std::move(s), 100}); };
-    switch (op) {
-      case 'B': atom(std::to_string(o.i8())); break;
-      case 'W': atom(std::to_string(o.i16())); break;
-      case 'I': atom(std::to_string(o.i32())); break;
-      case 'L': atom(std::to_string(o.i64())); break;
-      case 'F': {
+    auto atom = [&](std::string s) { stack.push_back({std::move(s), kAtom}); };
+    const script::OpcodeSpec* spec = script::findOpcode(op);
+    if (!spec) {
+      char buf[48];
+      std::snprintf(buf, sizeof buf, "unknown opcode 0x%02X", op);
+      return damaged(buf);
+    }
+    const std::string symbol(spec->symbol);
+    switch (spec->form) {
+      case OpcodeForm::Integer:
+        switch (spec->operandBytes) {
+          case 1: atom(std::to_string(o.i8())); break;
+          case 2: atom(std::to_string(o.i16())); break;
+          case 4: atom(std::to_string(o.i32())); break;
+          default: atom(std::to_string(o.i64())); break;
+        }
+        break;
+      case OpcodeForm::Real: {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.17g", o.f64());
         std::string s = buf;
@@ -104,7 +109,7 @@ bool expressionToInfix(std::span<const uint8_t> code, const VariableNamer& names
         atom(s);
         break;
       }
-      case 'M': {
+      case OpcodeForm::Text: {
         if (operand.empty()) return damaged("text literal without a delimiter");
         std::string_view body(reinterpret_cast<const char*>(operand.data()) + 1, operand.size() - 1);
         char delimiter = char(operand[0]);
@@ -112,17 +117,17 @@ bool expressionToInfix(std::span<const uint8_t> code, const VariableNamer& names
         atom(quoteText(body, false));
         break;
       }
-      case 'H': case 'V': case 'v': {
+      case OpcodeForm::Variable: case OpcodeForm::OpenIndex: case OpcodeForm::WholeVariable: {
         uint8_t prefix = o.u8();
         uint16_t number = o.u16();
         if (!o.ok()) return damaged("variable element too short");
         std::string name = prefixText(prefix) + names(number);
-        if (op == 'H') atom(name);
-        else if (op == 'v') atom(name + "[]");
-        else stack.push_back({name, 100, true, prefix, number});
+        if (spec->form == OpcodeForm::Variable) atom(name);
+        else if (spec->form == OpcodeForm::WholeVariable) atom(name + "[]");
+        else stack.push_back({name, kAtom, true, prefix, number});
         break;
       }
-      case ')': {
+      case OpcodeForm::CloseIndex: {
         std::vector<std::string> indices;
         while (!stack.empty() && !stack.back().indexMarker) {
           indices.insert(indices.begin(), stack.back().text);
@@ -134,33 +139,30 @@ bool expressionToInfix(std::span<const uint8_t> code, const VariableNamer& names
         v.indexMarker = false;
         break;
       }
-      case 'R': case 's': case 'i': {
+      case OpcodeForm::Prefix: case OpcodeForm::Function: {
         if (stack.empty() || stack.back().indexMarker) return damaged("operator without an operand");
         Item& top = stack.back();
-        if (op == 'R') top.text = "-" + (top.precedence >= 10 ? top.text : "(" + top.text + ")");
-        else top.text = std::string(op == 's' ? "str(" : "num(") + top.text + ")";
-        top.precedence = op == 'R' ? 10 : 100;
+        if (spec->form == OpcodeForm::Prefix) {
+          top.text = symbol + (top.precedence >= spec->precedence ? top.text : "(" + top.text + ")");
+          top.precedence = spec->precedence;
+        } else {
+          top.text = symbol + "(" + top.text + ")";
+          top.precedence = kAtom;
+        }
         break;
       }
-      case ',': break;
-      default: {
-        const Operator* found = nullptr;
-        for (const auto& candidate : kOperators)
-          if (candidate.opcode == char(op)) found = &candidate;
-        if (!found) {
-          char buf[48];
-          std::snprintf(buf, sizeof buf, "unknown opcode 0x%02X", op);
-          return damaged(buf);
-        }
+      case OpcodeForm::Separator: break;
+      case OpcodeForm::Infix: {
         if (stack.size() < 2 || stack.back().indexMarker || stack[stack.size() - 2].indexMarker)
-          return damaged(std::string("operator '") + found->text + "' without two operands");
+          return damaged("operator '" + symbol + "' without two operands");
         Item right = std::move(stack.back());
         stack.pop_back();
         Item& left = stack.back();
-        std::string l = left.precedence < found->precedence ? "(" + left.text + ")" : left.text;
-        std::string rt = right.precedence <= found->precedence ? "(" + right.text + ")" : right.text;
-        left.text = l + " " + found->text + " " + rt;
-        left.precedence = found->precedence;
+        const int precedence = spec->precedence;
+        std::string l = left.precedence < precedence ? "(" + left.text + ")" : left.text;
+        std::string rt = right.precedence <= precedence ? "(" + right.text + ")" : right.text;
+        left.text = l + " " + symbol + " " + rt;
+        left.precedence = precedence;
         break;
       }
     }

@@ -1,27 +1,28 @@
-#include "script/HandlerTable.h"
+#include "app/HandlerTable.h"
 
-#include "app/Engine.h"
 #include "app/commands/WindowCommands.h"
 #include "audio/commands/SoundCommands.h"
 #include "graphics/commands/ImageCommands.h"
 #include "graphics/commands/LayerCommands.h"
-#include "input/commands/InputCommands.h"
 #include "graphics/commands/LayerDrawCommand.h"
 #include "graphics/commands/TextStyleCommands.h"
+#include "input/commands/InputCommands.h"
 #include "save/commands/SaveCommands.h"
-#include "script/ScriptMachine.h"
 #include "script/commands/Commands.h"
 
-namespace vx::script {
+namespace vx {
 
 namespace {
 
-using namespace commands;
+using namespace script::commands;
+using script::CommandHandler;
+using script::kCommandSlotCount;
+using script::SlotRole;
 
-// One row per slot, in slot order (checked below). Commands of other subsystems
-// attach their handler here in place of notYetAvailable.
-constexpr std::array<HandlerBinding, kCommandSlots> kHandlers{{
-    {0, "", noOperation},
+// One row per slot, in slot order. Commands of subsystems that do not exist yet run
+// notYetAvailable until their handler is attached here.
+constexpr std::array<HandlerBinding, kCommandSlotCount> kHandlers{{
+    {0, "NOP_0", noOperation},
     {1, "LAYER", layerCommand},
     {2, "LAYER_DRAW", graphics::layerDraw},
     {3, "LAYER_DELETE", layerDelete},
@@ -30,18 +31,18 @@ constexpr std::array<HandlerBinding, kCommandSlots> kHandlers{{
     {6, "CLIPBOARD_GET", notYetAvailable},
     {7, "CSV_READ", csvRead},
     {8, "CSV_COUNT", csvCount},
-    {9, "", noOperation},
+    {9, "NOP_9", noOperation},
     {10, "MESSAGE_BOX", messageBox},
     {11, "ELSE", elseBranch},
     // No layer has a model player here, and such a layer ignores the command.
     {12, "MODEL_CONTROL", bindOnly},
     {13, "EXIT", exitRun},
     {14, "COMMAND_OPTIONS", commandOptions},
-    {15, "", bindOnly},
-    {16, "", unknownCommand},
-    {17, "", unknownCommand},
-    {18, "", unknownCommand},
-    {19, "", unknownCommand},
+    {15, "RESERVED_15", bindOnly},
+    {16, "UNKNOWN_16", unknownCommand},
+    {17, "UNKNOWN_17", unknownCommand},
+    {18, "UNKNOWN_18", unknownCommand},
+    {19, "UNKNOWN_19", unknownCommand},
     {20, "FILE_OP", graphics::fileOp},
     {21, "FILE_INFO", notYetAvailable},
     {22, "FLASH", notYetAvailable},
@@ -51,19 +52,19 @@ constexpr std::array<HandlerBinding, kCommandSlots> kHandlers{{
     {26, "TEXT_STYLE", graphics::textStyle},
     {27, "TEXT_INFO", graphics::textInfo},
     {28, "FRAME_RATE", notYetAvailable},
-    {29, "", unknownCommand},
-    {30, "", unknownCommand},
-    {31, "", unknownCommand},
-    {32, "", unknownCommand},
-    {33, "", unknownCommand},
-    {34, "", unknownCommand},
-    {35, "", unknownCommand},
-    {36, "", unknownCommand},
-    {37, "", unknownCommand},
-    {38, "", unknownCommand},
-    {39, "", unknownCommand},
-    {40, "", unknownCommand},
-    {41, "", unknownCommand},
+    {29, "UNKNOWN_29", unknownCommand},
+    {30, "UNKNOWN_30", unknownCommand},
+    {31, "UNKNOWN_31", unknownCommand},
+    {32, "UNKNOWN_32", unknownCommand},
+    {33, "UNKNOWN_33", unknownCommand},
+    {34, "UNKNOWN_34", unknownCommand},
+    {35, "UNKNOWN_35", unknownCommand},
+    {36, "UNKNOWN_36", unknownCommand},
+    {37, "UNKNOWN_37", unknownCommand},
+    {38, "UNKNOWN_38", unknownCommand},
+    {39, "UNKNOWN_39", unknownCommand},
+    {40, "UNKNOWN_40", unknownCommand},
+    {41, "UNKNOWN_41", unknownCommand},
     {42, "GOTO", gotoLabel},
     {43, "CALL", callLabel},
     {44, "IF", ifBlock},
@@ -73,7 +74,7 @@ constexpr std::array<HandlerBinding, kCommandSlots> kHandlers{{
     {48, "END", endBlock},
     {49, "INPUT_SWITCH", inputSwitch},
     {50, "DIM", dimInteger},
-    {51, "", noOperation},
+    {51, "NOP_51", noOperation},
     {52, "LABEL_EXISTS", labelExists},
     {53, "LET", let},
     {54, "LOAD", save_commands::loadCommand},
@@ -81,16 +82,16 @@ constexpr std::array<HandlerBinding, kCommandSlots> kHandlers{{
     {56, "LOOP_BREAK", loopBreak},
     {57, "LOOP_CONTINUE", loopContinue},
     {58, "LOOP_END", loopEnd},
-    {59, "", unknownCommand},
+    {59, "UNKNOWN_59", unknownCommand},
     {60, "MATH", math},
     {61, "PROJECTION", projection},
     {62, "MENU", notYetAvailable},
     {63, "MENU_POPUP", notYetAvailable},
     {64, "MENU_DELETE", notYetAvailable},
     {65, "MENU_INFO", notYetAvailable},
-    {66, "", bindOnly},
-    {67, "", bindOnly},
-    {68, "", bindOnly},
+    {66, "RESERVED_66", bindOnly},
+    {67, "RESERVED_67", bindOnly},
+    {68, "RESERVED_68", bindOnly},
     {69, "MOUSE_CURSOR", mouseCursor},
     {70, "MOVIE", notYetAvailable},
     {71, "MOVIE_CLOSE", notYetAvailable},
@@ -99,18 +100,18 @@ constexpr std::array<HandlerBinding, kCommandSlots> kHandlers{{
     {74, "LAYER_MOVIE_STOP", notYetAvailable},
     {75, "LAYER_MOVIE_INFO", notYetAvailable},
     {76, "MOVIE_NOP", bindOnly},
-    {77, "", noOperation},
+    {77, "NOP_77", noOperation},
     {78, "REG_READ", notYetAvailable},
     {79, "RETURN", returnFromCall},
-    {80, "", noOperation},
+    {80, "NOP_80", noOperation},
     {81, "TEXT_END", textEnd},
-    {82, "", noOperation},
-    {83, "", noOperation},
-    {84, "", noOperation},
-    {85, "", unknownCommand},
+    {82, "NOP_82", noOperation},
+    {83, "NOP_83", noOperation},
+    {84, "NOP_84", noOperation},
+    {85, "UNKNOWN_85", unknownCommand},
     {86, "SAVE", save_commands::saveCommand},
     {87, "SAVE_CLEAR", save_commands::saveClear},
-    {88, "", bindOnly},
+    {88, "RESERVED_88", bindOnly},
     {89, "SOUND", soundCommand},
     {90, "SOUND_DELETE", soundDelete},
     {91, "SOUND_INFO", soundInfo},
@@ -121,9 +122,9 @@ constexpr std::array<HandlerBinding, kCommandSlots> kHandlers{{
     {96, "TASK_END", taskEnd},
     {97, "TASK_INFO", taskInfo},
     {98, "TEXT_READ", textRead},
-    {99, "", bindOnly},
+    {99, "RESERVED_99", bindOnly},
     {100, "TRAY_ICON", notYetAvailable},
-    {101, "", bindOnly},
+    {101, "RESERVED_101", bindOnly},
     {102, "ARRAY_STRING", arrayString},
     {103, "VAR_INFO", varInfo},
     {104, "WAIT", wait},
@@ -135,38 +136,47 @@ constexpr std::array<HandlerBinding, kCommandSlots> kHandlers{{
     {110, "PACK_FREE", graphics::packFree},
     {111, "PACK_INFO", graphics::packInfo},
     {112, "TEXT_APPEND", textAppend},
-    {113, "", unknownCommand},
-    {114, "", unknownCommand},
-    {115, "", unknownCommand},
+    {113, "UNKNOWN_113", unknownCommand},
+    {114, "UNKNOWN_114", unknownCommand},
+    {115, "UNKNOWN_115", unknownCommand},
     {116, "SYSTEM_COMMAND", systemCommand},
-    {117, "", unknownCommand},
-    {118, "", unknownCommand},
-    {119, "", unknownCommand},
-    {120, "", unknownCommand},
+    {117, "UNKNOWN_117", unknownCommand},
+    {118, "UNKNOWN_118", unknownCommand},
+    {119, "UNKNOWN_119", unknownCommand},
+    {120, "UNKNOWN_120", unknownCommand},
 }};
 
-constexpr bool rowsInSlotOrder() {
-  for (int i = 0; i < kCommandSlots; ++i)
-    if (kHandlers[i].slot != i || kHandlers[i].handler == nullptr) return false;
+// Each row names its slot as the command table does, and slots without a command of
+// their own run the handler their role asks for.
+constexpr bool rowAgrees(int slot) {
+  const HandlerBinding& row = kHandlers[slot];
+  const script::CommandSpec& declared = script::commandSpec(slot);
+  if (row.slot != slot || row.name != declared.name || row.handler == nullptr) return false;
+  switch (declared.role) {
+    case SlotRole::Command: return row.handler != unknownCommand && row.handler != noOperation;
+    case SlotRole::NoOperation: return row.handler == noOperation;
+    case SlotRole::BindOnly: return row.handler == bindOnly;
+    case SlotRole::Unknown: return row.handler == unknownCommand;
+  }
+  return false;
+}
+constexpr bool allRowsAgree() {
+  for (int slot = 0; slot < kCommandSlotCount; ++slot)
+    if (!rowAgrees(slot)) return false;
   return true;
 }
-static_assert(kHandlers.size() == kCommandSlots);
-static_assert(rowsInSlotOrder(), "handler rows must be listed in slot order");
+static_assert(allRowsAgree(), "handler rows follow the command table, one per slot in slot order");
+
+constexpr std::array<CommandHandler, kCommandSlotCount> kHandlerFunctions = [] {
+  std::array<CommandHandler, kCommandSlotCount> handlers{};
+  for (int slot = 0; slot < kCommandSlotCount; ++slot) handlers[slot] = kHandlers[slot].handler;
+  return handlers;
+}();
 
 }  // namespace
 
-const std::array<HandlerBinding, kCommandSlots>& handlerTable() { return kHandlers; }
+const std::array<HandlerBinding, kCommandSlotCount>& handlerTable() { return kHandlers; }
 
-int8_t pauseAwarePrologue(Engine& e) {
-  ScriptMachine& m = e.script;
-  while (m.run.paused && !m.run.runInBackground && m.whilePaused) {
-    if (m.whilePaused() != 0) {
-      // The run is ending; leave the instruction to run if the task is ever resumed.
-      m.run.currentTask->index = m.run.currentIndex;
-      return 1;
-    }
-  }
-  return m.run.currentTask->view->dispatch[1][m.run.currentIndex](e);
-}
+script::CommandHandlers commandHandlers() { return kHandlerFunctions; }
 
-}  // namespace vx::script
+}  // namespace vx
