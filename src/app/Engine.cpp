@@ -9,12 +9,15 @@ void PlatformFrameClock::sleep(uint32_t milliseconds) { platform_.sleep(millisec
 
 Engine::Engine(platform::Platform& p)
     : platform(p),
-      messages(p, process),
+      messages(p, process.abortFlag),
+      resources(process, messages, settings.game),
       clock(p),
       pacer(clock),
       playClocks(clock, engineLock),
-      debugLog(*this),
-      script(*this) {}
+      debugLog(process.gameDirectoryNative, messages),
+      script(*this) {
+  windows.watchLayerTree(trees.layers);
+}
 
 Engine::~Engine() = default;
 

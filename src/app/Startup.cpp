@@ -12,7 +12,7 @@
 #include "app/MainLoop.h"
 #include "app/PlayerOptions.h"
 #include "base/ShiftJis.h"
-#include "graphics/GraphicsFailure.h"
+#include "messages/Failure.h"
 #include "platform/Platform.h"
 #include "resources/FileLayer.h"
 #include "resources/ResourceStore.h"
@@ -80,7 +80,7 @@ bool dataDirectoryWritable(const std::string& nativeDirectory) {
 // it is read before any archive, since the archives' name scrambling depends on it.
 void readTitleCodeFile(Engine& engine) {
   const fs::path path = resources::toNativePath(
-      engine, engine.process.gameDirectory + std::string(script::format::kTitleCodeFileName));
+      engine.resources, engine.process.gameDirectory + std::string(script::format::kTitleCodeFileName));
   std::ifstream in(path, std::ios::binary);
   if (!in) return;
   std::vector<uint8_t> bytes(static_cast<size_t>(script::format::kMaxTitleCodeLength) + 8);
@@ -108,8 +108,8 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
   ProcessState& p = engine.process;
   auto& reporter = engine.messages;
 
-  resources::readEngineSettings(engine);
-  resources::readSaveLocation(engine);
+  resources::readEngineSettings(engine.settings, engine.resources);
+  resources::readSaveLocation(engine.settings, engine.resources, engine.platform);
 
   // System facts. This platform reports no Windows generation: 255 passes every
   // threshold, as the newest known system would.
@@ -139,7 +139,7 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
 
   // The codecs are linked into the player, so there is no library to load or miss.
 
-  if (resources::openPackArchives(engine) != 0) return StartupResult::Stop;
+  if (resources::openPackArchives(engine.resources) != 0) return StartupResult::Stop;
 
   // The directory lock guards the game from here on (a packaged game keeps the
   // executable's lock instead).
@@ -156,7 +156,7 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
   p.dataDirectory = p.gameDirectory;
   p.directoryNotWritable = !dataDirectoryWritable(p.gameDirectoryNative);
 
-  if (resources::loadCompiledConfiguration(engine) != 0) return StartupResult::Stop;
+  if (resources::loadCompiledConfiguration(engine.settings, engine.resources) != 0) return StartupResult::Stop;
   const resources::GameConfiguration& config = engine.settings.game;
   reporter.debugMode = config.debugMode;
   GameWindow& main = engine.windows.main();
@@ -167,7 +167,7 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
 
   // The screen layer set, shown by window 0.
   {
-    GraphicsFailure failure;
+    Failure failure;
     if (!engine.trees.setupScreen(main.logicalWidth, main.logicalHeight, &failure)) {
       reportFailure(reporter, failure, false);
       return StartupResult::Stop;
@@ -191,7 +191,7 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
   // The compositor's tables and its workers, at the processor level the machine and
   // the user's switches allow. A worker that cannot start stops start-up.
   {
-    GraphicsFailure failure;
+    Failure failure;
     engine.compositor = Compositor::start(engine.settings.machine, p.processorCount, &failure);
     if (!engine.compositor) {
       reportFailure(reporter, failure, false);
@@ -233,7 +233,7 @@ int runPlayer(Engine& engine, const PlayerOptions& options, const FrameObserver&
 
   std::error_code ec;
   fs::current_path(engine.process.gameDirectoryNative, ec);
-  resources::checkAppendedBlock(engine);
+  resources::checkAppendedBlock(engine.resources, engine.platform.executablePath());
   if (engine.process.titleCode.empty()) readTitleCodeFile(engine);
 
   StartupResult result = initialise(engine, locks);

@@ -1,5 +1,5 @@
 #include "graphics/Compositor.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -69,7 +69,7 @@ Compositor::Compositor(SimdLevel level, int threadCount)
     : routines_(&rowRoutines(level)), pool_(WorkerPool::start(threadCount)) {}
 
 std::unique_ptr<Compositor> Compositor::start(const resources::MachineSettings& settings,
-                                              int processors, GraphicsFailure* failure) {
+                                              int processors, Failure* failure) {
   const SimdLevel level = chooseSimdLevel(probeCpu(), settings.allowSecondKernelLevel,
                                           settings.allowThirdKernelLevel);
   auto compositor = std::make_unique<Compositor>(
@@ -109,14 +109,14 @@ void Compositor::clear(LayerSurface& destination, const PixelRect& rect) {
 }
 
 bool Compositor::composeSet(const ObjectTree& layers, ObjectNode& set, int64_t frameCounter,
-                            GraphicsFailure* failure) {
+                            Failure* failure) {
   const Layer* layer = layerOf(&set);
   if (!layer || !layer->setDirty || !layer->dirty.valid) return true;
   return composeRecursive(layers, set, nullptr, frameCounter, failure);
 }
 
 bool Compositor::composeSetNow(const ObjectTree& layers, ObjectNode& set, int64_t frameCounter,
-                               GraphicsFailure* failure) {
+                               Failure* failure) {
   Layer* layer = layerOf(&set);
   if (!layer) return true;
   const PixelRect whole{0, 0, layer->width - 1, layer->height - 1};
@@ -125,7 +125,7 @@ bool Compositor::composeSetNow(const ObjectTree& layers, ObjectNode& set, int64_
 
 bool Compositor::composeRecursive(const ObjectTree& layers, ObjectNode& setNode,
                                   const PixelRect* fromParent, int64_t frameCounter,
-                                  GraphicsFailure* failure) {
+                                  Failure* failure) {
   Layer& set = *layerOf(&setNode);
   if (!set.source) return true;
   if (fromParent) mergeIntoSet(set, *fromParent);
@@ -152,7 +152,7 @@ bool Compositor::composeRecursive(const ObjectTree& layers, ObjectNode& setNode,
 }
 
 bool Compositor::drawChild(const ObjectTree& layers, Layer& set, ObjectNode& childNode,
-                           const PixelRect& dirty, int64_t frameCounter, GraphicsFailure* failure) {
+                           const PixelRect& dirty, int64_t frameCounter, Failure* failure) {
   Layer* child = layerOf(&childNode);
   if (!child || !child->drawable()) return true;
   const PixelRect placed = child->rectInParent();

@@ -47,7 +47,7 @@ class Compositor {
   // (words 2 and 3), the worker count from the processors and word 4. None, with the
   // start-up box in `failure`, when a worker thread cannot start.
   static std::unique_ptr<Compositor> start(const resources::MachineSettings& settings,
-                                           int processors, GraphicsFailure* failure = nullptr);
+                                           int processors, Failure* failure = nullptr);
   bool ready() const { return pool_ != nullptr; }
 
   // Overrides the processor level (tests and the user switches).
@@ -60,10 +60,10 @@ class Compositor {
   // Recomposes the set if it is dirty; false (with the failure) when a draw fails.
   // `frameCounter` tags the adjusted copies of toned layers.
   bool composeSet(const ObjectTree& layers, ObjectNode& set, int64_t frameCounter,
-                  GraphicsFailure* failure = nullptr);
+                  Failure* failure = nullptr);
   // Recomposes the whole set at once (after a resize).
   bool composeSetNow(const ObjectTree& layers, ObjectNode& set, int64_t frameCounter,
-                     GraphicsFailure* failure = nullptr);
+                     Failure* failure = nullptr);
 
   // One draw of a source surface into a destination surface (also used by blits).
   // `mask` is read at the source position for the masked kinds.
@@ -74,9 +74,9 @@ class Compositor {
 
  private:
   bool composeRecursive(const ObjectTree& layers, ObjectNode& setNode, const PixelRect* fromParent,
-                        int64_t frameCounter, GraphicsFailure* failure);
+                        int64_t frameCounter, Failure* failure);
   bool drawChild(const ObjectTree& layers, Layer& set, ObjectNode& childNode, const PixelRect& dirty,
-                 int64_t frameCounter, GraphicsFailure* failure);
+                 int64_t frameCounter, Failure* failure);
 
   BlendTables tables_;
   const RowRoutineSet* routines_;

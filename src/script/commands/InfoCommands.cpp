@@ -1,7 +1,7 @@
 // Engine information, command options, the message box and the script machine's
 // share of SYSTEM_COMMAND (revision, debug log).
 #include "base/ShiftJis.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include "platform/Platform.h"
 #include "script/commands/CommandSupport.h"
 #include "script/commands/Commands.h"
