@@ -13,6 +13,9 @@ function(vx_static_library name)
   set(sources ${ARGN})
   if(sources)
     add_library(${name} STATIC ${sources})
+    # While the pending exceptions still tie script, app and the handlers in a circle,
+    # the linker must see that circle three times to resolve it.
+    set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
     set(scope PUBLIC)
   else()
     add_library(${name} INTERFACE)  # a folder of headers only
@@ -38,8 +41,8 @@ function(vx_folder_sources folder out)
 endfunction()
 
 # Reads the rules: VX_LAYERS (the folders of src/ that have a line, plus "commands"),
-# VX_LAYER_DEPENDS_<layer> (allowed layers, "*" for all) and the pending exceptions,
-# which add the link dependency they still need.
+# VX_LAYER_DEPENDS_<line> (allowed layers, "*" for all; also for "vxtool") and the
+# pending exceptions, which add the link dependency they still need.
 function(vx_read_layering rules)
   file(STRINGS ${rules} lines)
   set(layers)
@@ -68,9 +71,11 @@ function(vx_read_layering rules)
       endif()
       list(APPEND VX_LAYER_PENDING_${from} ${to})
       set(VX_LAYER_PENDING_${from} ${VX_LAYER_PENDING_${from}} PARENT_SCOPE)
-    elseif(key STREQUAL "commands" OR IS_DIRECTORY ${PROJECT_SOURCE_DIR}/src/${key})
-      list(APPEND layers ${key})
+    else()
       set(VX_LAYER_DEPENDS_${key} ${value} PARENT_SCOPE)
+      if(key STREQUAL "commands" OR IS_DIRECTORY ${PROJECT_SOURCE_DIR}/src/${key})
+        list(APPEND layers ${key})
+      endif()
     endif()
   endforeach()
   set(VX_LAYERS ${layers} PARENT_SCOPE)

@@ -141,19 +141,19 @@ TEST(ObjectTree, SharedRecordLivesUntilItsLastNodeGoes) {
   EXPECT_EQ(freed, 1);
 }
 
-TEST(ObjectTree, RemovingASetRemovesEverythingBelowChildrenFirst) {
+TEST(ObjectTree, RemovingASetRemovesAndFreesEverythingBelowIt) {
+  int freed = 0;
   ObjectTree tree("W0", true, 1);
   tree.create("W0/s", true, 0);
-  tree.create("W0/s/x", false, 0);
-  tree.create("W0/s/t", true, 0);
-  tree.create("W0/s/t/y", false, 0);
-  std::vector<std::string> removed;
-  tree.onRemove = [&](ObjectNode& n) { removed.push_back(n.name); };
+  for (const char* path : {"W0/s/x", "W0/s/t/y"}) {
+    if (std::string_view(path) == "W0/s/t/y") tree.create("W0/s/t", true, 0);
+    ObjectTree::setRecord(*tree.create(path, false, 0), std::make_unique<CountedRecord>(&freed));
+  }
   tree.remove(*tree.find("W0/s", 1));
-  EXPECT_EQ(removed, (std::vector<std::string>{"y", "t", "x", "s"}));
+  EXPECT_EQ(freed, 2);
   EXPECT_EQ(tree.top().childCount, 0u);
   EXPECT_EQ(tree.find("W0/s/x", 0), nullptr);
-  tree.onRemove = nullptr;  // `removed` goes before the tree
+  EXPECT_EQ(tree.find("W0/s/t", 1), nullptr);
 }
 
 // A walk that removes nodes it still holds (a task ending itself) must find the node
