@@ -1,6 +1,8 @@
 #include "app/PlayerOptions.h"
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 namespace vx {
 
@@ -10,6 +12,14 @@ const char* const kPlayerUsage =
     "              [GAME ARGUMENTS...]\n";
 
 namespace {
+
+// Start-up makes the game directory current, so a path the user typed is tied to the
+// directory the command was run from while that is still the current one.
+std::string fromWhereRun(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  return ec ? path : absolute.string();
+}
 
 bool parseCount(const std::string& text, uint64_t& value) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -55,12 +65,12 @@ std::optional<PlayerOptions> parsePlayerOptions(const std::vector<std::string>& 
         error = "--capture needs FRAME:FILE.png, not '" + *v + "'";
         return std::nullopt;
       }
-      c.path = v->substr(colon + 1);
+      c.path = fromWhereRun(v->substr(colon + 1));
       options.captures.push_back(c);
     } else if (a == "--input") {
       auto v = value("--input");
       if (!v) return std::nullopt;
-      options.inputScript = *v;
+      options.inputScript = fromWhereRun(*v);
     } else if (a == "--answer") {
       auto v = value("--answer");
       if (!v) return std::nullopt;
@@ -72,7 +82,7 @@ std::optional<PlayerOptions> parsePlayerOptions(const std::vector<std::string>& 
     } else if (a == "--audio-out") {
       auto v = value("--audio-out");
       if (!v) return std::nullopt;
-      options.audioOut = *v;
+      options.audioOut = fromWhereRun(*v);
     } else if (a == "--help") {
       error = "help";
       return std::nullopt;

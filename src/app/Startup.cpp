@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -11,6 +12,7 @@
 #include "app/Engine.h"
 #include "app/MainLoop.h"
 #include "app/PlayerOptions.h"
+#include "base/LocalTime.h"
 #include "base/ShiftJis.h"
 #include "messages/Failure.h"
 #include "platform/Platform.h"
@@ -76,17 +78,16 @@ bool dataDirectoryWritable(const std::string& nativeDirectory) {
   return false;
 }
 
-// A game that is not packaged names its title code in a small file beside its data;
-// it is read before any archive, since the archives' name scrambling depends on it.
-void readTitleCodeFile(Engine& engine) {
-  const fs::path path = resources::toNativePath(
-      engine.resources, engine.process.gameDirectory + std::string(script::format::kTitleCodeFileName));
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;
-  std::vector<uint8_t> bytes(static_cast<size_t>(script::format::kMaxTitleCodeLength) + 8);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  engine.process.titleCode = script::format::parseTitleCodeFile(bytes);
+// A game that is not packaged names its title code in "vxtitle.txt": the entry its
+// archive carries, or a loose file beside the data, which the lookup finds first and
+// which therefore overrides the archive's.
+void readTitleCode(Engine& engine) {
+  const std::string name(script::format::kTitleCodeFileName);
+  resources::LookupRecord record;
+  if (resources::locateResource(engine.resources, name, record, false) <= 0) return;
+  resources::ResourceBuffer buffer;
+  if (resources::readResource(engine.resources, record, name, buffer) != 0) return;
+  engine.process.titleCode = script::format::parseTitleCodeFile(buffer.bytes);
 }
 
 }  // namespace
@@ -107,6 +108,7 @@ void setUpProcess(Engine& engine, const PlayerOptions& options) {
 StartupResult initialise(Engine& engine, InstanceLocks& locks) {
   ProcessState& p = engine.process;
   auto& reporter = engine.messages;
+  p.startTime = localDateTime(std::chrono::system_clock::now());
 
   resources::readEngineSettings(engine.settings, engine.resources);
   resources::readSaveLocation(engine.settings, engine.resources, engine.platform);
@@ -140,6 +142,10 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
   // The codecs are linked into the player, so there is no library to load or miss.
 
   if (resources::openPackArchives(engine.resources) != 0) return StartupResult::Stop;
+  // A packaged executable carries its code; any other game's code is read now that
+  // its archives are open. The save folder's name depends on it.
+  if (p.titleCode.empty()) readTitleCode(engine);
+  resources::composeSaveDirectory(engine.settings, engine.resources, engine.platform);
 
   // The directory lock guards the game from here on (a packaged game keeps the
   // executable's lock instead).
@@ -159,6 +165,7 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
   if (resources::loadCompiledConfiguration(engine.settings, engine.resources) != 0) return StartupResult::Stop;
   const resources::GameConfiguration& config = engine.settings.game;
   reporter.debugMode = config.debugMode;
+  engine.script.run.debugMode = config.debugMode;
   GameWindow& main = engine.windows.main();
   main.logicalWidth = config.screenWidth;
   main.logicalHeight = config.screenHeight;
@@ -234,7 +241,6 @@ int runPlayer(Engine& engine, const PlayerOptions& options, const FrameObserver&
   std::error_code ec;
   fs::current_path(engine.process.gameDirectoryNative, ec);
   resources::checkAppendedBlock(engine.resources, engine.platform.executablePath());
-  if (engine.process.titleCode.empty()) readTitleCodeFile(engine);
 
   StartupResult result = initialise(engine, locks);
   if (result == StartupResult::Run) runMainLoop(engine, observer);

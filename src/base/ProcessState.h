@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/LocalTime.h"
+
 namespace vx {
 
 struct ProcessState {
@@ -40,6 +42,9 @@ struct ProcessState {
   // Read by worker and sound threads, hence atomic.
   std::atomic<uint8_t> runFlag{1};
   std::atomic<uint8_t> abortFlag{0};
+
+  // The local date and time when the player started (read by scripts beside "now").
+  DateTimeFields startTime{};
 
   // The game's fixed title code: seeds the script key and names the per-user save folder.
   std::string titleCode;

@@ -42,10 +42,13 @@ void saturatePixel(uint8_t* bgr, int g) {
       r = x + floorDiv(static_cast<int64_t>(grey - x) * (128 - g), 128);
     } else {
       int k = g - 128;
-      // Lowered, for this channel, to the largest k that keeps it inside 0 ... 255.
-      if (x > grey) k = std::min(k, (255 - x) * 128 / (x - grey));
-      if (x < grey) k = std::min(k, x * 128 / (grey - x));
       r = x + floorDiv(static_cast<int64_t>(x - grey) * k, 128);
+      // Only a channel that would leave 0 ... 255 has its k lowered to the limit; the
+      // limit can be below a k that the floor still keeps inside.
+      if (r > 255 || r < 0) {
+        k = x > grey ? (255 - x) * 128 / (x - grey) : x * 128 / (grey - x);
+        r = x + floorDiv(static_cast<int64_t>(x - grey) * k, 128);
+      }
     }
     bgr[c] = static_cast<uint8_t>(std::clamp(r, 0, 255));
   }

@@ -17,7 +17,10 @@ constexpr const char* kUnknownNumberText =
 
 MessageCatalogue::MessageCatalogue() {
   for (const auto& t : msg::kMessageTexts)
-    if (t.origin == msg::kBuiltIn) builtIn_.push_back({t.number, sjis::fromUtf8(t.japanese).value_or(t.japanese)});
+    if (t.origin == msg::kBuiltIn) {
+      const std::string text = msg::messageText(t, false);
+      builtIn_.push_back({t.number, sjis::fromUtf8(text).value_or(text)});
+    }
   unknownText_ = sjis::fromUtf8(kUnknownNumberText).value_or(kUnknownNumberText);
 }
 

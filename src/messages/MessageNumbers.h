@@ -21,6 +21,7 @@ inline constexpr int kTooManyArchives = 104130;
 inline constexpr int kTooManyPackEntries = 104140;
 inline constexpr int kDuplicatePackEntry = 104150;
 inline constexpr int kCompiledDataVersion = 105000;
+inline constexpr int kOtherTitleCode = 105010;  // the data's title code, the player's title code
 inline constexpr int kInflateFailed = 106010;
 inline constexpr int kPackOpenFailed = 901040;
 inline constexpr int kInflateBuffer = 900040;
@@ -90,6 +91,7 @@ inline constexpr int kDeleteTakePastEnd = 120120;
 inline constexpr int kInternal = 900000;
 inline constexpr int kUnknownOpcode = 900030;
 inline constexpr int kUnknownCommand = 900050;
+inline constexpr int kNotInThisBuild = 900060;  // command name: a command this build does not have
 inline constexpr int kVariableOutsideTable = 900070;
 inline constexpr int kScriptNumberOutsideList = 901030;
 

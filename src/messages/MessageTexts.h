@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 
 #include "messages/MessageNumbers.h"
 
@@ -30,21 +31,8 @@ inline constexpr TextOrigin kFromFile = TextOrigin::FromFile;
 // In ascending number order, one row per number. Range-check messages start with the
 // command name and the parameter name.
 inline constexpr MessageText kMessageTexts[] = {
-    {kLicenceNotice, kBuiltIn,
-       "■ライセンスについて\n\n"
-       "本ソフトウェアは以下のライブラリを使用しています。\n\n"
-       "【Ogg Vorbis】\n"
-       "Copyright (c) 2002-2020 Xiph.org Foundation\n"
-       "Ogg Vorbis の音声デコードに libogg / libvorbis を使用しています。"
-       "BSD スタイルのライセンスに基づき配布されています。\n\n"
-       "【libpng】\n"
-       "Copyright (c) 1995-2024 The PNG Reference Library Authors.\n"
-       "PNG 画像の読み書きに libpng を使用しています。"
-       "PNG Reference Library License version 2 に基づき配布されています。\n\n"
-       "【zlib】\n"
-       "Copyright (C) 1995-2024 Jean-loup Gailly and Mark Adler\n"
-       "データの圧縮と展開に zlib を使用しています。zlib License に基づき配布されています。\n",
-     "About the licences\n\nThis software uses Ogg Vorbis (Xiph.Org Foundation), libpng and zlib."},
+    // Composed from the list of linked libraries (LinkedLibraries.h): see messageText.
+    {kLicenceNotice, kBuiltIn, nullptr, nullptr},
     {kOutOfMemory, kBuiltIn, "メモリ不足です。", "Out of memory."},
     {kUnsupportedImageType, kFromFile, "[%s]\n対応していない形式のファイルです。\n[%s]", "[%s]\nUnsupported file type.\n[%s]"},
     {kNotBitmap, kFromFile, "[%s]\nBMPファイルではありません。", "[%s]\nNot a BMP file."},
@@ -119,6 +107,8 @@ inline constexpr MessageText kMessageTexts[] = {
     {kTooManyPackEntries, kBuiltIn, "パックファイル内に含まれるファイルが、合計 %d 個を超えました。", "The pack archives hold more than %d files in total."},
     {kDuplicatePackEntry, kBuiltIn, "パックファイル内のファイル\n[%s]が\n重複しています。", "The file\n[%s]\noccurs twice in the pack archives."},
     {kCompiledDataVersion, kFromFile, "スクリプトのバージョンが一致しません。\nスクリプトをコンパイルし直してください。", "The compiled scripts are of another version.\nCompile them again."},
+    {kOtherTitleCode, kFromFile, "スクリプトはタイトルコード[%s]用にコンパイルされていますが、\nプレイヤーのタイトルコードは[%s]です。",
+     "The compiled scripts were made for the title code [%s],\nbut the player uses the title code [%s]."},
     {kDisplayModeRefused, kFromFile, "画面モードを変更できませんでした。", "The display mode could not be changed."},
     {kInflateFailed, kBuiltIn, "メモリ不足により\n[%s]ファイルを展開出来ませんでした。", "The file [%s] could not be decompressed\nfor lack of memory."},
     {kIndexOutOfRange, kFromFile, "配列の範囲外を参照しました。", "Array index out of range."},
@@ -150,6 +140,7 @@ inline constexpr MessageText kMessageTexts[] = {
     {kUnknownOpcode, kFromFile, "[内部エラー]\n\n式に不明な命令が含まれています。", "[Internal error]\n\nThe expression holds an unknown operation."},
     {kInflateBuffer, kBuiltIn, "[内部エラー]\n\nバッファ不足により\n[%s]ファイルを展開出来ませんでした。", "[Internal error]\n\nThe file [%s] could not be decompressed:\nthe buffer is too small."},
     {kUnknownCommand, kFromFile, "[内部エラー]\n\n定義されていないコマンドです。", "[Internal error]\n\nThis command is not defined."},
+    {kNotInThisBuild, kFromFile, "[%s]\nこのコマンドはこのビルドでは使用できません。", "[%s]\nThis command is not available in this build."},
     {kVariableOutsideTable, kFromFile, "[内部エラー]\n\n変数番号が変数テーブルの範囲外です。", "[Internal error]\n\nA variable number lies outside the variable table."},
     {kTitleTooLong, kFromFile, "タイトルが長すぎます。(128バイトまで)", "The title is too long (128 bytes at most)."},
     {kBadConfiguration, kFromFile, "設定ファイルの画面サイズまたはスレッドの指定が不正です。", "The configuration holds an invalid screen size or thread setting."},
@@ -171,5 +162,8 @@ constexpr const MessageText* findMessageText(int number) {
                                     [](const MessageText& m, int n) { return m.number < n; });
   return at != end && at->number == number ? at : nullptr;
 }
+
+// A row's text in UTF-8 in one language; the licence notice is composed here.
+std::string messageText(const MessageText& row, bool english);
 
 }  // namespace vx::msg

@@ -89,18 +89,23 @@ int readEngineSettings(Settings& settings, ResourceStore& store) {
 int readSaveLocation(Settings& settings, ResourceStore& store, platform::Platform& platform) {
   auto file = readFilePrefix(toNativePath(store, store.process.gameDirectory + "vxsfs.dat"),
                              kSettingsWords * 4);
-  int location = file ? saveLocationFrom(*file) : 0;
-  settings.saveLocation = location;
+  settings.saveLocation = file ? saveLocationFrom(*file) : 0;
+  composeSaveDirectory(settings, store, platform);
+  return 0;
+}
+
+void composeSaveDirectory(const Settings& settings, ResourceStore& store,
+                          platform::Platform& platform) {
+  const int location = settings.saveLocation;
   if (location == 0) {
     store.process.saveDirectory = "save\\";
-    return 0;
+    return;
   }
   std::string base = systemFormOfDirectory(location == 1 ? platform.appDataDirectory()
                                                          : platform.documentsDirectory());
   base.pop_back();  // the tail brings its own separators
   if (location == 3) base += "\\My Games";
   store.process.saveDirectory = base + "\\PALTEN_SaveData\\" + store.process.titleCode + "\\save\\";
-  return 0;
 }
 
 int applyGameConfiguration(Settings& settings, ResourceStore& store, std::span<const uint8_t> file) {

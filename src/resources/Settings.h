@@ -81,6 +81,10 @@ int readEngineSettings(Settings& settings, ResourceStore& store);
 // ReadSaveLocation (step 3): "vxsfs.dat" and the process's save directory (the per-user
 // folders come from the platform). Returns 0.
 int readSaveLocation(Settings& settings, ResourceStore& store, platform::Platform& platform);
+// Builds the process's save directory from the save location and the title code; run
+// again once the title code is known (it may come from the game's archive).
+void composeSaveDirectory(const Settings& settings, ResourceStore& store,
+                          platform::Platform& platform);
 // LoadCompiledConfiguration (step 22): 0, 1 (invalid contents, message shown) or -1
 // (not loaded, message shown).
 int loadCompiledConfiguration(Settings& settings, ResourceStore& store);

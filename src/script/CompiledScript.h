@@ -15,8 +15,10 @@ namespace vx::script {
 using format::ArgumentRecord;
 using format::InstructionRecord;
 
-// Up to 15 values of each kind fit a call frame (index 0 is unused).
-constexpr int kMaxCallValues = 15;
+// Up to 16 values of each kind travel through a call or a return; they are numbered
+// from 1, so their arrays keep an unused entry 0.
+constexpr int kMaxCallValues = 16;
+constexpr int kCallValueSlots = kMaxCallValues + 1;
 struct CallValueCounts {
   int integers = 0;
   int reals = 0;

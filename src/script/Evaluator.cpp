@@ -414,11 +414,12 @@ bool Evaluator::elementOf(const IndexLevel& at, std::span<const int64_t> indices
     int64_t e = 0;
     for (size_t j = 0; j < idx.size(); ++j) {
       int32_t size = v.dimensions[firstDimension + j];
-      if (static_cast<uint32_t>(idx[j]) > static_cast<uint32_t>(size - 1) || size <= 0) {
+      // The whole 64-bit index is checked: a wide index never wraps onto an element.
+      if (idx[j] < 0 || idx[j] >= size) {
         machine_.reportError(msg::kIndexOutOfRange, {idx[j], int64_t{size} - 1});
         return false;
       }
-      e = e * size + static_cast<uint32_t>(idx[j]);
+      e = e * size + idx[j];
     }
     // Fewer indices than dimensions address the start of the remaining block.
     for (int d = firstDimension + static_cast<int>(idx.size()); d < v.dimensionCount; ++d) e *= v.dimensions[d];

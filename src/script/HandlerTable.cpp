@@ -28,7 +28,8 @@ constexpr std::array<HandlerBinding, kCommandSlots> kHandlers{{
     {9, "", noOperation},
     {10, "MESSAGE_BOX", messageBox},
     {11, "ELSE", elseBranch},
-    {12, "MODEL_CONTROL", notYetAvailable},
+    // No layer has a model player here, and such a layer ignores the command.
+    {12, "MODEL_CONTROL", bindOnly},
     {13, "EXIT", exitRun},
     {14, "COMMAND_OPTIONS", commandOptions},
     {15, "", bindOnly},

@@ -15,7 +15,6 @@ namespace vx::script {
 constexpr int kKeyNumbers = 528;
 
 struct HostValues {
-  std::array<int64_t, 16> startTime{};  // local date/time fields taken at start-up
   uint8_t directXVersion = 0;
   bool soundWorks = false;
   bool direct3D = false;

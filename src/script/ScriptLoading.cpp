@@ -85,6 +85,12 @@ int ScriptMachine::loadScriptHeader() {
     engine.messages.report(msg::kCompiledDataVersion, true, {int64_t{header.version}});
     return -1;
   }
+  // Scripts made for another title code are scrambled with another key and would only
+  // read as damaged files; the header names the code they were made for.
+  if (!header.titleCode.empty() && header.titleCode != engine.process.titleCode) {
+    engine.messages.report(msg::kOtherTitleCode, true, {header.titleCode, engine.process.titleCode});
+    return -1;
+  }
   // A negative or absurd slot count is damaged data, not a request for memory.
   if (header.lastVariableNumber < 0 || header.lastVariableNumber > 65535) {
     engine.messages.report(msg::kCannotRead, true, {name});

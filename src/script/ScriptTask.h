@@ -32,14 +32,14 @@ struct LoopEntry {
   int64_t count = 0;  // -1 = forever
 };
 
-// Values travelling through a call or a return: index i = value i (1 ... 15).
+// Values travelling through a call or a return: index i = value i (1 ... 16).
 struct CallValues {
-  std::array<int64_t, kTaskParameters> integers{};
-  std::array<double, kTaskParameters> reals{};
-  std::array<std::string, kTaskParameters> strings;
-  std::array<uint8_t, kTaskParameters> integerGiven{};
-  std::array<uint8_t, kTaskParameters> realGiven{};
-  std::array<uint8_t, kTaskParameters> stringGiven{};
+  std::array<int64_t, kCallValueSlots> integers{};
+  std::array<double, kCallValueSlots> reals{};
+  std::array<std::string, kCallValueSlots> strings;
+  std::array<uint8_t, kCallValueSlots> integerGiven{};
+  std::array<uint8_t, kCallValueSlots> realGiven{};
+  std::array<uint8_t, kCallValueSlots> stringGiven{};
   uint8_t integerCount = 0;
   uint8_t realCount = 0;
   uint8_t stringCount = 0;

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 
 #include "app/Engine.h"
+#include "base/LocalTime.h"
 #include "platform/Platform.h"
 #include "resources/FileLayer.h"
 #include "script/ScriptMachine.h"
@@ -57,22 +57,15 @@ int64_t ScriptMachine::readSystemInteger(int64_t n, int64_t e) {
   ScriptTask* task = run.currentTask;
   auto received = [&]() -> const CallValues* { return task ? &task->frame(task->callDepth).received : nullptr; };
   auto returned = [&]() -> const CallValues* { return task ? &task->frame(task->callDepth).returned : nullptr; };
-  auto given = [&](const CallValues* v, const std::array<uint8_t, kTaskParameters>& flags) -> int64_t {
-    return v && inRange(e, flags.size()) ? flags[e] : 0;
+  using GivenFlags = std::array<uint8_t, kCallValueSlots> CallValues::*;
+  auto given = [&](const CallValues* v, GivenFlags flags) -> int64_t {
+    return v && inRange(e, kCallValueSlots) ? (v->*flags)[e] : 0;
   };
   switch (n) {
-    case 0: {
-      if (e >= 8 && e < 16) return host.startTime[e];
+    case 0:
+      if (e >= 8 && e < 16) return engine.process.startTime[e - 8];
       if (e < 0 || e >= 8) return 0;
-      auto now = std::chrono::system_clock::now();
-      std::time_t t = std::chrono::system_clock::to_time_t(now);
-      std::tm* local = std::localtime(&t);
-      if (!local) return 0;
-      int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-      const int64_t fields[8] = {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday, local->tm_wday,
-                                 local->tm_hour,        local->tm_min,     local->tm_sec,  ms};
-      return fields[e];
-    }
+      return localDateTime(std::chrono::system_clock::now())[e];
     case 1:
       if (e == 0) return engine.platform.ticks();
       return e >= 1 && e <= 4 ? int64_t{engine.playClocks.readClock(static_cast<int>(e - 1))} : 0;
@@ -101,28 +94,28 @@ int64_t ScriptMachine::readSystemInteger(int64_t n, int64_t e) {
     }
     case 53: {
       const CallValues* v = received();
-      return v && e >= 0 && e <= v->integerCount && e < kTaskParameters ? v->integers[e] : 0;
+      return v && e >= 0 && e <= v->integerCount && e < kCallValueSlots ? v->integers[e] : 0;
     }
     case 56: {
       const CallValues* v = received();
-      if (!v || !inRange(e, kTaskParameters)) return 0;
+      if (!v || !inRange(e, kCallValueSlots)) return 0;
       return (v->integerGiven[e] | v->realGiven[e] | v->stringGiven[e]) ? 1 : 0;
     }
-    case 57: return given(received(), received() ? received()->integerGiven : std::array<uint8_t, kTaskParameters>{});
-    case 58: return given(received(), received() ? received()->realGiven : std::array<uint8_t, kTaskParameters>{});
-    case 59: return given(received(), received() ? received()->stringGiven : std::array<uint8_t, kTaskParameters>{});
+    case 57: return given(received(), &CallValues::integerGiven);
+    case 58: return given(received(), &CallValues::realGiven);
+    case 59: return given(received(), &CallValues::stringGiven);
     case 60: {
       const CallValues* v = returned();
-      return v && inRange(e, kTaskParameters) ? v->integers[e] : 0;
+      return v && inRange(e, kCallValueSlots) ? v->integers[e] : 0;
     }
     case 63: {
       const CallValues* v = returned();
-      if (!v || !inRange(e, kTaskParameters)) return 0;
+      if (!v || !inRange(e, kCallValueSlots)) return 0;
       return (v->integerGiven[e] | v->realGiven[e] | v->stringGiven[e]) ? 1 : 0;
     }
-    case 64: return given(returned(), returned() ? returned()->integerGiven : std::array<uint8_t, kTaskParameters>{});
-    case 65: return given(returned(), returned() ? returned()->realGiven : std::array<uint8_t, kTaskParameters>{});
-    case 66: return given(returned(), returned() ? returned()->stringGiven : std::array<uint8_t, kTaskParameters>{});
+    case 64: return given(returned(), &CallValues::integerGiven);
+    case 65: return given(returned(), &CallValues::realGiven);
+    case 66: return given(returned(), &CallValues::stringGiven);
     case 67: return task && inRange(e, kTaskParameters) ? task->integerParameters[e] : 0;
     case 70: {
       Dereference d = split(e);
@@ -181,11 +174,11 @@ double ScriptMachine::readSystemReal(int64_t n, int64_t e) {
       return 0.0;
     }
     case 54: {
-      if (!task || !inRange(e, kTaskParameters)) return 0.0;
+      if (!task || !inRange(e, kCallValueSlots)) return 0.0;
       const CallValues& v = task->frame(task->callDepth).received;
       return e <= v.realCount ? v.reals[e] : 0.0;
     }
-    case 61: return task && inRange(e, kTaskParameters) ? task->frame(task->callDepth).returned.reals[e] : 0.0;
+    case 61: return task && inRange(e, kCallValueSlots) ? task->frame(task->callDepth).returned.reals[e] : 0.0;
     case 68: return task && inRange(e, kTaskParameters) ? task->realParameters[e] : 0.0;
     default: return 0.0;
   }
@@ -213,11 +206,11 @@ size_t ScriptMachine::readSystemString(int64_t n, int64_t e, char* out, size_t c
       return copyOut(v->strings[d.element], out, capacity);
     }
     case 55: {
-      if (!task || !inRange(e, kTaskParameters)) return 0;
+      if (!task || !inRange(e, kCallValueSlots)) return 0;
       const CallValues& v = task->frame(task->callDepth).received;
       return e <= v.stringCount ? copyOut(v.strings[e], out, capacity) : 0;
     }
-    case 62: return task && inRange(e, kTaskParameters) ? copyOut(task->frame(task->callDepth).returned.strings[e], out, capacity) : 0;
+    case 62: return task && inRange(e, kCallValueSlots) ? copyOut(task->frame(task->callDepth).returned.strings[e], out, capacity) : 0;
     case 69: return task && inRange(e, kTaskParameters) ? copyOut(task->stringParameters[e], out, capacity) : 0;
     case 103: return copyOut(engine.process.gameDirectory, out, capacity);
     case 104: return copyOut(engine.process.dataDirectory, out, capacity);
@@ -261,7 +254,7 @@ int ScriptMachine::writeSystemInteger(int64_t n, int64_t e, int64_t value, uint8
     case 53: {
       if (!task) return 0;
       CallValues& v = task->frame(task->callDepth).received;
-      if (e >= 1 && e <= v.integerCount && e < kTaskParameters) applyIntegerOperator(v.integers[e], value, op);
+      if (e >= 1 && e <= v.integerCount && e < kCallValueSlots) applyIntegerOperator(v.integers[e], value, op);
       return 0;
     }
     case 117: engine.windows.events.maximiseRequest = static_cast<int>(value); return 0;
@@ -302,7 +295,7 @@ int ScriptMachine::writeSystemReal(int64_t n, int64_t e, double value, uint8_t o
   }
   if (n == 54 && task) {
     CallValues& v = task->frame(task->callDepth).received;
-    if (e >= 1 && e <= v.realCount && e < kTaskParameters && op <= 4) applyRealOperator(v.reals[e], value, op);
+    if (e >= 1 && e <= v.realCount && e < kCallValueSlots && op <= 4) applyRealOperator(v.reals[e], value, op);
   }
   return 0;
 }

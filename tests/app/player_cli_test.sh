@@ -54,6 +54,19 @@ rm -f "$work/エンジン設定"
 [ -s "$work/f10.png" ] || fail "capture of frame 10 missing"
 [ "$(head -c 8 "$work/f10.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "capture is not a PNG"
 
+# A relative capture path names a file where the command ran, not in the game.
+mkdir -p "$work/elsewhere"
+(cd "$work/elsewhere" && "$player" --headless --game "$work" --frames 12 --capture "10:rel.png" >/dev/null 2>&1)
+[ -s "$work/elsewhere/rel.png" ] || fail "relative capture not written where the command ran"
+[ -e "$work/rel.png" ] && fail "relative capture written into the game directory"
+
+# An archive alone in a folder is a whole game: the title code travels inside it.
+mkdir -p "$work/alone"
+"$tool" compile "$work/src" -o "$work/alone/game.vpf" >/dev/null 2>&1 || fail "compile into an archive"
+[ -e "$work/alone/vxtitle.txt" ] && fail "the title code was written beside the archive"
+"$player" --headless --game "$work/alone" --frames 5 >"$work/alone.log" 2>&1; rc=$?
+[ $rc -eq 0 ] || fail "an archive alone in a folder did not play (status $rc): $(cat "$work/alone.log")"
+
 # Bad options are refused with status 2.
 "$player" --frames abc >/dev/null 2>&1; rc=$?
 [ $rc -eq 2 ] || fail "bad --frames exit status $rc"

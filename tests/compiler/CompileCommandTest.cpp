@@ -64,7 +64,9 @@ TEST(CompileCommand, WritesOneArchiveWithTheTitleCodeBesideIt) {
   fs::path archive = out.path / "game.vpf";
   ASSERT_EQ(tool::runTool({"compile", src.path.string(), "-o", archive.string()}), 0);
   EXPECT_TRUE(fs::exists(archive));
-  EXPECT_TRUE(fs::exists(out.path / "vxtitle.txt"));
+  // The title code travels inside the archive, so nothing is written beside it and the
+  // disassembler finds the code in the archive.
+  EXPECT_FALSE(fs::exists(out.path / "vxtitle.txt"));
   EXPECT_EQ(tool::runTool({"dis", archive.string()}), 0);
 }
 

@@ -62,7 +62,7 @@ TEST(CompileErrors, EachMistakeHasItsMessage) {
       {"*SYSTEM_START\n> {undefined}\n@",
        "main.vxs:2:4: error: unknown variable 'undefined'"},
       {"*SYSTEM_START\ncall sub(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17)\n*sub",
-       "main.vxs:2:65: error: at most 16 values of each kind"},
+       "main.vxs:2:65: error: 17 values of one kind in a call or return (at most 16)"},
       {"*SYSTEM_START\ncall inner\nif 1\n*inner\nend",
        "main.vxs:2:6: error: label 'inner' stands inside a block or loop and cannot be called"},
   };
@@ -73,7 +73,7 @@ TEST(CompileErrors, TextLiteralsFitTheEvaluationBuffer) {
   std::string ok = "*SYSTEM_START\nglobal string s\ns = \"" + std::string(4095, 'a') + "\"\n";
   compileOk(ok);
   std::string bad = "*SYSTEM_START\nglobal string s\ns = \"" + std::string(4096, 'a') + "\"\n";
-  EXPECT_EQ(compileErrors(bad), "main.vxs:3:5: error: text literal longer than 4095 bytes\n");
+  EXPECT_EQ(compileErrors(bad), "main.vxs:3:5: error: 4096 bytes in a text literal (at most 4095)\n");
 }
 
 TEST(CompileErrors, SeveralErrorsAreReportedInOneRun) {

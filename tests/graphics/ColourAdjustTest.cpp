@@ -64,6 +64,33 @@ TEST(Saturation, Extremes) {
   EXPECT_EQ(strong[2], 254);
 }
 
+TEST(Saturation, AboveNeutralLowersKOnlyWhereAChannelWouldLeaveTheRange) {
+  // R, G, B = 57, 254, 22 at 129: grey 111, k 1. Green gains floor(143/128) = 1 and
+  // stays inside, so it reaches 255 (the limit formula alone would give k 0).
+  uint8_t px[3] = {22, 254, 57};
+  saturatePixel(px, 129);
+  EXPECT_EQ(px[1], 255);
+  EXPECT_EQ(px[0], 21);  // 22 + floor(-89/128)
+  EXPECT_EQ(px[2], 56);  // 57 + floor(-54/128)
+
+  // Every channel that the full k keeps inside 0 ... 255 gets exactly the full k.
+  uint32_t seed = 12345;
+  auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16 & 0xFF; };
+  for (int g = 129; g <= 256; ++g)
+    for (int n = 0; n < 200; ++n) {
+      uint8_t p[3] = {uint8_t(next()), uint8_t(next()), uint8_t(next())};
+      const int grey = (p[0] + p[1] + p[2]) / 3;
+      uint8_t q[3] = {p[0], p[1], p[2]};
+      saturatePixel(q, g);
+      for (int c = 0; c < 3; ++c) {
+        const int d = (p[c] - grey) * (g - 128);
+        const int full = p[c] + (d >= 0 ? d / 128 : -((-d + 127) / 128));
+        if (full >= 0 && full <= 255) EXPECT_EQ(q[c], full) << "g " << g << " channel " << c << " of " << int(p[c]);
+        else EXPECT_TRUE(p[c] > grey ? q[c] >= p[c] : q[c] <= p[c]) << "moved the wrong way";
+      }
+    }
+}
+
 TEST(MaskTable, HardEdgeAtHalfProgressShowsBlueAtLeast128) {
   const MaskTable t = buildMaskTable(256, 128, 256);
   for (int m = 0; m < 256; ++m) EXPECT_EQ(t[m], m >= 128 ? 256 : 0) << m;

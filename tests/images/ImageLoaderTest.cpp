@@ -251,7 +251,8 @@ TEST_F(ImageLoaderTest, GifTransparentIndexGivesAlpha) {
   if (!gifFile || !rgbaFile) GTEST_SKIP() << "no GIF test data";
   const std::vector<uint8_t> gif{std::istreambuf_iterator<char>(gifFile), {}};
   const std::vector<uint8_t> rgba{std::istreambuf_iterator<char>(rgbaFile), {}};
-  if (!codecs::decodeGif(gif).ok()) GTEST_SKIP() << "the GIF reader does not read this file yet";
+  // The reader must read its own conformance file: a failure here is a failure.
+  ASSERT_TRUE(codecs::decodeGif(gif).ok()) << "the GIF reader refused transparent.gif";
   writeFile("t.gif", gif);
   ASSERT_EQ(load("t.gif"), 0);
   ASSERT_EQ(size(), "2x2");

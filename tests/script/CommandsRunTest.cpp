@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "ScriptHarness.h"
+#include "script/HandlerTable.h"
+#include "script/commands/Commands.h"
 
 namespace vx::script::testing {
 namespace {
@@ -38,6 +40,36 @@ TEST(CommandsRun, DimensionsAndSilentOutOfRangeStores) {
   EXPECT_EQ(h.var(0, 11), 99);
   EXPECT_EQ(h.var(0, 0), 7);
   EXPECT_EQ(h.var(1, 9), 1);
+}
+
+TEST(CommandsRun, AStoreThroughAnIndexBeyond32BitsNeverLandsOnAnElement) {
+  ScriptHarness h;
+  ASSERT_TRUE(h.load("global int a[10]\n*SYSTEM_START\na[4294967296 + 5] = 1\nWAIT 1\n"));
+  h.frames(1);
+  EXPECT_TRUE(h.aborted());
+  EXPECT_NE(h.lastMessage().find("配列の範囲外"), std::string::npos) << h.lastMessage();
+  EXPECT_EQ(h.var(0, 5), 0);
+}
+
+TEST(CommandsRun, CommandsNotInThisBuildStopWithTheirName) {
+  // Every slot still waiting for its subsystem says so instead of going on as if done.
+  for (const HandlerBinding& row : handlerTable()) {
+    if (row.handler != &commands::notYetAvailable) continue;
+    const std::string name(row.name);
+    ScriptHarness h;
+    ASSERT_TRUE(h.load("global int after\n*SYSTEM_START\n" + name + "\nafter = 1\nWAIT 1\n"));
+    h.frames(1);
+    EXPECT_TRUE(h.aborted()) << name;
+    EXPECT_EQ(h.var(0), 0) << name;
+    EXPECT_NE(h.lastMessage().find("[" + name + "]\nこのコマンドはこのビルドでは使用できません。"), std::string::npos)
+        << h.lastMessage();
+  }
+  // A layer without a model player ignores MODEL_CONTROL.
+  ScriptHarness h;
+  ASSERT_TRUE(h.load("global int after\n*SYSTEM_START\nMODEL_CONTROL name=\"x\"\nafter = 1\nWAIT 1\n"));
+  h.frames(1);
+  EXPECT_FALSE(h.aborted()) << h.lastMessage();
+  EXPECT_EQ(h.var(0), 1);
 }
 
 TEST(CommandsRun, TooManyElementsIsRefused) {

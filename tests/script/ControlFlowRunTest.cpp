@@ -139,12 +139,43 @@ TEST(ControlFlowRun, ScriptErrorNamesFileAndLine) {
   EXPECT_EQ(h.engine->messages.reportedLocation().line, 4);
 }
 
-TEST(ControlFlowRun, ReturnInSystemTaskWithoutCallStops) {
+TEST(ControlFlowRun, ReturnInSystemTaskWithoutCallStopsAtTheLastRealLine) {
+  // The compiler ends scripts with a return; running into it names the script's last
+  // line that holds anything, never one past the end of the file.
+  for (const char* ending : {"", "\n", "\n\n  \n"}) {
+    ScriptHarness h;
+    ASSERT_TRUE(h.load("global int x\n*SYSTEM_START\nx = 1" + std::string(ending)));
+    h.frames(1);
+    EXPECT_TRUE(h.aborted());
+    EXPECT_EQ(h.var(0), 1);
+    EXPECT_EQ(h.engine->messages.reportedLocation().line, 3) << h.lastMessage();
+  }
+}
+
+TEST(ControlFlowRun, CallsCarrySixteenValuesOfEachKindBothWays) {
+  std::string values, results;
+  for (int i = 1; i <= 16; ++i) {
+    values += (i > 1 ? ", " : "") + std::to_string(i * 10) + ", " + std::to_string(i) + ".5, \"s" + std::to_string(i) + "\"";
+    results += (i > 1 ? ", " : "") + std::string("PARAM_INT[") + std::to_string(i) + "] + 1, PARAM_REAL[" +
+               std::to_string(i) + "] * 2, PARAM_STRING[" + std::to_string(i) + "] + \"!\"";
+  }
   ScriptHarness h;
-  ASSERT_TRUE(h.load("global int x\n*SYSTEM_START\nx = 1\n"));  // the compiler ends scripts with a return
+  ASSERT_TRUE(h.load("global int i16\nglobal int given16\nglobal real r16\nglobal string s16\n"
+                     "global int ri16\nglobal int rgiven16\nglobal real rr16\nglobal string rs16\n*SYSTEM_START\n"
+                     "call sub(" + values + ")\n"
+                     "ri16 = RESULT_INT[16]\nrgiven16 = RESULT_GIVEN[16]\nrr16 = RESULT_REAL[16]\nrs16 = RESULT_STRING[16]\nWAIT 1\n"
+                     "*sub\ni16 = PARAM_INT[16]\ngiven16 = PARAM_GIVEN[16]\nr16 = PARAM_REAL[16]\ns16 = PARAM_STRING[16]\n"
+                     "return " + results + "\n"));
   h.frames(1);
-  EXPECT_TRUE(h.aborted());
-  EXPECT_EQ(h.var(0), 1);
+  ASSERT_FALSE(h.aborted()) << h.lastMessage();
+  EXPECT_EQ(h.var(0), 160);
+  EXPECT_EQ(h.var(1), 1);
+  EXPECT_EQ(h.real(2), 16.5);
+  EXPECT_EQ(h.text(3), "s16");
+  EXPECT_EQ(h.var(4), 161);
+  EXPECT_EQ(h.var(5), 1);
+  EXPECT_EQ(h.real(6), 33.0);
+  EXPECT_EQ(h.text(7), "s16!");
 }
 
 }  // namespace

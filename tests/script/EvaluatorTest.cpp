@@ -167,6 +167,15 @@ TEST_F(EvaluatorTest, ArrayIndicesAndBounds) {
   integer(Code().var('V', 1000).i(-1).i(0).op(')'));
   EXPECT_TRUE(failedWith(107010));
   clearAbort();
+  // Indices beyond 32 bits are out of range too; their low bits never pick an element.
+  for (int64_t wide : {(int64_t{1} << 32) + 2, (int64_t{1} << 40), INT64_MIN + 1}) {
+    integer(Code().var('V', 1000).i(wide).i(0).op(')'));
+    EXPECT_TRUE(failedWith(107010)) << wide;
+    clearAbort();
+    integer(Code().var('V', 1000).i(0).i(wide).op(')'));
+    EXPECT_TRUE(failedWith(107010)) << wide;
+    clearAbort();
+  }
   // A reference number and the dereferencing variables.
   int64_t ref = integer(Code().var('V', 1000, 0x60).i(1).i(1).op(')'));
   EXPECT_EQ(ref, (int64_t{1000} << 32) + 5);

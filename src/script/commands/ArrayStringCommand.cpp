@@ -5,6 +5,7 @@
 #include "messages/MessageNumbers.h"
 #include <cstdio>
 
+#include "base/CharacterWidth.h"
 #include "base/ShiftJis.h"
 #include "script/TextNumber.h"
 #include "script/commands/CommandSupport.h"
@@ -15,48 +16,6 @@ namespace vx::script::commands {
 namespace {
 
 constexpr int kArrayStringSlot = 102;
-
-// Full-width (double-byte) forms of the printable ASCII characters 0x20-0x7E.
-constexpr uint16_t kFullWidth[95] = {
-    0x8140, 0x8149, 0x8168, 0x8194, 0x8190, 0x8193, 0x8195, 0x8166, 0x8169, 0x816A, 0x8196, 0x817B,
-    0x8143, 0x817C, 0x8144, 0x815E, 0x824F, 0x8250, 0x8251, 0x8252, 0x8253, 0x8254, 0x8255, 0x8256,
-    0x8257, 0x8258, 0x8146, 0x8147, 0x8183, 0x8181, 0x8184, 0x8148, 0x8197, 0x8260, 0x8261, 0x8262,
-    0x8263, 0x8264, 0x8265, 0x8266, 0x8267, 0x8268, 0x8269, 0x826A, 0x826B, 0x826C, 0x826D, 0x826E,
-    0x826F, 0x8270, 0x8271, 0x8272, 0x8273, 0x8274, 0x8275, 0x8276, 0x8277, 0x8278, 0x8279, 0x816D,
-    0x818F, 0x816E, 0x814F, 0x8151, 0x814D, 0x8281, 0x8282, 0x8283, 0x8284, 0x8285, 0x8286, 0x8287,
-    0x8288, 0x8289, 0x828A, 0x828B, 0x828C, 0x828D, 0x828E, 0x828F, 0x8290, 0x8291, 0x8292, 0x8293,
-    0x8294, 0x8295, 0x8296, 0x8297, 0x8298, 0x8299, 0x829A, 0x816F, 0x8162, 0x8170, 0x8150};
-static_assert(std::size(kFullWidth) == 0x7E - 0x20 + 1);
-
-std::string toFullWidth(std::string_view s) {
-  std::string out;
-  for (size_t i = 0; i < s.size(); i += sjis::charLength(s, i)) {
-    auto c = static_cast<uint8_t>(s[i]);
-    if (sjis::charLength(s, i) == 1 && c >= 0x20 && c <= 0x7E) {
-      out += static_cast<char>(kFullWidth[c - 0x20] >> 8);
-      out += static_cast<char>(kFullWidth[c - 0x20] & 0xFF);
-    } else {
-      out.append(s.substr(i, sjis::charLength(s, i)));
-    }
-  }
-  return out;
-}
-
-std::string toHalfWidth(std::string_view s) {
-  std::string out;
-  for (size_t i = 0; i < s.size(); i += sjis::charLength(s, i)) {
-    size_t n = sjis::charLength(s, i);
-    char narrow = 0;
-    if (n == 2) {
-      uint16_t code = static_cast<uint16_t>(static_cast<uint8_t>(s[i]) << 8 | static_cast<uint8_t>(s[i + 1]));
-      for (int k = 0; k < 95; ++k)
-        if (kFullWidth[k] == code) narrow = static_cast<char>(0x20 + k);
-    }
-    if (narrow) out += narrow;
-    else out.append(s.substr(i, n));
-  }
-  return out;
-}
 
 // Case conversion of ASCII letters, and with `wide` also of the full-width letters.
 std::string changeCase(std::string_view s, bool upper, bool wide) {
@@ -172,8 +131,8 @@ int8_t arrayString(Engine& e) {
     if (p <= 12) {
       if (!requireText()) return -1;
       std::string s = m.readString(src.variable, src.element);
-      std::string r = p == 11   ? toFullWidth(s)
-                      : p == 12 ? toHalfWidth(s)
+      std::string r = p == 11   ? sjis::toFullWidth(s)
+                      : p == 12 ? sjis::toHalfWidth(s)
                                 : changeCase(s, p == 7 || p == 8, p == 8 || p == 10);
       if (m.storeText(dst, r) != 0 && m.engineAborted()) return -1;
       continue;

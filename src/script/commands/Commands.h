@@ -14,8 +14,8 @@ namespace vx::script::commands {
 int8_t unknownCommand(Engine& e);  // message 900050
 int8_t noOperation(Engine& e);
 int8_t bindOnly(Engine& e);
-// Commands of subsystems that have not attached their handler yet: arguments are
-// checked and the instruction continues.
+// Commands of subsystems that have not attached their handler yet: message 900060
+// names the command and the run stops.
 int8_t notYetAvailable(Engine& e);
 
 // Control flow (ControlFlowCommands.cpp)

@@ -16,7 +16,12 @@ constexpr int64_t kCommandSetRevision = 502;
 int8_t unknownCommand(Engine& e) { return fail(e.script, msg::kUnknownCommand, {int64_t{e.script.currentInstruction().slot}}); }
 int8_t noOperation(Engine&) { return 0; }
 int8_t bindOnly(Engine& e) { return e.script.args.bind(e.script.currentInstruction().slot) != 0 ? -1 : 0; }
-int8_t notYetAvailable(Engine& e) { return bindOnly(e); }
+// A command this build does not have: the run stops with a message naming it, as the
+// unknown-command handler would, rather than going on as if the command had worked.
+int8_t notYetAvailable(Engine& e) {
+  ScriptMachine& m = e.script;
+  return fail(m, msg::kNotInThisBuild, {std::string(m.commands.name(m.currentInstruction().slot))});
+}
 
 int8_t scriptInfo(Engine& e) {
   ScriptMachine& m = e.script;

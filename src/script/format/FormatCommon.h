@@ -45,9 +45,10 @@ ScriptKey scriptKeyFromTitleCode(std::string_view titleCode);
 // XORs a section with the key, restarting at key byte 0 (its own inverse).
 void scrambleSection(std::span<uint8_t> section, const ScriptKey& key);
 
-// The file that tells the generic player a game's title code: "vxtitle.txt" in the
-// game directory, outside every pack (the pack name permutation needs the code
-// before any pack can be read). One line of ASCII letters, digits and "_".
+// The file that tells the generic player a game's title code: "vxtitle.txt", an
+// entry of the game's archive or a loose file in the game directory (which wins, so
+// a loose file can override an archive's code). One line of ASCII letters, digits
+// and "_".
 inline constexpr std::string_view kTitleCodeFileName = "vxtitle.txt";
 inline constexpr size_t kMaxTitleCodeLength = 32;
 bool isValidTitleCode(std::string_view code);

@@ -14,6 +14,10 @@ std::vector<uint8_t> encodeScriptHeader(const ScriptHeaderFile& file) {
   w.u32(file.version);
   w.i32(file.lastVariableNumber);
   w.i32(file.recordedValue);
+  if (!file.titleCode.empty()) {
+    w.u8(uint8_t(file.titleCode.size()));
+    w.text(file.titleCode);
+  }
   return w.take();
 }
 
@@ -25,6 +29,12 @@ DecodeStatus decodeScriptHeader(std::span<const uint8_t> bytes, ScriptHeaderFile
   file.lastVariableNumber = r.i32();
   file.recordedValue = r.i32();
   if (!r.ok()) return DecodeStatus::failure("script header: file too short");
+  // The recorded title code is optional; anything that is not a valid code is ignored.
+  if (r.remaining() > 0) {
+    const uint8_t length = r.u8();
+    std::string code(r.text(length));
+    if (r.ok() && isValidTitleCode(code)) file.titleCode = std::move(code);
+  }
   out = file;
   return DecodeStatus::success();
 }

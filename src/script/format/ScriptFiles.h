@@ -18,6 +18,9 @@ struct ScriptHeaderFile {
   uint32_t version = kScriptFormatVersion;
   int32_t lastVariableNumber = 0;  // the variable table has this + 1 slots
   int32_t recordedValue = 0;       // integer system variable 124
+  // The title code the scripts were compiled for, after the fixed fields (a length
+  // byte and the code). Empty when the file does not name one.
+  std::string titleCode;
 };
 std::vector<uint8_t> encodeScriptHeader(const ScriptHeaderFile& file);
 // Only the layout is checked here; the version is the loader's business.

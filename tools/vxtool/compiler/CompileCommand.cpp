@@ -37,16 +37,15 @@ bool isHidden(const fs::path& relative) {
   return false;
 }
 
-// One archive holding the compiled files and the assets; the title code goes beside
-// it, because the player needs the code before it can open any archive.
+// One archive holding the compiled files, the title code and the assets: the archive
+// alone is the game (the player reads the title code from it before the scripts).
 int writePack(const fs::path& source, const fs::path& output, const compiler::CompiledGame& game,
               const std::vector<fs::path>& assets) {
   std::vector<resources::PackSourceEntry> entries;
-  std::vector<uint8_t> titleFile;
   for (const auto& [name, bytes] : game.files) {
-    if (name == script::format::kTitleCodeFileName) titleFile = bytes;
-    else if (name.rfind("vxbin/", 0) != 0) continue;  // author-side files stay out of the pack
-    else entries.push_back({name, bytes, std::nullopt});
+    // Author-side files (the symbol listing) stay out of the pack.
+    if (name == script::format::kTitleCodeFileName || name.rfind("vxbin/", 0) == 0)
+      entries.push_back({name, bytes, std::nullopt});
   }
   for (const auto& relative : assets) {
     auto name = sjis::fromUtf8(relative.generic_string());
@@ -62,10 +61,6 @@ int writePack(const fs::path& source, const fs::path& output, const compiler::Co
   if (output.has_parent_path()) fs::create_directories(output.parent_path(), ec);
   if (!resources::writePackArchiveFile(output, entries, {}, &error)) {
     std::fprintf(stderr, "vxtool compile: cannot write '%s': %s\n", output.c_str(), error.c_str());
-    return 1;
-  }
-  if (!writeFile(output.parent_path() / std::string(script::format::kTitleCodeFileName), titleFile)) {
-    std::fprintf(stderr, "vxtool compile: cannot write the title code beside '%s'\n", output.c_str());
     return 1;
   }
   return 0;

@@ -1,8 +1,10 @@
 #include "vxtool/compiler/Expression.h"
 
+#include <array>
 #include <cstring>
 
 #include "base/ShiftJis.h"
+#include "vxtool/compiler/Limits.h"
 
 namespace vx::compiler {
 
@@ -160,7 +162,11 @@ ExprPtr ExpressionParser::primary() {
       auto converted = sjis::fromUtf8(t.text);
       if (!converted) return fail(t, "text holds a character that Shift-JIS cannot represent");
       // The player evaluates texts in 4096-byte buffers.
-      if (converted->size() > 4095) return fail(t, "text literal longer than 4095 bytes");
+      if (int64_t(converted->size()) > limits::kTextLiteralBytes.most)
+        return fail(t, beyond(limits::kTextLiteralBytes, int64_t(converted->size())));
+      // The player ends a literal at its delimiter byte even after a backslash, so the
+      // delimiter must be a byte the text does not hold.
+      if (!literalDelimiter(*converted)) return fail(t, "text holds every byte that could end it");
       e->kind = Expr::Kind::String;
       e->type = ValueType::String;
       e->text = std::move(*converted);
@@ -238,9 +244,14 @@ ExprPtr ExpressionParser::variable(uint8_t prefix, const Token& name) {
       return fail(peek(), "expected ']'");
     }
     size_t count = e->indices.size();
-    if (anyIndexCount_ ? count > 8 : v->dereferencing ? count > 9 : int(count) != v->dimensions)
+    // A reference's indices (the reference and one per dimension of its variable) and a
+    // redimension's new sizes are checked against the evaluator's index table only.
+    if (anyIndexCount_ || v->dereferencing) {
+      if (int64_t(count) > limits::kIndices.most) return fail(name, beyond(limits::kIndices, int64_t(count)));
+    } else if (int(count) != v->dimensions) {
       return fail(name, "'" + name.text + "' has " + std::to_string(v->dimensions) +
                             " dimension(s) but " + std::to_string(count) + " index(es) are given");
+    }
   }
   return e;
 }
@@ -272,52 +283,146 @@ void emitInteger(int64_t v, std::vector<uint8_t>& out) {
     littleEndian(out, 'L', v);
 }
 
+std::optional<uint8_t> literalDelimiter(std::string_view body) {
+  std::array<bool, 256> used{};
+  for (char c : body) used[uint8_t(c)] = true;
+  // Readable choices first, then any byte the player can take for a delimiter: not a
+  // lead byte (the player copies it with its trail byte unseen) and not the backslash.
+  constexpr std::string_view kPreferred = "\"'`|~^#$%&*+-/:;<=>?@_!";
+  for (char c : kPreferred)
+    if (!used[uint8_t(c)]) return uint8_t(c);
+  for (int b = 0; b < 256; ++b)
+    if (!used[b] && b != '\\' && !sjis::isLeadByte(uint8_t(b))) return uint8_t(b);
+  return std::nullopt;
+}
+
 void emitStringLiteral(std::string_view body, std::vector<uint8_t>& out) {
-  std::string operand = "\"" + std::string(body) + "\"";
+  // The parser refuses texts without a free delimiter, so one is always found here.
+  const char delimiter = char(literalDelimiter(body).value_or('"'));
+  std::string operand = delimiter + std::string(body) + delimiter;
   element(out, 'M', operand.data(), operand.size());
 }
 
-void emitExpression(const Expr& e, std::vector<uint8_t>& out) {
-  switch (e.kind) {
-    case Expr::Kind::Integer: emitInteger(e.integer, out); break;
-    case Expr::Kind::Real: {
-      uint64_t bits;
-      std::memcpy(&bits, &e.real, sizeof bits);
-      littleEndian(out, 'F', bits);
-      break;
-    }
-    case Expr::Kind::String: emitStringLiteral(e.text, out); break;
-    case Expr::Kind::Variable: {
-      uint8_t operand[3] = {e.prefix, uint8_t(e.variable.number), uint8_t(e.variable.number >> 8)};
-      if (e.whole) {
-        element(out, 'v', operand, 3);
-      } else if (e.indexed) {
-        element(out, 'V', operand, 3);
-        for (const auto& index : e.indices) emitExpression(*index, out);
-        element(out, ')', nullptr, 0);
-      } else {
-        element(out, 'H', operand, 3);
+namespace {
+
+// Emits an expression while following the evaluator's stack, text pool and index
+// levels as the player will, element by element.
+class Emitter {
+ public:
+  explicit Emitter(std::vector<uint8_t>& out) : out_(out) {}
+  const ExpressionNeeds& needs() const { return needs_; }
+
+  void emit(const Expr& e) {
+    switch (e.kind) {
+      case Expr::Kind::Integer:
+        emitInteger(e.integer, out_);
+        push(e);
+        break;
+      case Expr::Kind::Real: {
+        uint64_t bits;
+        std::memcpy(&bits, &e.real, sizeof bits);
+        littleEndian(out_, 'F', bits);
+        push(e);
+        break;
       }
-      break;
+      case Expr::Kind::String:
+        emitStringLiteral(e.text, out_);
+        push(e, true);
+        break;
+      case Expr::Kind::Variable: variable(e); break;
+      case Expr::Kind::Unary:
+        emit(*e.left);
+        if (e.op == '!') {  // logical not: equal to zero
+          operand(e, 0, '=');
+        } else if (e.op == '~') {  // bitwise not: exclusive or with all ones
+          operand(e, -1, '^');
+        } else {
+          element(out_, e.op, nullptr, 0);
+          // A number turned into text takes a new text buffer in its place.
+          if (e.op == 's') makeText(e);
+        }
+        break;
+      case Expr::Kind::Binary:
+        emit(*e.left);
+        emit(*e.right);
+        element(out_, e.op, nullptr, 0);
+        --height_;
+        break;
     }
-    case Expr::Kind::Unary:
-      emitExpression(*e.left, out);
-      if (e.op == '!') {  // logical not: equal to zero
-        emitInteger(0, out);
-        element(out, '=', nullptr, 0);
-      } else if (e.op == '~') {  // bitwise not: exclusive or with all ones
-        emitInteger(-1, out);
-        element(out, '^', nullptr, 0);
-      } else {
-        element(out, e.op, nullptr, 0);
-      }
-      break;
-    case Expr::Kind::Binary:
-      emitExpression(*e.left, out);
-      emitExpression(*e.right, out);
-      element(out, e.op, nullptr, 0);
-      break;
   }
+
+ private:
+  void variable(const Expr& e) {
+    uint8_t operand[3] = {e.prefix, uint8_t(e.variable.number), uint8_t(e.variable.number >> 8)};
+    // A plain read of a text variable copies its text into a new buffer.
+    const bool text = e.prefix == 0 && e.variable.type == ValueType::String;
+    if (e.whole) {
+      element(out_, 'v', operand, 3);
+      push(e);
+    } else if (e.indexed) {
+      const int64_t openedAt = height_;
+      note(openedAt, needs_.indexOpenHeight, needs_.openColumn, limits::kIndexOpenHeight, e);
+      note(++level_, needs_.indexNesting, needs_.nestingColumn, limits::kIndexNesting, e);
+      element(out_, 'V', operand, 3);
+      push(e);  // the placeholder that the element's value replaces
+      for (const auto& index : e.indices) emit(*index);
+      element(out_, ')', nullptr, 0);
+      --level_;
+      height_ = openedAt;
+      push(e, text);
+    } else {
+      element(out_, 'H', operand, 3);
+      push(e, text);
+    }
+  }
+  // A constant pushed and combined with the top value by `op`.
+  void operand(const Expr& e, int64_t value, char op) {
+    emitInteger(value, out_);
+    push(e);
+    element(out_, op, nullptr, 0);
+    --height_;
+  }
+  void push(const Expr& e, bool text = false) {
+    note(++height_, needs_.stackSlots, needs_.stackColumn, limits::kStackSlots, e);
+    if (text) makeText(e);
+  }
+  void makeText(const Expr& e) {
+    note(needs_.textBuffers + 1, needs_.textBuffers, needs_.textColumn, limits::kTextBuffers, e);
+  }
+  // Raises a high-water mark, and remembers where it first went beyond the limit.
+  static void note(int64_t amount, int64_t& most, int& column, const Limit& limit, const Expr& at) {
+    if (amount > most) most = amount;
+    if (amount > limit.most && column == 0) column = at.column;
+  }
+
+  std::vector<uint8_t>& out_;
+  ExpressionNeeds needs_;
+  int64_t height_ = 0;
+  int64_t level_ = 0;
+};
+
+}  // namespace
+
+ExpressionNeeds emitExpression(const Expr& e, std::vector<uint8_t>& out) {
+  Emitter emitter(out);
+  emitter.emit(e);
+  return emitter.needs();
+}
+
+std::optional<LimitBreach> evaluatorLimitBreach(const ExpressionNeeds& n) {
+  const struct {
+    const Limit& limit;
+    int64_t amount;
+    int column;
+  } checks[] = {
+      {limits::kStackSlots, n.stackSlots, n.stackColumn},
+      {limits::kTextBuffers, n.textBuffers, n.textColumn},
+      {limits::kIndexNesting, n.indexNesting, n.nestingColumn},
+      {limits::kIndexOpenHeight, n.indexOpenHeight, n.openColumn},
+  };
+  for (const auto& c : checks)
+    if (c.amount > c.limit.most) return LimitBreach{c.column, beyond(c.limit, c.amount)};
+  return std::nullopt;
 }
 
 ExprPtr toText(ExprPtr e) {

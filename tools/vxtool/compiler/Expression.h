@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,12 +81,33 @@ class ExpressionParser {
 // evaluated with real arithmetic.
 bool usesRealArithmetic(const Expr& e);
 
-// Appends the postfix bytecode of e.
-void emitExpression(const Expr& e, std::vector<uint8_t>& out);
+// What an expression takes of the evaluator's fixed tables, counted while it is
+// emitted. Each column is where the amount first went beyond its limit (0: never).
+struct ExpressionNeeds {
+  int64_t stackSlots = 0;       // the greatest stack height
+  int64_t textBuffers = 0;      // texts made; none is given back within an evaluation
+  int64_t indexNesting = 0;     // the deepest nesting of array indices
+  int64_t indexOpenHeight = 0;  // the greatest stack height at which an index opens
+  int stackColumn = 0, textColumn = 0, nestingColumn = 0, openColumn = 0;
+};
+
+// Appends the postfix bytecode of e and tells what its evaluation needs.
+ExpressionNeeds emitExpression(const Expr& e, std::vector<uint8_t>& out);
+
+// The first evaluator limit that an expression goes beyond: the error text naming the
+// limit and the amount, and the column where it is passed. Nullopt when it fits.
+struct LimitBreach {
+  int column = 0;
+  std::string message;
+};
+std::optional<LimitBreach> evaluatorLimitBreach(const ExpressionNeeds& needs);
 
 // Helpers for single elements.
 void emitInteger(int64_t value, std::vector<uint8_t>& out);
 void emitStringLiteral(std::string_view cp932Body, std::vector<uint8_t>& out);
+// The delimiter byte of a text literal: one the text does not contain, so that an
+// escaped quote stays text. None when the text holds every possible delimiter.
+std::optional<uint8_t> literalDelimiter(std::string_view cp932Body);
 
 // Wraps a number expression into a conversion to text ('s').
 ExprPtr toText(ExprPtr e);

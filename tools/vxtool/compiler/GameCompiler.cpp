@@ -108,7 +108,7 @@ bool compileGame(const GameSources& sources, const CompileOptions& options, Comp
   files["vxbin/vxcfg.vbn"] = fmt::encodeGameConfig(config.compiled);
   files["vxbin/vxe.vbn"] = fmt::encodeMessages(messageCatalogue(options.language));
   files["vxbin/vxt.vbn"] = fmt::encodeScriptHeader({fmt::kScriptFormatVersion, symbols.lastNumber(),
-                                                    config.headerValue});
+                                                    config.headerValue, config.titleCode});
   files["vxbin/vxt_list.vbn"] = fmt::encodeScriptList(list);
   for (size_t n = 0; n < compiled.size(); ++n)
     files["vxbin/" + fmt::scriptFileName(int(n))] = fmt::encodeScript(compiled[n].file, key);

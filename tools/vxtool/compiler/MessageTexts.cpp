@@ -8,7 +8,7 @@ namespace vx::compiler {
 script::format::MessageFile messageCatalogue(Language language) {
   script::format::MessageFile file;
   for (const auto& m : msg::kMessageTexts) {
-    const char* text = language == Language::Japanese ? m.japanese : m.english;
+    const std::string text = msg::messageText(m, language == Language::English);
     // Every text here is representable; an empty text would only show a blank box.
     file.entries.push_back({m.number, sjis::fromUtf8(text).value_or("")});
   }

@@ -4,6 +4,7 @@
 
 #include "base/ShiftJis.h"
 #include "script/CommandTable.h"
+#include "vxtool/compiler/Limits.h"
 
 namespace vx::compiler {
 
@@ -32,10 +33,6 @@ std::vector<std::string> splitLines(const std::string& text) {
 
 namespace {
 
-constexpr int kMaxBlocks = 127;
-constexpr int kMaxLoops = 63;
-constexpr int kMaxCallValues = 16;
-constexpr int64_t kMaxElements = 4000000;
 
 bool isStructuralSlot(int s) {
   switch (s) {
@@ -103,9 +100,12 @@ bool parseDeclaration(const std::vector<Token>& t, Declaration& d, std::string& 
     if (size.kind != TokenKind::Integer || size.integer < 1)
       return fail(size, "an array size is a positive integer");
     if (!t[i + 2].isSymbol("]")) return fail(t[i + 2], "expected ']'");
-    if (d.dimensions.size() == 8) return fail(t[i], "at most 8 dimensions");
+    if (int64_t(d.dimensions.size()) == limits::kDimensions.most)
+      return fail(t[i], beyond(limits::kDimensions, limits::kDimensions.most + 1));
+    // Sizes are checked one at a time, so the product cannot overflow before it is refused.
+    if (size.integer > limits::kElements.most || elements * size.integer > limits::kElements.most)
+      return fail(size, beyond(limits::kElements, size.integer > limits::kElements.most ? size.integer : elements * size.integer));
     elements *= size.integer;
-    if (elements > kMaxElements) return fail(size, "more than 4,000,000 elements");
     d.dimensions.push_back(int32_t(size.integer));
     i += 3;
   }
@@ -206,7 +206,9 @@ class Compiler {
     a.param = param;
     a.evalKind = evalKindFor(e);
     a.op = op;
-    emitExpression(e, a.code);
+    // The player does not check its fixed tables while it evaluates, so an expression
+    // that would overrun one is refused here.
+    if (auto breach = evaluatorLimitBreach(emitExpression(e, a.code))) error(breach->column, breach->message);
     code_[at].args.push_back(std::move(a));
   }
   void addInteger(size_t at, uint8_t param, int64_t value) {
@@ -288,7 +290,14 @@ ScriptOutput Compiler::run(const std::vector<std::string>& lines) {
     line_ = int(n + 1);
     statement(lines[n]);
   }
-  line_ = int(lines.size());
+  // What follows belongs to the script's last line that holds anything: a script that
+  // runs off its end is reported there, not on a line past the end of the file.
+  line_ = 1;
+  for (size_t n = lines.size(); n > 0; --n)
+    if (lines[n - 1].find_first_not_of(" \t") != std::string::npos) {
+      line_ = int(n);
+      break;
+    }
   for (const auto& c : constructs_) {
     static const char* const kNames[] = {"if", "while", "loop"};
     diagnostics_.error(file_, c.at, std::string("'") + kNames[c.kind] + "' is not closed by 'end'");
@@ -466,8 +475,8 @@ bool Compiler::labelName(const Token& t, std::string& cp932) {
     error(t.column, "label name holds a character that Shift-JIS cannot represent");
     return false;
   }
-  if (converted->size() > 255) {
-    error(t.column, "label name longer than 255 bytes");
+  if (int64_t(converted->size()) > limits::kLabelNameBytes.most) {
+    error(t.column, beyond(limits::kLabelNameBytes, int64_t(converted->size())));
     return false;
   }
   cp932 = std::move(*converted);
@@ -516,8 +525,8 @@ bool Compiler::valueList(const std::vector<Token>& t, size_t& i, size_t at, int 
     int base = e->type == ValueType::String ? stringBase
                : e->type == ValueType::Real ? realBase
                                             : intBase;
-    if (*count == kMaxCallValues) {
-      error(column, "at most 16 values of each kind");
+    if (*count == limits::kCallValues.most) {
+      error(column, beyond(limits::kCallValues, *count + 1));
       return false;
     }
     ++*count;
@@ -581,7 +590,8 @@ void Compiler::conditionalBlock(const std::vector<Token>& t, Construct::Kind kin
   ExprPtr cond = expression(t, i);
   if (!cond || !expectEnd(t, i)) return;
   if (cond->type == ValueType::String) return error(t[1].column, "a condition is a number");
-  if (blockDepth() == kMaxBlocks) return error(t[0].column, "more than 127 nested blocks");
+  if (blockDepth() == limits::kNestedBlocks.most)
+    return error(t[0].column, beyond(limits::kNestedBlocks, blockDepth() + 1));
   size_t at = emit(slot::kIf);
   addExpression(at, 0, *cond);
   addTarget(at, 1, 0);
@@ -649,7 +659,8 @@ void Compiler::loopStatement(const std::vector<Token>& t) {
     if (!count || !expectEnd(t, i)) return;
     if (count->type == ValueType::String) return error(t[1].column, "a loop count is a number");
   }
-  if (loopDepth() == kMaxLoops) return error(t[0].column, "more than 63 nested loops");
+  if (loopDepth() == limits::kNestedLoops.most)
+    return error(t[0].column, beyond(limits::kNestedLoops, loopDepth() + 1));
   size_t at = emit(slot::kLoop);
   if (count)
     addExpression(at, 0, *count);
@@ -850,7 +861,10 @@ void declareVariables(int number, const std::string& fileName, const std::string
       bool ok = true;
       if (d.kind == VariableKind::String) {
         if (e.type != ValueType::String || hasVariables(e)) ok = false;
-        else emitExpression(e, def.initialString);
+        else if (auto breach = evaluatorLimitBreach(emitExpression(e, def.initialString))) {
+          diagnostics.error(fileName, {lineNumber, breach->column}, breach->message);
+          continue;
+        }
       } else if (e.kind == Expr::Kind::Integer) {
         def.initialInteger = e.integer;
         def.initialReal = double(e.integer);

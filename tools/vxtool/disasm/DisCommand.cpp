@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "script/format/FormatCommon.h"
+#include "script/format/ScriptFiles.h"
 #include "vxtool/compiler/CompileCommand.h"
 #include "vxtool/disasm/Disassembler.h"
 #include "vxtool/pack/PackArchiveReader.h"
@@ -29,9 +30,11 @@ int runDisassemble(const Arguments& args) {
   }
   fs::path root(game);
   disasm::GameFiles files;
+  std::vector<uint8_t> titleFile;
   std::error_code ec;
   if (fs::is_regular_file(root, ec)) {
-    // A pack archive: the entries under vxbin\ are the compiled files.
+    // A pack archive: the entries under vxbin\ are the compiled files, and the title
+    // code travels in it too.
     std::string error;
     auto listing = readArchiveListing(root, error);
     if (!listing) {
@@ -39,6 +42,10 @@ int runDisassemble(const Arguments& args) {
       return 1;
     }
     for (const auto& record : listing->records) {
+      if (record.name == script::format::kTitleCodeFileName) {
+        if (auto bytes = readArchiveEntry(root, record, error)) titleFile = std::move(*bytes);
+        continue;
+      }
       if (record.name.rfind("vxbin\\", 0) != 0) continue;
       auto bytes = readArchiveEntry(root, record, error);
       if (!bytes) {
@@ -63,9 +70,14 @@ int runDisassemble(const Arguments& args) {
     }
   }
   if (titleCode.empty()) {
+    // A loose title file beside the game overrides the archive's, as in the player; the
+    // script header names the code the scripts were made for when neither exists.
     std::ifstream in(root / std::string(script::format::kTitleCodeFileName), std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    titleCode = script::format::parseTitleCodeFile(bytes);
+    std::vector<uint8_t> loose((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    titleCode = script::format::parseTitleCodeFile(loose.empty() ? titleFile : loose);
+    script::format::ScriptHeaderFile header;
+    if (titleCode.empty() && files.count("vxt.vbn") && script::format::decodeScriptHeader(files["vxt.vbn"], header).ok())
+      titleCode = header.titleCode;
     if (titleCode.empty()) {
       std::fprintf(stderr, "vxtool dis: no title code (give --title CODE or add %s)\n",
                    std::string(script::format::kTitleCodeFileName).c_str());
