@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "graphics/GraphicsFailure.h"
+#include "messages/Failure.h"
 #include "graphics/ObjectTrees.h"
 #include "graphics/images/FramePack.h"
 #include "resources/codecs/Jpeg.h"
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ObjectNode* node = trees.layers.create("W0/f", false, 1);
   Layer& layer = makeLayerRecord(*node);
   for (int64_t frame : {int64_t{0}, int64_t{pack->frameCount()}}) {
-    GraphicsFailure failure;
+    Failure failure;
     bool shown = images::showFramePackFrame(*node, layer, *pack, frame, decoder, failure);
     if (!shown && !failure.failed()) std::abort();
     if (layer.source && (layer.source->width() != layer.width || layer.source->height() != layer.height))

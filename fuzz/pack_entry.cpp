@@ -12,9 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vx::resources::pack::verifyAndRepair(bytes, checksum,
                                          std::span(data + 4 + bytes.size(), size - 4 - bytes.size()));
   }
-  auto engine = scratch.open(data, size);
-  if (!engine) return 0;
-  const auto& packs = engine->resources.packs;
+  auto pack = scratch.open(data, size);
+  if (!pack) return 0;
+  const auto& packs = pack->game.store.packs;
   for (uint32_t i = 0; i < packs.entries().size() && i < 64; ++i) {
     const auto& entry = packs.entries()[i];
     vx::resources::LookupRecord record;
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint8_t length = vx::resources::pack::decodeNameLength(data[at]);
     record.packPosition = at + 1 + length + 1;
     vx::resources::ResourceBuffer buffer;
-    vx::resources::readPackEntry(*engine, record, "entry", buffer);
+    vx::resources::readPackEntry(pack->game.store, record, "entry", buffer);
   }
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "app/Engine.h"
 #include "graphics/Layer.h"
 #include "graphics/WorkerPool.h"
+#include "graphics/commands/LayerCommandSupport.h"
 #include "graphics/images/ImageLoader.h"
 #include "graphics/images/VcgFormat.h"
 #include "platform/Platform.h"
@@ -125,7 +126,7 @@ void BM_LoadIntoLayer(benchmark::State& state) {
   LoadFixture f(1);
   const char* name = kNames[state.range(0)];
   for (auto _ : state)
-    if (images::loadImageIntoLayer(f.engine, f.layer, name, false) != 0) state.SkipWithError("load failed");
+    if (images::loadImageIntoLayer(layer_commands::imageLoading(f.engine), f.layer, name, false) != 0) state.SkipWithError("load failed");
   state.SetLabel(name);
   state.SetBytesProcessed(int64_t(state.iterations()) * kBytes);
 }
@@ -153,7 +154,7 @@ void BM_VcgLoadIntoLayer(benchmark::State& state) {
   LoadFixture f(workers);
   const std::string name = "v" + std::to_string(method) + ".vcg";
   for (auto _ : state)
-    if (images::loadImageIntoLayer(f.engine, f.layer, name, false) != 0) state.SkipWithError("load failed");
+    if (images::loadImageIntoLayer(layer_commands::imageLoading(f.engine), f.layer, name, false) != 0) state.SkipWithError("load failed");
   state.SetLabel("method " + std::to_string(method) + ", " + std::to_string(workers) + " worker(s)");
   state.SetBytesProcessed(int64_t(state.iterations()) * kBytes);
 }

@@ -51,7 +51,7 @@ void BM_OpenPackArchives(benchmark::State& state) {
     vx::Engine engine(*platform);
     engine.process.gameDirectoryNative = game.dir.string();
     engine.process.gameDirectory = vx::resources::systemFormOfDirectory(game.dir);
-    if (vx::resources::openPackArchives(engine) != 0) state.SkipWithError("open failed");
+    if (vx::resources::openPackArchives(engine.resources) != 0) state.SkipWithError("open failed");
     benchmark::DoNotOptimize(engine.resources.packs.entries().data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -64,12 +64,12 @@ void BM_PackLookup(benchmark::State& state) {
   vx::Engine engine(*platform);
   engine.process.gameDirectoryNative = game.dir.string();
   engine.process.gameDirectory = vx::resources::systemFormOfDirectory(game.dir);
-  vx::resources::openPackArchives(engine);
+  vx::resources::openPackArchives(engine.resources);
   int i = 0;
   for (auto _ : state) {
     vx::resources::LookupRecord record;
     std::string name = "cg\\set" + std::to_string(i % 100) + "\\image" + std::to_string(i % 2000) + ".png";
-    benchmark::DoNotOptimize(vx::resources::locateResource(engine, name, record));
+    benchmark::DoNotOptimize(vx::resources::locateResource(engine.resources, name, record));
     ++i;
   }
 }

@@ -11,16 +11,18 @@ void PlatformFrameClock::sleep(uint32_t milliseconds) { platform_.sleep(millisec
 
 Engine::Engine(platform::Platform& p)
     : platform(p),
-      messages(p, process),
+      messages(p, process.abortFlag),
+      resources(process, messages, settings.game),
       clock(p),
       pacer(clock),
       playClocks(clock, engineLock),
-      debugLog(*this),
+      debugLog(process.gameDirectoryNative, messages),
       input(p),
       scriptInput(input),
       script(*this, commandHandlers()) {
   script.input = &scriptInput;
   text.note = [this](std::string_view line) { debugLog.write(devtools::DebugLog::kFileName, false, line); };
+  windows.watchLayerTree(trees.layers);
 }
 
 Engine::~Engine() {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/FrameClock.h"
+#include "base/FrameClock.h"
 
 namespace vx {
 

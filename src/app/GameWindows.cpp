@@ -6,7 +6,7 @@
 #include "app/Engine.h"
 #include "app/ScreenModes.h"
 #include "base/ShiftJis.h"
-#include "graphics/GraphicsFailure.h"
+#include "messages/Failure.h"
 
 namespace vx {
 
@@ -30,20 +30,23 @@ void destroyWindow(Engine& engine, GameWindow& window) {
 
 }  // namespace
 
-namespace {
-
-// Every window that shows a layer set drops it when the set leaves the tree.
-void watchDisplaySets(Engine& engine) {
-  auto previous = engine.trees.layers.onRemove;
-  engine.trees.layers.onRemove = [&engine, previous](ObjectNode& node) {
-    if (previous) previous(node);
-    for (int i = 0; i < GameWindows::kCount; ++i)
-      if (engine.windows[i].displaySet == &node) engine.windows[i].displaySet = nullptr;
-    if (Layer* layer = layerOf(&node)) layer->shownByWindow = false;
-  };
+void GameWindows::watchLayerTree(ObjectTree& layers) {
+  layers.subscribe([this](ObjectNode& top) { forgetSubtree(top); });
 }
 
-}  // namespace
+void GameWindows::forgetSubtree(ObjectNode& top) {
+  for (GameWindow& w : windows_)
+    if (isInSubtree(w.displaySet, top)) w.displaySet = nullptr;
+  // A record shared with a node outside the subtree stays marked while a window still
+  // shows that other node.
+  forEachInSubtree(top, [&](ObjectNode& n) {
+    Layer* layer = layerOf(&n);
+    if (!layer || !layer->shownByWindow) return;
+    bool stillShown = false;
+    for (const GameWindow& w : windows_) stillShown |= layerOf(w.displaySet) == layer;
+    layer->shownByWindow = stillShown;
+  });
+}
 
 bool createMainWindow(Engine& engine, bool visible) {
   GameWindow& w = engine.windows.main();
@@ -69,7 +72,6 @@ bool createMainWindow(Engine& engine, bool visible) {
   w.existence = 1;
   // The new window takes the focus; the platform reports later changes.
   w.active = true;
-  watchDisplaySets(engine);
   setDisplaySet(engine, w, &engine.trees.layers.top());
   return updateDisplayFit(engine, w);
 }
@@ -147,7 +149,7 @@ bool updateDisplayFit(Engine& engine, GameWindow& window) {
                                  clientHeight, engine.process.desktopWidth, engine.process.desktopHeight);
   // The picture moves or changes size in the client area: show it again whole.
   window.presenter.invalidate();
-  GraphicsFailure failure;
+  Failure failure;
   if (!window.presenter.setDisplaySize(window.fit.width, window.fit.height, &failure)) {
     reportFailure(engine.messages, failure, false);
     return false;
@@ -160,7 +162,7 @@ bool composeWindows(Engine& engine) {
   for (int i = 0; i < GameWindows::kCount; ++i) {
     GameWindow& w = engine.windows[i];
     if (w.existence != 1 || !w.shown || !w.displaySet) continue;
-    GraphicsFailure failure;
+    Failure failure;
     if (!engine.compositor->composeSet(engine.trees.layers, *w.displaySet,
                                        static_cast<int64_t>(engine.frame.frameCounter), &failure)) {
       reportFailure(engine.messages, failure, false);

@@ -71,6 +71,10 @@ class GameWindows {
   const GameWindow& operator[](int i) const { return windows_[i]; }
   GameWindow& main() { return windows_[0]; }
 
+  // Subscribes the windows to removals from the layer tree: a window whose display
+  // set leaves the tree displays nothing afterwards. The engine does this once.
+  void watchLayerTree(ObjectTree& layers);
+
   WindowScriptEvents events;
 
   // Display state of window 0.
@@ -89,6 +93,8 @@ class GameWindows {
   std::string classNameBase = "vextal";
 
  private:
+  void forgetSubtree(ObjectNode& top);
+
   std::array<GameWindow, kCount> windows_;
 };
 

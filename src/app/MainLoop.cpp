@@ -41,6 +41,8 @@ void requestCloseByProgram(Engine& engine) {
 int runFrame(Engine& engine, const FrameObserver& observer) {
   FrameState& f = engine.frame;
   ++f.frameCounter;
+  // Reports other threads made since the last frame are shown by this thread.
+  engine.messages.deliverQueued();
   if (f.frameSuspend) return 0;
   if (engine.process.abortFlag) return 1;
 
@@ -83,6 +85,8 @@ void runMainLoop(Engine& engine, const FrameObserver& observer) {
       observer.beforeFrame(engine.frame.frameCounter + 1);
     pumpEvents(engine);
     if (!engine.process.runFlag) break;
+    // While aborting no frame runs, yet a worker's fatal report must still be shown.
+    engine.messages.deliverQueued();
     if (!engine.process.abortFlag) pollInputPerLoop(engine);
     if (engine.process.abortFlag) {
       engine.platform.sleep(1);

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "app/FrameClock.h"
+#include "base/FrameClock.h"
 
 namespace vx {
 

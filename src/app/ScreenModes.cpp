@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/Engine.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include "base/ShiftJis.h"
 
 namespace vx {

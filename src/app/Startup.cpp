@@ -15,7 +15,7 @@
 #include "app/SoundStartup.h"
 #include "base/LocalTime.h"
 #include "base/ShiftJis.h"
-#include "graphics/GraphicsFailure.h"
+#include "messages/Failure.h"
 #include "platform/Platform.h"
 #include "resources/FileLayer.h"
 #include "resources/ResourceStore.h"
@@ -85,9 +85,9 @@ bool dataDirectoryWritable(const std::string& nativeDirectory) {
 void readTitleCode(Engine& engine) {
   const std::string name(script::format::kTitleCodeFileName);
   resources::LookupRecord record;
-  if (resources::locateResource(engine, name, record, false) <= 0) return;
+  if (resources::locateResource(engine.resources, name, record, false) <= 0) return;
   resources::ResourceBuffer buffer;
-  if (resources::readResource(engine, record, name, buffer) != 0) return;
+  if (resources::readResource(engine.resources, record, name, buffer) != 0) return;
   engine.process.titleCode = script::format::parseTitleCodeFile(buffer.bytes);
 }
 
@@ -111,8 +111,8 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
   auto& reporter = engine.messages;
   p.startTime = localDateTime(std::chrono::system_clock::now());
 
-  resources::readEngineSettings(engine);
-  resources::readSaveLocation(engine);
+  resources::readEngineSettings(engine.settings, engine.resources);
+  resources::readSaveLocation(engine.settings, engine.resources, engine.platform);
 
   // System facts. This platform reports no Windows generation: 255 passes every
   // threshold, as the newest known system would.
@@ -142,11 +142,11 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
 
   // The codecs are linked into the player, so there is no library to load or miss.
 
-  if (resources::openPackArchives(engine) != 0) return StartupResult::Stop;
+  if (resources::openPackArchives(engine.resources) != 0) return StartupResult::Stop;
   // A packaged executable carries its code; any other game's code is read now that
   // its archives are open. The save folder's name depends on it.
   if (p.titleCode.empty()) readTitleCode(engine);
-  resources::composeSaveDirectory(engine);
+  resources::composeSaveDirectory(engine.settings, engine.resources, engine.platform);
 
   // The directory lock guards the game from here on (a packaged game keeps the
   // executable's lock instead).
@@ -163,7 +163,7 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
   p.dataDirectory = p.gameDirectory;
   p.directoryNotWritable = !dataDirectoryWritable(p.gameDirectoryNative);
 
-  if (resources::loadCompiledConfiguration(engine) != 0) return StartupResult::Stop;
+  if (resources::loadCompiledConfiguration(engine.settings, engine.resources) != 0) return StartupResult::Stop;
   const resources::GameConfiguration& config = engine.settings.game;
   reporter.debugMode = config.debugMode;
   engine.script.run.debugMode = config.debugMode;
@@ -175,7 +175,7 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
 
   // The screen layer set, shown by window 0.
   {
-    GraphicsFailure failure;
+    Failure failure;
     if (!engine.trees.setupScreen(main.logicalWidth, main.logicalHeight, &failure)) {
       reportFailure(reporter, failure, false);
       return StartupResult::Stop;
@@ -201,7 +201,7 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
   // The compositor's tables and its workers, at the processor level the machine and
   // the user's switches allow. A worker that cannot start stops start-up.
   {
-    GraphicsFailure failure;
+    Failure failure;
     engine.compositor = Compositor::start(engine.settings.machine, p.processorCount, &failure);
     if (!engine.compositor) {
       reportFailure(reporter, failure, false);
@@ -247,7 +247,7 @@ int runPlayer(Engine& engine, const PlayerOptions& options, const FrameObserver&
 
   std::error_code ec;
   fs::current_path(engine.process.gameDirectoryNative, ec);
-  resources::checkAppendedBlock(engine);
+  resources::checkAppendedBlock(engine.resources, engine.platform.executablePath());
 
   StartupResult result = initialise(engine, locks);
   if (result == StartupResult::Run) runMainLoop(engine, observer);

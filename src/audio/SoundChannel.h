@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "audio/Mixer.h"
-#include "graphics/ObjectTree.h"
+#include "objects/ObjectTree.h"
 
 namespace vx::audio {
 

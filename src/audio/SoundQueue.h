@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/ObjectTree.h"
+#include "objects/ObjectTree.h"
 
 namespace vx::audio {
 

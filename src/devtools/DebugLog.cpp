@@ -3,10 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 
-#include "app/Engine.h"
 #include "base/ShiftJis.h"
+#include "messages/MessageSink.h"
 
 namespace vx::devtools {
 
@@ -26,56 +25,76 @@ std::tm systemLocalTime() {
   return t ? *t : std::tm{};
 }
 
+std::string headerLine(const std::tm& t) {
+  char header[512];
+  std::string headerFormat = sjis::fromUtf8(kHeaderFormat).value_or(kHeaderFormat);
+  std::snprintf(header, sizeof header, headerFormat.c_str(), t.tm_year % 100, t.tm_mon + 1,
+                t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+  return header;
+}
+
+std::string overBudgetWarning(std::string_view name) {
+  std::string format = sjis::fromUtf8(kOverBudgetUtf8).value_or(kOverBudgetUtf8);
+  size_t at = format.find("%s");
+  return format.substr(0, at) + std::string(name) + format.substr(at + 2);
+}
+
 }  // namespace
 
-DebugLog::DebugLog(Engine& engine) : localTime(systemLocalTime), engine_(engine) {}
+DebugLog::DebugLog(const std::string& gameDirectory, MessageSink& sink)
+    : localTime(systemLocalTime), gameDirectory_(gameDirectory), sink_(sink) {}
 
 std::string DebugLog::pathOf(std::string_view name) const {
   // The game directory's real path; the name is ours and plain ASCII.
-  std::string dir = engine_.process.gameDirectoryNative;
+  std::string dir = gameDirectory_;
   if (!dir.empty() && dir.back() != '/') dir += '/';
   return dir + std::string(name);
 }
 
-bool DebugLog::append(const std::string& path, std::string_view text) {
-  std::lock_guard lock(engine_.engineLock);
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  if (!out) return false;
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.put('\n');
-  bytesWritten_ += static_cast<int64_t>(text.size()) + 1;
-  return true;
+int64_t DebugLog::bytesWritten() const {
+  std::lock_guard lock(stateLock_);
+  return bytesWritten_;
 }
 
 void DebugLog::write(std::string_view name, bool fresh, std::string_view text) {
-  std::string path = pathOf(name);
-  if (firstWrite_) {
-    if (fresh) {
-      std::lock_guard lock(engine_.engineLock);
+  const std::string path = pathOf(name);
+  // Each line goes out with its line feed; the header and the warning are lines too.
+  std::string chunk;
+  bool replaceOld = false;
+  std::string warning;
+  {
+    std::lock_guard lock(stateLock_);
+    if (firstWrite_) {
+      replaceOld = fresh;
+      chunk = headerLine(localTime()) + '\n';
+      firstWrite_ = false;
+    }
+    chunk.append(text);
+    chunk += '\n';
+    // The count runs ahead of the file by this write; a failed write is not reported
+    // and the budget only decides when the author is warned.
+    bytesWritten_ += static_cast<int64_t>(chunk.size());
+    if (bytesWritten_ >= kBudgetBytes) {
+      warning = overBudgetWarning(name);
+      bytesWritten_ += static_cast<int64_t>(warning.size()) + 1;
+      chunk += warning;
+      chunk += '\n';
+    }
+  }
+  {
+    std::lock_guard lock(fileLock_);
+    if (replaceOld) {
       std::error_code ignored;
       std::filesystem::remove(path, ignored);
     }
-    std::tm t = localTime();
-    char header[512];
-    std::string headerFormat = sjis::fromUtf8(kHeaderFormat).value_or(kHeaderFormat);
-    std::snprintf(header, sizeof header, headerFormat.c_str(), t.tm_year % 100, t.tm_mon + 1, t.tm_mday, t.tm_hour,
-                  t.tm_min, t.tm_sec);
-    append(path, header);
-    firstWrite_ = false;
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    if (out) out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
   }
-  append(path, text);
-  if (bytesWritten_ >= kBudgetBytes) {
-    std::string format = sjis::fromUtf8(kOverBudgetUtf8).value_or(kOverBudgetUtf8);
-    std::string warning;
-    size_t at = format.find("%s");
-    warning = format.substr(0, at) + std::string(name) + format.substr(at + 2);
-    append(path, warning);
-    engine_.messages.showBox("", warning);
-  }
+  if (!warning.empty()) sink_.showBox("", warning);
 }
 
 void DebugLog::remove() {
-  std::lock_guard lock(engine_.engineLock);
+  std::lock_guard lock(fileLock_);
   std::error_code ignored;
   std::filesystem::remove(pathOf(kFileName), ignored);
 }

@@ -2,18 +2,22 @@
 // to (SYSTEM_COMMAND 52). The first write of a run starts with a dated header (and
 // replaces an old log when asked); past 10 MiB every write also warns the author.
 //
-// Writes take the engine lock so they never interleave with each other or with
-// sound work. The log never reports its own write failures.
+// Locking: the log has locks of its own and never takes the engine's. stateLock_
+// guards the first-write flag and the byte count and is held only while a write's
+// text is put together; fileLock_ serialises the file operations themselves, so
+// writes from several threads never interleave and nothing else ever waits on disk
+// I/O for the log's sake. The log never reports its own write failures.
 #pragma once
 
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 
 namespace vx {
-class Engine;
+class MessageSink;
 }
 
 namespace vx::devtools {
@@ -23,22 +27,26 @@ class DebugLog {
   static constexpr int64_t kBudgetBytes = 10'485'760;
   static constexpr std::string_view kFileName = "debuglog.txt";
 
-  explicit DebugLog(Engine& engine);
+  // `gameDirectory` is the game directory's real path (read at each write, since
+  // start-up fills it in after the log exists); the over-budget warning goes to `sink`.
+  DebugLog(const std::string& gameDirectory, MessageSink& sink);
 
   // Appends `text` and a line feed to the log file `name` in the game directory.
   void write(std::string_view name, bool fresh, std::string_view text);
   // Deletes "debuglog.txt" from the game directory.
   void remove();
 
-  int64_t bytesWritten() const { return bytesWritten_; }
+  int64_t bytesWritten() const;
   // The local time used for the header (tests replace it).
   std::function<std::tm()> localTime;
 
  private:
   std::string pathOf(std::string_view name) const;
-  bool append(const std::string& path, std::string_view text);
 
-  Engine& engine_;
+  const std::string& gameDirectory_;
+  MessageSink& sink_;
+  mutable std::mutex stateLock_;
+  std::mutex fileLock_;
   bool firstWrite_ = true;
   int64_t bytesWritten_ = 0;
 };

@@ -60,7 +60,7 @@ void applySaturation(LayerSurface& surface, int saturation) {
     saturatePixel(p, saturation);
 }
 
-bool updateAdjustedCopy(Layer& layer, int64_t frameCounter, GraphicsFailure* failure) {
+bool updateAdjustedCopy(Layer& layer, int64_t frameCounter, Failure* failure) {
   if (!layer.toneOrSaturationActive() || !layer.source) {
     layer.adjusted.reset();
     return true;

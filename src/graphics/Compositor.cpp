@@ -1,5 +1,5 @@
 #include "graphics/Compositor.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 
 #include <algorithm>
 #include <atomic>
@@ -111,7 +111,7 @@ Compositor::Compositor(SimdLevel level, int threadCount)
     : routines_(&rowRoutines(level)), pool_(WorkerPool::start(threadCount)) {}
 
 std::unique_ptr<Compositor> Compositor::start(const resources::MachineSettings& settings,
-                                              int processors, GraphicsFailure* failure) {
+                                              int processors, Failure* failure) {
   const SimdLevel level = chooseSimdLevel(probeCpu(), settings.allowSecondKernelLevel,
                                           settings.allowThirdKernelLevel);
   auto compositor = std::make_unique<Compositor>(
@@ -191,14 +191,14 @@ void Compositor::clear(LayerSurface& destination, const PixelRect& rect) {
 }
 
 bool Compositor::composeSet(const ObjectTree& layers, ObjectNode& set, int64_t frameCounter,
-                            GraphicsFailure* failure) {
+                            Failure* failure) {
   const Layer* layer = layerOf(&set);
   if (!layer || !layer->setDirty || !layer->dirty.valid) return true;
   return composeRecursive(layers, set, nullptr, frameCounter, failure, 0);
 }
 
 bool Compositor::composeSetNow(const ObjectTree& layers, ObjectNode& set, int64_t frameCounter,
-                               GraphicsFailure* failure) {
+                               Failure* failure) {
   Layer* layer = layerOf(&set);
   if (!layer) return true;
   const PixelRect whole{0, 0, layer->width - 1, layer->height - 1};
@@ -207,7 +207,7 @@ bool Compositor::composeSetNow(const ObjectTree& layers, ObjectNode& set, int64_
 
 bool Compositor::composeRecursive(const ObjectTree& layers, ObjectNode& setNode,
                                   const PixelRect* fromParent, int64_t frameCounter,
-                                  GraphicsFailure* failure, size_t depth) {
+                                  Failure* failure, size_t depth) {
   Layer& set = *layerOf(&setNode);
   if (!set.source) return true;
   if (fromParent) mergeIntoSet(set, *fromParent);
@@ -239,7 +239,7 @@ bool Compositor::composeRecursive(const ObjectTree& layers, ObjectNode& setNode,
 }
 
 bool Compositor::drawChild(const ObjectTree& layers, Layer& set, ObjectNode& childNode,
-                           const PixelRect& dirty, int64_t frameCounter, GraphicsFailure* failure,
+                           const PixelRect& dirty, int64_t frameCounter, Failure* failure,
                            size_t depth) {
   Layer* child = layerOf(&childNode);
   if (!child || !child->drawable()) return true;

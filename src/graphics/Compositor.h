@@ -53,7 +53,7 @@ class Compositor {
   // (words 2 and 3), the worker count from the processors and word 4. None, with the
   // start-up box in `failure`, when a worker thread cannot start.
   static std::unique_ptr<Compositor> start(const resources::MachineSettings& settings,
-                                           int processors, GraphicsFailure* failure = nullptr);
+                                           int processors, Failure* failure = nullptr);
   bool ready() const { return pool_ != nullptr; }
 
   // Overrides the processor level (tests and the user switches).
@@ -66,12 +66,12 @@ class Compositor {
   // Recomposes the set if it is dirty; false (with the failure) when a draw fails.
   // `frameCounter` tags the adjusted copies of toned layers.
   bool composeSet(const ObjectTree& layers, ObjectNode& set, int64_t frameCounter,
-                  GraphicsFailure* failure = nullptr);
+                  Failure* failure = nullptr);
   // Sets recomposed so far (an idle game recomposes none).
   uint64_t setsComposed() const { return setsComposed_; }
   // Recomposes the whole set at once (after a resize).
   bool composeSetNow(const ObjectTree& layers, ObjectNode& set, int64_t frameCounter,
-                     GraphicsFailure* failure = nullptr);
+                     Failure* failure = nullptr);
 
   // Work below this many pixels runs on the calling thread: a pool round trip would
   // cost more than it saves.
@@ -89,9 +89,9 @@ class Compositor {
  private:
   struct Batch;
   bool composeRecursive(const ObjectTree& layers, ObjectNode& setNode, const PixelRect* fromParent,
-                        int64_t frameCounter, GraphicsFailure* failure, size_t depth);
+                        int64_t frameCounter, Failure* failure, size_t depth);
   bool drawChild(const ObjectTree& layers, Layer& set, ObjectNode& childNode, const PixelRect& dirty,
-                 int64_t frameCounter, GraphicsFailure* failure, size_t depth);
+                 int64_t frameCounter, Failure* failure, size_t depth);
   Batch& batchAt(size_t depth);
   void queueDraw(Batch& batch, DrawKind kind, const RowParams& params, LayerSurface& destination,
                  const LayerSurface& source, const LayerSurface* mask, const DrawGeometry& geometry);

@@ -26,7 +26,7 @@ void Layer::replaceSurface(std::unique_ptr<LayerSurface> surface) {
   height = nominalHeight = source ? source->height() : 0;
 }
 
-bool Layer::allocateSurface(int w, int h, std::string_view name, GraphicsFailure* failure) {
+bool Layer::allocateSurface(int w, int h, std::string_view name, Failure* failure) {
   auto surface = LayerSurface::allocate(w, h, name, failure);
   if (!surface) {
     source.reset();

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "graphics/LayerSurface.h"
-#include "graphics/ObjectTree.h"
+#include "objects/ObjectTree.h"
 
 namespace vx {
 
@@ -122,7 +122,7 @@ class Layer : public NodeRecord {
   // A cleared surface of the given size, replacing the current one; false with the
   // failure on refusal (the record then keeps no surface).
   bool allocateSurface(int width, int height, std::string_view name,
-                       GraphicsFailure* failure = nullptr);
+                       Failure* failure = nullptr);
   // Resets the per-frame dirty bookkeeping (the end of every frame).
   void resetFrame();
 };

@@ -1,9 +1,9 @@
 #include "graphics/LayerSurface.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 
 #include <new>
 
-#include "app/MessageFormat.h"
+#include "messages/MessageFormat.h"
 #include "base/ShiftJis.h"
 
 namespace vx {
@@ -15,7 +15,7 @@ std::string surfaceTooLargeText(int width, int height) {
 }
 
 std::unique_ptr<LayerSurface> LayerSurface::allocate(int width, int height, std::string_view name,
-                                                     GraphicsFailure* failure) {
+                                                     Failure* failure) {
   if (width > kMaxWidth) {
     if (failure) {
       failure->boxText = surfaceTooLargeText(width, height);
@@ -40,7 +40,7 @@ std::unique_ptr<LayerSurface> LayerSurface::allocate(int width, int height, std:
 }
 
 std::unique_ptr<LayerSurface> LayerSurface::copyOf(const LayerSurface& other,
-                                                   GraphicsFailure* failure) {
+                                                   Failure* failure) {
   auto copy = allocate(other.width_, other.height_, "", failure);
   if (copy) std::memcpy(copy->data(), other.data(), other.pixelBytes());
   return copy;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "graphics/GraphicsFailure.h"
+#include "messages/Failure.h"
 
 namespace vx {
 
@@ -20,9 +20,9 @@ class LayerSurface {
   // 8192 (the size box and message 100010) or out of memory (message 104030 with
   // `name`, width and height).
   static std::unique_ptr<LayerSurface> allocate(int width, int height, std::string_view name,
-                                                GraphicsFailure* failure = nullptr);
+                                                Failure* failure = nullptr);
   static std::unique_ptr<LayerSurface> copyOf(const LayerSurface& other,
-                                              GraphicsFailure* failure = nullptr);
+                                              Failure* failure = nullptr);
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -2,9 +2,14 @@
 
 namespace vx {
 
-ObjectTrees::ObjectTrees() { makeLayerRecord(layers.top()); }
+ObjectTrees::ObjectTrees() {
+  makeLayerRecord(layers.top());
+  layers.subscribe([this](ObjectNode& top) {
+    if (isInSubtree(captureLayer, top)) captureLayer = nullptr;
+  });
+}
 
-bool ObjectTrees::setupScreen(int width, int height, GraphicsFailure* failure) {
+bool ObjectTrees::setupScreen(int width, int height, Failure* failure) {
   Layer& screen = *layerOf(&layers.top());
   if (!screen.allocateSurface(width, height, "W0", failure)) return false;
   markSetWholeDirty(layers.top());

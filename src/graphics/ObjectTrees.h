@@ -3,12 +3,14 @@
 #pragma once
 
 #include "graphics/Layer.h"
-#include "graphics/ObjectTree.h"
+#include "objects/ObjectTree.h"
 
 namespace vx {
 
 struct ObjectTrees {
   ObjectTrees();
+  ObjectTrees(const ObjectTrees&) = delete;
+  ObjectTrees& operator=(const ObjectTrees&) = delete;
 
   ObjectTree layers{"W0", true, 1};
   ObjectTree tasks;  // no named top: "SYSTEM" and the task sets sit under the root
@@ -16,14 +18,14 @@ struct ObjectTrees {
   ObjectTree menus{"M0", true, 0};
 
   // Gives "W0" the screen size: a cleared surface, the whole of it marked dirty.
-  bool setupScreen(int width, int height, GraphicsFailure* failure = nullptr);
+  bool setupScreen(int width, int height, Failure* failure = nullptr);
   Layer& screen() { return *layerOf(&layers.top()); }
 
   // Set whenever a layer changed in a way that a renderer drawing whole frames must
   // redraw; that renderer clears it.
   bool frameChanged = false;
-  // The layer each finished frame is copied into, or none. Whoever deletes layer
-  // nodes clears it (see deleteLayerNode).
+  // The layer each finished frame is copied into, or none; cleared through the layer
+  // tree's removal observers when its node goes.
   ObjectNode* captureLayer = nullptr;
 };
 

@@ -2,7 +2,7 @@
 
 namespace vx {
 
-bool Presenter::setDisplaySize(int width, int height, GraphicsFailure* failure) {
+bool Presenter::setDisplaySize(int width, int height, Failure* failure) {
   if (width == displayWidth_ && height == displayHeight_ && (buffer_ || width == 0)) return true;
   buffer_.reset();
   shownSet_ = nullptr;
@@ -62,7 +62,7 @@ PresentedPicture Presenter::present(Compositor& compositor, const Layer* set,
 
 bool composeAndPresent(Compositor& compositor, const ObjectTree& layers, ObjectNode* displaySet,
                        int64_t frameCounter, Presenter& presenter, const ScaleOptions& options,
-                       PresentedPicture& picture, GraphicsFailure* failure) {
+                       PresentedPicture& picture, Failure* failure) {
   bool ok = true;
   if (displaySet) ok = compositor.composeSet(layers, *displaySet, frameCounter, failure);
   picture = presenter.present(compositor, layerOf(displaySet), options);

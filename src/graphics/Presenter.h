@@ -29,7 +29,7 @@ class Presenter {
  public:
   // The display size of the window (see computeDisplayFit); 0 x 0 shows the set 1:1.
   // A width above 8192 or a failed allocation fails (the caller reports it as fatal).
-  bool setDisplaySize(int width, int height, GraphicsFailure* failure = nullptr);
+  bool setDisplaySize(int width, int height, Failure* failure = nullptr);
   int displayWidth() const { return displayWidth_; }
   int displayHeight() const { return displayHeight_; }
   // Asks for a full refresh at the next present (paint requests, a new display set).
@@ -56,6 +56,6 @@ class Presenter {
 // still made from what the set holds.
 bool composeAndPresent(Compositor& compositor, const ObjectTree& layers, ObjectNode* displaySet,
                        int64_t frameCounter, Presenter& presenter, const ScaleOptions& options,
-                       PresentedPicture& picture, GraphicsFailure* failure = nullptr);
+                       PresentedPicture& picture, Failure* failure = nullptr);
 
 }  // namespace vx

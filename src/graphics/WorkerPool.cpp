@@ -12,7 +12,7 @@ int WorkerPool::threadCountFor(int processors, bool multithreading) {
   return std::min(maximum, std::max(1, processors));
 }
 
-std::unique_ptr<WorkerPool> WorkerPool::start(int threadCount, GraphicsFailure* failure) {
+std::unique_ptr<WorkerPool> WorkerPool::start(int threadCount, Failure* failure) {
   std::unique_ptr<WorkerPool> pool(new WorkerPool);
   threadCount = std::clamp(threadCount, 1, kMaxThreads);
   // Every record exists before the first thread runs: a worker reads the count.

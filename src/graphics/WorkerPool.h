@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "graphics/GraphicsFailure.h"
+#include "messages/Failure.h"
 
 namespace vx {
 
@@ -47,7 +47,7 @@ class WorkerPool {
   // The thread count for this machine: min(4, processors), 1 with multithreading off.
   static int threadCountFor(int processors, bool multithreading);
   // Starts the threads; none and a failure (the start-up boxes) when one cannot start.
-  static std::unique_ptr<WorkerPool> start(int threadCount, GraphicsFailure* failure = nullptr);
+  static std::unique_ptr<WorkerPool> start(int threadCount, Failure* failure = nullptr);
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/ProcessState.h"
+#include "base/ProcessState.h"
 #include "base/ShiftJis.h"
 
 namespace vx::resources {

@@ -1,17 +1,18 @@
 #include "resources/PackIndex.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 
 #include <algorithm>
 #include <cstring>
 #include <deque>
 #include <unordered_map>
 
-#include "app/Engine.h"
 #include "base/ByteReader.h"
+#include "base/ProcessState.h"
 #include "base/ShiftJis.h"
 #include "platform/Platform.h"
 #include "resources/DataKind.h"
 #include "resources/FileLayer.h"
+#include "messages/MessageSink.h"
 #include "resources/PackFormat.h"
 #include "resources/ResourceStore.h"
 
@@ -60,40 +61,40 @@ int updateSlotOf(std::string_view path) {
   return digit >= '1' && digit <= '9' ? digit - '0' : 0;
 }
 
-std::string PackIndex::messagePath(const Engine& engine, const PackArchive& archive) const {
-  if (engine.process.releaseMode || engine.process.packagedMode) return archive.path;
-  return engine.process.gameDirectory + archive.path;
+std::string PackIndex::messagePath(const ProcessState& process, const PackArchive& archive) const {
+  if (process.releaseMode || process.packagedMode) return archive.path;
+  return process.gameDirectory + archive.path;
 }
 
-int PackIndex::registerPack(Engine& engine, PackArchive archive) {
+int PackIndex::registerPack(ResourceStore& store, PackArchive archive) {
   FileReader file;
   Header header;
   if (!file.open(archive.native) || !readHeader(file, archive.base, header)) {
     // A file too short for a header cannot be an archive; only an unopenable one is
     // an error.
     if (file.isOpen() && file.size() - std::min(file.size(), archive.base) < 16) return 0;
-    engine.messages.report(msg::kPackOpenFailed, true, {messagePath(engine, archive)});
+    store.messages.report(msg::kPackOpenFailed, true, {messagePath(store.process, archive)});
     return -2;
   }
   if (!header.magicOk) return 0;
   if (header.version < pack::kMinimumVersion) {
-    engine.messages.report(msg::kPackVersion, true, {messagePath(engine, archive)});
+    store.messages.report(msg::kPackVersion, true, {messagePath(store.process, archive)});
     return -1;
   }
   total_ += header.count;
   if (total_ > pack::kMaxEntries) {
-    engine.messages.report(msg::kTooManyPackEntries, true, {int64_t{pack::kMaxEntries}});
+    store.messages.report(msg::kTooManyPackEntries, true, {int64_t{pack::kMaxEntries}});
     return -1;
   }
   if (archives_.size() >= pack::kMaxArchives) {
-    engine.messages.report(msg::kTooManyArchives, true, {int64_t{pack::kMaxArchives}});
+    store.messages.report(msg::kTooManyArchives, true, {int64_t{pack::kMaxArchives}});
     return -1;
   }
   archives_.push_back(std::move(archive));
   return 0;
 }
 
-int PackIndex::scanFolders(Engine& engine, const fs::path& top) {
+int PackIndex::scanFolders(ResourceStore& store, const fs::path& top) {
   // Breadth first over the top folder and its "pac" folders. Within a folder the names
   // are taken in byte order so that every machine registers archives alike.
   struct Folder {
@@ -107,7 +108,7 @@ int PackIndex::scanFolders(Engine& engine, const fs::path& top) {
     Folder folder = std::move(queue.front());
     queue.pop_front();
     if (folder.depth >= kMaxDepth) {
-      engine.messages.report(msg::kFoldersTooDeep, true);
+      store.messages.report(msg::kFoldersTooDeep, true);
       return -1;
     }
     std::vector<fs::directory_entry> listing;
@@ -122,7 +123,7 @@ int PackIndex::scanFolders(Engine& engine, const fs::path& top) {
       if (item.is_directory(typeError)) {
         if (folder.depth == 0 && sjis::equalsIgnoreCase(utf8, "pac")) {
           if (++folders > kMaxFolders) {
-            engine.messages.report(msg::kTooManyFolders, true);
+            store.messages.report(msg::kTooManyFolders, true);
             return -1;
           }
           queue.push_back({item.path(), folder.prefix + toSystemText(utf8) + "\\", folder.depth + 1});
@@ -135,34 +136,33 @@ int PackIndex::scanFolders(Engine& engine, const fs::path& top) {
         updates_[slot] = std::move(archive);
         continue;
       }
-      if (registerPack(engine, std::move(archive)) != 0) return -1;
+      if (registerPack(store, std::move(archive)) != 0) return -1;
     }
   }
   return 0;
 }
 
-int PackIndex::openArchives(Engine& engine) {
+int PackIndex::openArchives(ResourceStore& store) {
   archives_.clear();
   entries_.clear();
   updates_ = {};
   total_ = 0;
-  auto& store = engine.resources;
-  if (engine.process.packagedMode) {
-    PackArchive embedded{engine.process.executablePath, store.executableNative,
+    if (store.process.packagedMode) {
+    PackArchive embedded{store.process.executablePath, store.executableNative,
                          store.appended.archiveBase};
-    if (registerPack(engine, std::move(embedded)) != 0) return -1;
+    if (registerPack(store, std::move(embedded)) != 0) return -1;
   } else {
-    fs::path top = engine.process.gameDirectoryNative.empty()
+    fs::path top = store.process.gameDirectoryNative.empty()
                        ? fs::current_path()
-                       : fs::path(engine.process.gameDirectoryNative);
-    if (scanFolders(engine, top) != 0) return -1;
+                       : fs::path(store.process.gameDirectoryNative);
+    if (scanFolders(store, top) != 0) return -1;
     for (int slot = 1; slot <= 9; ++slot)
-      if (updates_[slot] && registerPack(engine, *updates_[slot]) != 0) return -1;
+      if (updates_[slot] && registerPack(store, *updates_[slot]) != 0) return -1;
   }
-  return buildIndex(engine);
+  return buildIndex(store);
 }
 
-int PackIndex::buildIndex(Engine& engine) {
+int PackIndex::buildIndex(ResourceStore& store) {
   entries_.clear();
   entries_.reserve(static_cast<size_t>(total_));
   // The decoded names are kept only while the index is built: the duplicate check then
@@ -206,7 +206,7 @@ int PackIndex::buildIndex(Engine& engine) {
     FileReader file;
     Header header;
     if (!file.open(archive.native) || !readHeader(file, archive.base, header)) {
-      engine.messages.report(msg::kPackOpenFailed, true, {messagePath(engine, archive)});
+      store.messages.report(msg::kPackOpenFailed, true, {messagePath(store.process, archive)});
       return -1;
     }
     std::vector<uint8_t> index;
@@ -226,7 +226,7 @@ int PackIndex::buildIndex(Engine& engine) {
         names.push_back(record.name);
         nextWithHash.push_back(kNone);
         if (sjis::equalsIgnoreCase(record.name, kConfigurationName))
-          engine.process.releaseMode = true;
+          store.process.releaseMode = true;
         auto slot = firstWithHash.find(record.hash);
         if (slot != firstWithHash.end()) {
           for (uint32_t earlier = slot->second; earlier != kNone;) {
@@ -250,11 +250,11 @@ int PackIndex::buildIndex(Engine& engine) {
       });
     }
     if (duplicate) {
-      engine.messages.report(msg::kDuplicatePackEntry, false, {duplicateName});
+      store.messages.report(msg::kDuplicatePackEntry, false, {duplicateName});
       return -1;
     }
     if (!walked) {
-      engine.messages.showBox("", sjis::fromUtf8(kIndexFailedText).value_or(""));
+      store.messages.showBox("", sjis::fromUtf8(kIndexFailedText).value_or(""));
       return -1;
     }
   }

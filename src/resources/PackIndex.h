@@ -17,10 +17,12 @@
 #include <vector>
 
 namespace vx {
-class Engine;
+struct ProcessState;
 }
 
 namespace vx::resources {
+
+class ResourceStore;
 
 struct PackArchive {
   std::string path;                // CP932, ASCII lowered, as found ("pac\data.vpf")
@@ -42,12 +44,12 @@ class PackIndex {
 
   // Discovery, registration and the index build (OpenPackArchives). Returns 0, or -1
   // after a message.
-  int openArchives(Engine& engine);
+  int openArchives(ResourceStore& store);
   // Registers one archive (RegisterPack): 0 (registered, or not an archive: wrong
   // magic), -1 or -2 after a fatal message.
-  int registerPack(Engine& engine, PackArchive archive);
+  int registerPack(ResourceStore& store, PackArchive archive);
   // Builds the combined index from the registered archives; 0 or -1 after a message.
-  int buildIndex(Engine& engine);
+  int buildIndex(ResourceStore& store);
 
   const std::vector<PackArchive>& archives() const { return archives_; }
   const std::vector<PackEntryRef>& entries() const { return entries_; }
@@ -59,10 +61,10 @@ class PackIndex {
   std::span<const PackEntryRef> candidates(uint32_t hash) const;
 
   // The user-visible archive text used in messages.
-  std::string messagePath(const Engine& engine, const PackArchive& archive) const;
+  std::string messagePath(const ProcessState& process, const PackArchive& archive) const;
 
  private:
-  int scanFolders(Engine& engine, const std::filesystem::path& top);
+  int scanFolders(ResourceStore& store, const std::filesystem::path& top);
 
   std::vector<PackArchive> archives_;
   std::array<std::optional<PackArchive>, 10> updates_;

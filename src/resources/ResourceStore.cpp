@@ -1,13 +1,13 @@
 #include "resources/ResourceStore.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 
 #include <algorithm>
 #include <new>
 
-#include "app/Engine.h"
+#include "messages/MessageSink.h"
 #include "base/Hash.h"
+#include "base/ProcessState.h"
 #include "base/ShiftJis.h"
-#include "platform/Platform.h"
 #include "resources/PackFormat.h"
 #include "resources/codecs/Zlib.h"
 
@@ -21,12 +21,12 @@ namespace {
 // refusing it keeps a garbled size from turning into a huge allocation.
 constexpr uint64_t kMaxInflateRatio = 1032;
 
-bool allocate(Engine& engine, std::vector<uint8_t>& bytes, size_t size, std::string_view name) {
+bool allocate(ResourceStore& store, std::vector<uint8_t>& bytes, size_t size, std::string_view name) {
   try {
     bytes.resize(size);
     return true;
   } catch (const std::bad_alloc&) {
-    engine.messages.report(msg::kOutOfMemoryReading, true, {std::string(name)});
+    store.messages.report(msg::kOutOfMemoryReading, true, {std::string(name)});
     return false;
   }
 }
@@ -58,22 +58,26 @@ void PreloadGroup::remove(size_t position, size_t count) {
   entries.erase(first, first + static_cast<ptrdiff_t>(count));
 }
 
-std::string_view currentDataDirectory(const Engine& engine) {
-  return engine.process.dataDirectory.empty() ? std::string_view(engine.process.gameDirectory)
-                                              : std::string_view(engine.process.dataDirectory);
+ResourceStore::ResourceStore(ProcessState& processState, MessageSink& sink,
+                             const GameConfiguration& configuration)
+    : process(processState), messages(sink), config(configuration) {}
+
+std::string_view currentDataDirectory(const ResourceStore& store) {
+  return store.process.dataDirectory.empty() ? std::string_view(store.process.gameDirectory)
+                                              : std::string_view(store.process.dataDirectory);
 }
 
-fs::path toNativePath(Engine& engine, std::string_view systemPath) {
-  auto native = engine.resources.disk.toNative(engine.process, systemPath,
-                                               currentDataDirectory(engine));
+fs::path toNativePath(ResourceStore& store, std::string_view systemPath) {
+  auto native = store.disk.toNative(store.process, systemPath,
+                                               currentDataDirectory(store));
   return native.value_or(fs::path());
 }
 
 namespace {
 
-int findLoose(Engine& engine, std::string_view name, LookupRecord& record, bool wantKind) {
+int findLoose(ResourceStore& store, std::string_view name, LookupRecord& record, bool wantKind) {
   if (name.empty()) return 0;
-  fs::path native = toNativePath(engine, name);
+  fs::path native = toNativePath(store, name);
   std::error_code ec;
   if (native.empty() || !fs::exists(native, ec) || fs::is_directory(native, ec)) return 0;
   record.source = ResourceSource::LooseFile;
@@ -82,8 +86,8 @@ int findLoose(Engine& engine, std::string_view name, LookupRecord& record, bool 
   return 1;
 }
 
-int findInLink(Engine& engine, std::string_view name, LookupRecord& record) {
-  const auto& table = engine.resources.compilerLink;
+int findInLink(ResourceStore& store, std::string_view name, LookupRecord& record) {
+  const auto& table = store.compilerLink;
   for (size_t i = 0; i < table.size(); ++i)
     if (sjis::equalsIgnoreCase(table[i].name, name)) {
       record.source = ResourceSource::CompilerLink;
@@ -94,8 +98,8 @@ int findInLink(Engine& engine, std::string_view name, LookupRecord& record) {
 }
 
 // 1 found, 0 not found, -2 an archive could not be opened.
-int findInPacks(Engine& engine, std::string_view name, LookupRecord& record) {
-  const PackIndex& packs = engine.resources.packs;
+int findInPacks(ResourceStore& store, std::string_view name, LookupRecord& record) {
+  const PackIndex& packs = store.packs;
   auto candidates = packs.candidates(murmurHash2(name));
   for (const PackEntryRef& entry : candidates) {
     if (entry.disabled) continue;
@@ -122,51 +126,51 @@ int findInPacks(Engine& engine, std::string_view name, LookupRecord& record) {
 
 }  // namespace
 
-int locateResource(Engine& engine, std::string_view name, LookupRecord& record, bool wantKind) {
+int locateResource(ResourceStore& store, std::string_view name, LookupRecord& record, bool wantKind) {
   record = LookupRecord{};
   // Either of the two search orders gives the same answer because the loose file is
   // tried first in both, so one order serves.
-  if (findLoose(engine, name, record, wantKind)) return 1;
-  if (findInLink(engine, name, record)) return 3;
-  int packed = findInPacks(engine, name, record);
+  if (findLoose(store, name, record, wantKind)) return 1;
+  if (findInLink(store, name, record)) return 3;
+  int packed = findInPacks(store, name, record);
   if (packed < 0) return -2;
   if (packed) return 2;
   return 0;
 }
 
-int readResource(Engine& engine, const LookupRecord& record, std::string_view name,
+int readResource(ResourceStore& store, const LookupRecord& record, std::string_view name,
                  ResourceBuffer& buffer) {
   switch (record.source) {
     case ResourceSource::LooseFile: {
       FileReader file;
       if (!file.open(record.loosePath)) {
-        engine.messages.report(msg::kCannotRead, true, {std::string(name)});
+        store.messages.report(msg::kCannotRead, true, {std::string(name)});
         return -3;
       }
       if (file.size() > UINT32_MAX) {
-        engine.messages.report(msg::kOutOfMemoryReading, true, {std::string(name)});
+        store.messages.report(msg::kOutOfMemoryReading, true, {std::string(name)});
         return -3;
       }
-      if (!allocate(engine, buffer.bytes, static_cast<size_t>(file.size()), name)) return -3;
+      if (!allocate(store, buffer.bytes, static_cast<size_t>(file.size()), name)) return -3;
       if (!file.readAt(0, buffer.bytes.data(), buffer.bytes.size())) return -3;
       return 0;
     }
     case ResourceSource::Pack:
-      return readPackEntry(engine, record, name, buffer);
+      return readPackEntry(store, record, name, buffer);
     case ResourceSource::CompilerLink: {
-      const auto& table = engine.resources.compilerLink;
+      const auto& table = store.compilerLink;
       if (record.linkIndex >= table.size()) return -3;
       const auto& entry = table[record.linkIndex];
-      if (!allocate(engine, buffer.bytes, entry.bytes.size(), name)) return -3;
+      if (!allocate(store, buffer.bytes, entry.bytes.size(), name)) return -3;
       std::copy(entry.bytes.begin(), entry.bytes.end(), buffer.bytes.begin());
       return 0;
     }
     case ResourceSource::Preload: {
       if (record.preloadGroup >= 4) return -3;
-      const auto& group = engine.resources.preload[record.preloadGroup];
+      const auto& group = store.preload[record.preloadGroup];
       if (record.preloadIndex >= group.entries.size()) return -3;
       const auto& entry = group.entries[record.preloadIndex];
-      if (!allocate(engine, buffer.bytes, entry.bytes.size(), name)) return -3;
+      if (!allocate(store, buffer.bytes, entry.bytes.size(), name)) return -3;
       std::copy(entry.bytes.begin(), entry.bytes.end(), buffer.bytes.begin());
       return 0;
     }
@@ -176,20 +180,20 @@ int readResource(Engine& engine, const LookupRecord& record, std::string_view na
   return -3;
 }
 
-int readPackEntry(Engine& engine, const LookupRecord& record, std::string_view name,
+int readPackEntry(ResourceStore& store, const LookupRecord& record, std::string_view name,
                   ResourceBuffer& buffer) {
-  const PackIndex& packs = engine.resources.packs;
+  const PackIndex& packs = store.packs;
   if (record.packArchive >= packs.archives().size()) return -3;
   const PackArchive& archive = packs.archives()[record.packArchive];
-  const std::string archiveText = packs.messagePath(engine, archive);
+  const std::string archiveText = packs.messagePath(store.process, archive);
   auto damaged = [&] {
-    engine.messages.report(msg::kDamagedPackEntry, true, {archiveText, std::string(name)});
+    store.messages.report(msg::kDamagedPackEntry, true, {archiveText, std::string(name)});
     buffer.bytes.clear();
     return -2;
   };
   FileReader file;
   if (!file.open(archive.native)) {
-    engine.messages.report(msg::kPackOpenFailed, true, {archiveText});
+    store.messages.report(msg::kPackOpenFailed, true, {archiveText});
     return -3;
   }
   std::array<uint8_t, pack::kEntryFieldBytes> fieldBytes{};
@@ -197,7 +201,7 @@ int readPackEntry(Engine& engine, const LookupRecord& record, std::string_view n
     return damaged();
   const pack::EntryFields fields = pack::parseEntryFields(fieldBytes);
   if (fields.compression > 1) {
-    engine.messages.report(msg::kPackOpenFailed, true, {archiveText});
+    store.messages.report(msg::kPackOpenFailed, true, {archiveText});
     return -3;
   }
   const bool zlib = fields.compression == 1;
@@ -222,7 +226,7 @@ int readPackEntry(Engine& engine, const LookupRecord& record, std::string_view n
     if (!file.readAt(at, repair, want)) file.readAt(at, repair, 4);
   };
 
-  if (!allocate(engine, buffer.bytes, fields.unpackedSize, name)) return -3;
+  if (!allocate(store, buffer.bytes, fields.unpackedSize, name)) return -3;
   if (!zlib) {
     if (!file.readAt(dataAt, buffer.bytes.data(), storedCount)) return damaged();
     if (murmurHash2(buffer.bytes.data(), buffer.bytes.size()) == fields.checksum) return 0;
@@ -233,7 +237,7 @@ int readPackEntry(Engine& engine, const LookupRecord& record, std::string_view n
   }
 
   std::vector<uint8_t> stream;
-  if (!allocate(engine, stream, storedCount, name)) return -3;
+  if (!allocate(store, stream, storedCount, name)) return -3;
   if (!file.readAt(dataAt, stream.data(), storedCount)) return damaged();
   for (int attempt = 0;; ++attempt) {
     uint32_t produced = fields.unpackedSize;
@@ -244,12 +248,12 @@ int readPackEntry(Engine& engine, const LookupRecord& record, std::string_view n
       return 0;
     }
     if (rc == codecs::kZlibBufferError) {
-      engine.messages.report(msg::kInflateBuffer, true, {std::string(name)});
+      store.messages.report(msg::kInflateBuffer, true, {std::string(name)});
       buffer.bytes.clear();
       return -2;
     }
     if (rc != codecs::kZlibDataError) {
-      engine.messages.report(msg::kInflateFailed, true, {std::string(name)});
+      store.messages.report(msg::kInflateFailed, true, {std::string(name)});
       buffer.bytes.clear();
       return -2;
     }
@@ -297,11 +301,11 @@ std::string normaliseDataName(std::string_view name, std::string_view objectDire
   return out;
 }
 
-int locateWithExtensions(Engine& engine, LookupRecord& record, std::string& name,
+int locateWithExtensions(ResourceStore& store, LookupRecord& record, std::string& name,
                          ExtensionMode mode, std::string_view objectDirectory) {
   name = normaliseDataName(name, objectDirectory);
   auto tryName = [&](const std::string& candidate) {
-    int rc = locateResource(engine, candidate, record, true);
+    int rc = locateResource(store, candidate, record, true);
     if (rc < 0) return -1;
     return rc > 0 ? 0 : 1;
   };
@@ -326,7 +330,7 @@ int locateWithExtensions(Engine& engine, LookupRecord& record, std::string& name
     }
     return 1;
   };
-  const auto& game = engine.settings.game;
+  const auto& game = store.config;
   switch (mode) {
     case ExtensionMode::Image: return search(kImageGiven, kImageSlots, game.imageExtensions);
     case ExtensionMode::Sound: return search(kSoundGiven, kSoundSlots, game.soundExtensions);
@@ -335,41 +339,36 @@ int locateWithExtensions(Engine& engine, LookupRecord& record, std::string& name
   return tryName(name);
 }
 
-int loadResourceFile(Engine& engine, std::string_view name, ResourceBuffer& buffer) {
+int loadResourceFile(ResourceStore& store, std::string_view name, ResourceBuffer& buffer) {
   LookupRecord record;
-  int found = locateResource(engine, name, record, false);
+  int found = locateResource(store, name, record, false);
   if (found == 0) {
-    engine.messages.report(msg::kFileNotFound, true, {std::string(name)});
+    store.messages.report(msg::kFileNotFound, true, {std::string(name)});
     return -1;
   }
   if (found == -1) {
-    engine.messages.report(msg::kCannotRead, true, {std::string(name)});
+    store.messages.report(msg::kCannotRead, true, {std::string(name)});
     return -1;
   }
   if (found < 0) {
-    engine.messages.report(msg::kPackOpenFailed, true, {std::string(name)});
+    store.messages.report(msg::kPackOpenFailed, true, {std::string(name)});
     return -1;
   }
-  return readResource(engine, record, name, buffer) == 0 ? 0 : -1;
+  return readResource(store, record, name, buffer) == 0 ? 0 : -1;
 }
 
-int checkAppendedBlock(Engine& engine) {
-  return checkAppendedBlock(engine, engine.platform.executablePath());
-}
-
-int checkAppendedBlock(Engine& engine, const fs::path& executable) {
-  auto& store = engine.resources;
+int checkAppendedBlock(ResourceStore& store, const fs::path& executable) {
   store.executableNative = executable;
   store.appended = readExecutableTrailer(store.executableNative);
-  if (!store.appended.titleCode.empty()) engine.process.titleCode = store.appended.titleCode;
+  if (!store.appended.titleCode.empty()) store.process.titleCode = store.appended.titleCode;
   if (store.appended.present) {
-    engine.process.packagedMode = true;
-    engine.process.releaseMode = true;
-    engine.process.screenSaverMode = store.appended.screenSaverWord != 0;
+    store.process.packagedMode = true;
+    store.process.releaseMode = true;
+    store.process.screenSaverMode = store.appended.screenSaverWord != 0;
   }
   return 0;
 }
 
-int openPackArchives(Engine& engine) { return engine.resources.packs.openArchives(engine); }
+int openPackArchives(ResourceStore& store) { return store.packs.openArchives(store); }
 
 }  // namespace vx::resources

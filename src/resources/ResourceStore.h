@@ -19,9 +19,11 @@
 #include "resources/ExecutableTrailer.h"
 #include "resources/FileLayer.h"
 #include "resources/PackIndex.h"
+#include "resources/Settings.h"
 
 namespace vx {
-class Engine;
+class MessageSink;
+struct ProcessState;
 }
 
 namespace vx::resources {
@@ -72,8 +74,21 @@ struct PreloadGroup {
   void remove(size_t position, size_t count = 1);
 };
 
+// Built from the process's directories and modes (filled in during start-up), the
+// game's configuration (its extension lists) and the sink that failures are reported
+// to. The sound thread, the save code and the tools use it without an engine.
 class ResourceStore {
  public:
+  ResourceStore(ProcessState& process, MessageSink& messages, const GameConfiguration& config);
+  ResourceStore(const ResourceStore&) = delete;
+  ResourceStore& operator=(const ResourceStore&) = delete;
+
+  // Directories and modes; opening the packs may switch on release mode and reading
+  // the trailer sets the packaged modes and the title code.
+  ProcessState& process;
+  MessageSink& messages;
+  const GameConfiguration& config;
+
   DiskPathMap disk;
   PackIndex packs;
   // The compiled files handed over by the compiler link (development mode); tests fill
@@ -87,43 +102,41 @@ class ResourceStore {
 
 // Where relative data names start: the data directory once the compiler link set it,
 // else the game directory.
-std::string_view currentDataDirectory(const Engine& engine);
+std::string_view currentDataDirectory(const ResourceStore& store);
 
-// Maps a path text onto the disk through the engine's file layer (see DiskPathMap).
-std::filesystem::path toNativePath(Engine& engine, std::string_view systemPath);
+// Maps a path text onto the disk through the store's file layer (see DiskPathMap).
+std::filesystem::path toNativePath(ResourceStore& store, std::string_view systemPath);
 
 // LocateResource: 1 ... 3 (the ResourceSource) when found, 0 when not, -2 when an
 // archive could not be opened during the search. wantKind: derive the kind byte of
 // loose files from the extension.
-int locateResource(Engine& engine, std::string_view name, LookupRecord& record,
+int locateResource(ResourceStore& store, std::string_view name, LookupRecord& record,
                    bool wantKind = true);
 // ReadResource: 0, -2 (damaged pack entry) or -3 (open/read/memory failure); every
 // failure has shown its (fatal) message.
-int readResource(Engine& engine, const LookupRecord& record, std::string_view name,
+int readResource(ResourceStore& store, const LookupRecord& record, std::string_view name,
                  ResourceBuffer& buffer);
 // ReadPackEntry (source 2).
-int readPackEntry(Engine& engine, const LookupRecord& record, std::string_view name,
+int readPackEntry(ResourceStore& store, const LookupRecord& record, std::string_view name,
                   ResourceBuffer& buffer);
 
 enum class ExtensionMode : int { Image = 0, Sound = 1, Exact = 9 };
 // LocateWithExtensions: normalises `name` (against `objectDirectory`, the current
 // directory of the object tree, "/"-separated), tries the configured extensions and
 // leaves the name that was found in `name`. 0 found, 1 not found, -1 lookup error.
-int locateWithExtensions(Engine& engine, LookupRecord& record, std::string& name,
+int locateWithExtensions(ResourceStore& store, LookupRecord& record, std::string& name,
                          ExtensionMode mode, std::string_view objectDirectory = {});
 // The path folding of LocateWithExtensions step 1, exposed for tests.
 std::string normaliseDataName(std::string_view name, std::string_view objectDirectory);
 
 // LoadResourceFile: the loader pattern (104060 not found, 104010 lookup failure,
 // 901040 archive failure; all fatal). 0, or -1 after a message.
-int loadResourceFile(Engine& engine, std::string_view name, ResourceBuffer& buffer);
+int loadResourceFile(ResourceStore& store, std::string_view name, ResourceBuffer& buffer);
 
 // Reads the trailer of the running executable (entry step 6): sets packaged, release
-// and screen-saver mode and the title code. Returns 0. The second form names the
-// executable explicitly (tests, tools).
-int checkAppendedBlock(Engine& engine);
-int checkAppendedBlock(Engine& engine, const std::filesystem::path& executable);
+// and screen-saver mode and the title code. Returns 0.
+int checkAppendedBlock(ResourceStore& store, const std::filesystem::path& executable);
 // OpenPackArchives (start-up step 13): 0, or -1 after a message.
-int openPackArchives(Engine& engine);
+int openPackArchives(ResourceStore& store);
 
 }  // namespace vx::resources

@@ -1,10 +1,12 @@
 #include "resources/Settings.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 
 #include <algorithm>
 
-#include "app/Engine.h"
 #include "base/ByteReader.h"
+#include "base/ProcessState.h"
+#include "messages/MessageSink.h"
+#include "resources/ResourceStore.h"
 #include "platform/Platform.h"
 #include "resources/FileLayer.h"
 #include "resources/ResourceStore.h"
@@ -77,35 +79,36 @@ int saveLocationFrom(std::span<const uint8_t> file) {
   return w[21] <= 3 ? static_cast<int>(w[21]) : 0;
 }
 
-int readEngineSettings(Engine& engine) {
-  auto file = readFilePrefix(toNativePath(engine, engine.process.gameDirectory + "vxcfg.dat"),
+int readEngineSettings(Settings& settings, ResourceStore& store) {
+  auto file = readFilePrefix(toNativePath(store, store.process.gameDirectory + "vxcfg.dat"),
                              kSettingsWords * 4);
-  if (file) applyMachineSettings(engine.settings.machine, *file);
+  if (file) applyMachineSettings(settings.machine, *file);
   return 0;
 }
 
-int readSaveLocation(Engine& engine) {
-  auto file = readFilePrefix(toNativePath(engine, engine.process.gameDirectory + "vxsfs.dat"),
+int readSaveLocation(Settings& settings, ResourceStore& store, platform::Platform& platform) {
+  auto file = readFilePrefix(toNativePath(store, store.process.gameDirectory + "vxsfs.dat"),
                              kSettingsWords * 4);
-  engine.settings.saveLocation = file ? saveLocationFrom(*file) : 0;
-  composeSaveDirectory(engine);
+  settings.saveLocation = file ? saveLocationFrom(*file) : 0;
+  composeSaveDirectory(settings, store, platform);
   return 0;
 }
 
-void composeSaveDirectory(Engine& engine) {
-  const int location = engine.settings.saveLocation;
+void composeSaveDirectory(const Settings& settings, ResourceStore& store,
+                          platform::Platform& platform) {
+  const int location = settings.saveLocation;
   if (location == 0) {
-    engine.process.saveDirectory = "save\\";
+    store.process.saveDirectory = "save\\";
     return;
   }
-  std::string base = systemFormOfDirectory(location == 1 ? engine.platform.appDataDirectory()
-                                                         : engine.platform.documentsDirectory());
+  std::string base = systemFormOfDirectory(location == 1 ? platform.appDataDirectory()
+                                                         : platform.documentsDirectory());
   base.pop_back();  // the tail brings its own separators
   if (location == 3) base += "\\My Games";
-  engine.process.saveDirectory = base + "\\PALTEN_SaveData\\" + engine.process.titleCode + "\\save\\";
+  store.process.saveDirectory = base + "\\PALTEN_SaveData\\" + store.process.titleCode + "\\save\\";
 }
 
-int applyGameConfiguration(Engine& engine, std::span<const uint8_t> file) {
+int applyGameConfiguration(Settings& settings, ResourceStore& store, std::span<const uint8_t> file) {
   ByteReader r(file);
   r.seek(16);
   int32_t width = r.i32();
@@ -125,32 +128,32 @@ int applyGameConfiguration(Engine& engine, std::span<const uint8_t> file) {
   uint16_t titleLength = r.u16();
   if (!r.ok()) {
     // Too short to hold the fixed fields: the file is not a configuration.
-    engine.messages.report(msg::kBadConfiguration, true);
+    store.messages.report(msg::kBadConfiguration, true);
     return 1;
   }
-  GameConfiguration& c = engine.settings.game;
+  GameConfiguration& c = settings.game;
   if (width == 0 && height == 0) {
-    width = engine.process.desktopWidth;
-    height = engine.process.desktopHeight;
+    width = store.process.desktopWidth;
+    height = store.process.desktopHeight;
   } else if (width < 128 || width > 8192 || height < 16 || height > 8192) {
-    engine.messages.report(msg::kBadConfiguration, true);
+    store.messages.report(msg::kBadConfiguration, true);
     return 1;
   }
   c.screenWidth = width;
   c.screenHeight = height;
   c.mainWindowShown = (shown & 0xFF) == 1;
   if (titleLength > kMaxTitle) {
-    engine.messages.report(msg::kTitleTooLong, true);
+    store.messages.report(msg::kTitleTooLong, true);
     return 1;
   }
   auto title = r.text(titleLength);
   if (!r.ok()) {
-    engine.messages.report(msg::kBadConfiguration, true);
+    store.messages.report(msg::kBadConfiguration, true);
     return 1;
   }
   c.title = title.empty() ? std::string(" ") : std::string(title);
   if (frameThread > 1) {
-    engine.messages.report(msg::kBadConfiguration, true);
+    store.messages.report(msg::kBadConfiguration, true);
     return 1;
   }
   std::copy_n(images.begin(), 7, c.imageExtensions.begin());
@@ -164,16 +167,16 @@ int applyGameConfiguration(Engine& engine, std::span<const uint8_t> file) {
   c.sourceOrder = static_cast<uint8_t>(sourceOrder);
   c.secondSourceOrder = static_cast<uint8_t>(secondSourceOrder);
   c.loaded = true;
-  auto& m = engine.settings.machine;
+  auto& m = settings.machine;
   if (m.textureTileWidth == 0) m.textureTileWidth = textureSideFor(width);
   if (m.textureTileHeight == 0) m.textureTileHeight = textureSideFor(height);
   return 0;
 }
 
-int loadCompiledConfiguration(Engine& engine) {
+int loadCompiledConfiguration(Settings& settings, ResourceStore& store) {
   ResourceBuffer buffer;
-  if (loadResourceFile(engine, "vxbin\\vxcfg.vbn", buffer) != 0) return -1;
-  return applyGameConfiguration(engine, buffer.bytes);
+  if (loadResourceFile(store, "vxbin\\vxcfg.vbn", buffer) != 0) return -1;
+  return applyGameConfiguration(settings, store, buffer.bytes);
 }
 
 }  // namespace vx::resources

@@ -9,11 +9,13 @@
 #include <span>
 #include <string>
 
-namespace vx {
-class Engine;
+namespace vx::platform {
+class Platform;
 }
 
 namespace vx::resources {
+
+class ResourceStore;
 
 // "vxcfg.dat": 32 little-endian words chosen by the user in the settings tool.
 struct MachineSettings {
@@ -75,16 +77,18 @@ void applyMachineSettings(MachineSettings& settings, std::span<const uint8_t> fi
 int saveLocationFrom(std::span<const uint8_t> file);
 
 // ReadEngineSettings (start-up step 2): "vxcfg.dat" in the game directory. Returns 0.
-int readEngineSettings(Engine& engine);
-// ReadSaveLocation (step 3): "vxsfs.dat" and engine.process.saveDirectory. Returns 0.
-int readSaveLocation(Engine& engine);
-// Builds engine.process.saveDirectory from the save location and the title code; run
+int readEngineSettings(Settings& settings, ResourceStore& store);
+// ReadSaveLocation (step 3): "vxsfs.dat" and the process's save directory (the per-user
+// folders come from the platform). Returns 0.
+int readSaveLocation(Settings& settings, ResourceStore& store, platform::Platform& platform);
+// Builds the process's save directory from the save location and the title code; run
 // again once the title code is known (it may come from the game's archive).
-void composeSaveDirectory(Engine& engine);
+void composeSaveDirectory(const Settings& settings, ResourceStore& store,
+                          platform::Platform& platform);
 // LoadCompiledConfiguration (step 22): 0, 1 (invalid contents, message shown) or -1
 // (not loaded, message shown).
-int loadCompiledConfiguration(Engine& engine);
+int loadCompiledConfiguration(Settings& settings, ResourceStore& store);
 // The same over a file image (no loader messages).
-int applyGameConfiguration(Engine& engine, std::span<const uint8_t> file);
+int applyGameConfiguration(Settings& settings, ResourceStore& store, std::span<const uint8_t> file);
 
 }  // namespace vx::resources

@@ -1,5 +1,5 @@
 #include "script/ArgumentBinder.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 
 #include "app/Engine.h"
 

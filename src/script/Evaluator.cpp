@@ -1,5 +1,5 @@
 #include "script/Evaluator.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 
 #include <cstdio>
 #include <cstring>

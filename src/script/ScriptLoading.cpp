@@ -2,7 +2,7 @@
 // decode (descramble), build the per-instruction dispatch arrays, pre-resolve
 // constant label names, then initialise the script's own variables.
 #include <array>
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include <cstdio>
 
 #include "app/Engine.h"
@@ -29,7 +29,7 @@ bool ScriptMachine::loadFile(std::string_view name, std::vector<uint8_t>& bytes,
   if (!files) {
     // The resource store reports its own loader messages.
     resources::ResourceBuffer buffer;
-    if (resources::loadResourceFile(engine, name, buffer) != 0) return false;
+    if (resources::loadResourceFile(engine.resources, name, buffer) != 0) return false;
     bytes = std::move(buffer.bytes);
     return true;
   }
@@ -109,7 +109,7 @@ int ScriptMachine::loadScriptList() {
   format::ScriptListFile list;
   auto status = format::decodeScriptList(bytes, list);
   if (!status.ok()) {
-    engine.messages.report(status.error.find("number") != std::string::npos ? msg::kScriptNumberOutsideList : msg::kCannotRead, true, {name});
+    engine.messages.report(status.message, true, {name});
     return -1;
   }
   size_t count = list.entries.size();

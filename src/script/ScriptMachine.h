@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/MessageFormat.h"
+#include "messages/MessageFormat.h"
 #include "base/Mt19937.h"
 #include "script/ArgumentBinder.h"
 #include "script/CommandHandler.h"

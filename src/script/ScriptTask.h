@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "graphics/ObjectTree.h"
+#include "objects/ObjectTree.h"
 #include "script/CompiledScript.h"
 
 namespace vx::script {

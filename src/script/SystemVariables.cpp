@@ -1,7 +1,7 @@
 // System variables 0-999: values computed from engine state when a script reads
 // them, and the few that change engine state when written.
 #include <algorithm>
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include <chrono>
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
 // One frame of task passes: the walk over the task tree (reverse key order, the
 // resume filter, run switches, waits) and the dispatch loop of a task.
 #include "app/Engine.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include "base/ShiftJis.h"
 #include "platform/Platform.h"
 #include "script/ScriptMachine.h"

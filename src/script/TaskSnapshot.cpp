@@ -1,5 +1,5 @@
 #include "script/TaskSnapshot.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 
 #include "base/ShiftJis.h"
 #include "script/ScriptMachine.h"

@@ -26,7 +26,7 @@ void TaskTree::reset() {
 }
 
 TaskNode* TaskTree::create(std::string_view fullPath, int64_t key, std::string& missing) {
-  GraphicsFailure failure;
+  Failure failure;
   TaskNode* node = tree_.create(fullPath, false, key, &failure);
   if (!node) {
     missing = failure.args.empty() ? std::string() : std::get<std::string>(failure.args[0]);

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "graphics/ObjectTree.h"
+#include "objects/ObjectTree.h"
 #include "script/ScriptTask.h"
 
 namespace vx::script {

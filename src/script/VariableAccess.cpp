@@ -2,7 +2,7 @@
 // between integer and real, a text never goes into a number variable or back, and
 // an element outside the variable is silently ignored.
 #include "script/ScriptMachine.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include "script/TextNumber.h"
 
 namespace vx::script {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "WindowFixture.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include "app/ScreenModes.h"
 
 namespace vx::testing {

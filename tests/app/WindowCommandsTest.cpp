@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include "app/ScreenModes.h"
 #include "app/WindowDrag.h"
 #include "app/WindowFixture.h"

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <set>
 
+#include "base/ShiftJis.h"
+#include "messages/MessageCatalogue.h"
+#include "messages/MessageTexts.h"
 #include "script/format/MessageFile.h"
 #include "vxtool/ToolCommands.h"
 #include "vxtool/compiler/MessageTexts.h"
@@ -67,19 +70,9 @@ TEST(CompileCommand, WritesOneArchiveWithTheTitleCodeBesideIt) {
   EXPECT_EQ(tool::runTool({"dis", archive.string()}), 0);
 }
 
-TEST(MessageCatalogue, HoldsEveryNumberInUseInBothLanguages) {
-  // The numbers the player raises.
-  const std::set<int> inUse = {
-      100000, 100010, 100030, 100070, 100080, 100090, 100091, 100092, 100200, 100210, 100215,
-      100220, 100230, 100240, 100242, 100243, 100260, 100310, 101000, 101010, 101020, 101030,
-      101100, 101110, 101140, 101150, 101210, 101220, 101230, 101240, 101250, 101280, 101281,
-      101282, 101283, 101284, 101291, 101292, 101293, 101295, 101296, 101297, 101298, 101300,
-      101310, 101320, 101330, 101400, 101420, 101450, 101510, 101600, 102000, 102030, 102040,
-      102100, 102110, 102120, 102130, 102140, 102150, 102160, 102170, 104010, 104030, 104060,
-      104100, 104110, 104111, 104120, 104130, 104140, 104150, 105000, 105010, 105210, 106010, 107010,
-      107020, 108010, 108030, 108040, 108050, 108070, 108080, 108090, 108100, 108110, 108120,
-      108180, 108200, 108210, 108220, 108230, 110010, 110200, 120010, 120020, 120110, 120120,
-      160010, 900000, 900020, 900030, 900040, 900050, 900060, 900070, 901000, 901020, 901030, 901040};
+TEST(MessageCatalogue, HoldsEveryDeclaredTextInBothLanguages) {
+  std::set<int> declared;
+  for (const auto& m : msg::kMessageTexts) declared.insert(m.number);
   for (Language language : {Language::Japanese, Language::English}) {
     auto catalogue = messageCatalogue(language);
     std::set<int> numbers;
@@ -87,8 +80,19 @@ TEST(MessageCatalogue, HoldsEveryNumberInUseInBothLanguages) {
       numbers.insert(e.number);
       EXPECT_FALSE(e.text.empty()) << e.number;
     }
-    EXPECT_EQ(numbers, inUse);
+    EXPECT_EQ(numbers, declared);
     EXPECT_LE(catalogue.entries.size(), script::format::kMaxMessageEntries);
+  }
+}
+
+TEST(MessageCatalogue, ThePlayersBuiltInTextsAreTheDeclaredJapaneseOnes) {
+  // The compiled catalogue tries to replace every text; built-in numbers keep theirs.
+  MessageCatalogue player;
+  script::format::MessageFile english = messageCatalogue(Language::English);
+  ASSERT_TRUE(player.load(script::format::encodeMessages(english)));
+  for (const auto& m : msg::kMessageTexts) {
+    const char* expected = m.origin == msg::kBuiltIn ? m.japanese : m.english;
+    EXPECT_EQ(player.text(m.number), *sjis::fromUtf8(expected)) << m.number;
   }
 }
 

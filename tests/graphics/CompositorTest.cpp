@@ -31,7 +31,7 @@ class ComposeTest : public ::testing::Test {
   }
   ObjectNode& node(const std::string& path, int kind = 0) { return *trees.layers.find(path, kind); }
   bool compose(int64_t frame = 1) {
-    GraphicsFailure failure;
+    Failure failure;
     const bool ok = compositor.composeSet(trees.layers, trees.layers.top(), frame, &failure);
     lastFailure = failure;
     return ok;
@@ -40,7 +40,7 @@ class ComposeTest : public ::testing::Test {
 
   ObjectTrees trees;
   Compositor compositor;
-  GraphicsFailure lastFailure;
+  Failure lastFailure;
 };
 
 TEST_F(ComposeTest, OpaqueFullSizeLayerHidesEverythingBelowWithoutClearing) {

@@ -87,7 +87,7 @@ TEST_P(GoldenScene, ComposedAndPresentedPicturesMatchTheGoldens) {
   ObjectTrees trees;
   buildScene(trees);
   Compositor compositor(GetParam(), 2);
-  GraphicsFailure failure;
+  Failure failure;
   ASSERT_TRUE(compositor.composeSet(trees.layers, trees.layers.top(), 1, &failure))
       << failure.message;
   const LayerSurface& screen = *trees.screen().source;

@@ -19,7 +19,7 @@ Layer& addLayer(ObjectTree& tree, const std::string& path, bool isSet, int w, in
 }
 
 TEST(LayerSurface, AllocationIsClearedWithSpareRowAndRefusesWidthAbove8192) {
-  GraphicsFailure failure;
+  Failure failure;
   auto ok = LayerSurface::allocate(8192, 2, "wide", &failure);
   ASSERT_TRUE(ok);
   EXPECT_FALSE(failure);
@@ -27,7 +27,7 @@ TEST(LayerSurface, AllocationIsClearedWithSpareRowAndRefusesWidthAbove8192) {
   EXPECT_FALSE(LayerSurface::allocate(8193, 1, "too wide", &failure));
   EXPECT_EQ(failure.message, 100010);
   EXPECT_FALSE(failure.boxText.empty());
-  GraphicsFailure negative;
+  Failure negative;
   EXPECT_FALSE(LayerSurface::allocate(10, -1, "bad", &negative));
   EXPECT_EQ(negative.message, 104030);
 }

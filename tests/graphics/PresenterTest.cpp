@@ -75,7 +75,7 @@ TEST(Presenter, NoSetOrHiddenSetShowsBlack) {
 
 TEST(Presenter, DisplayWiderThan8192IsRefused) {
   Presenter presenter;
-  GraphicsFailure failure;
+  Failure failure;
   EXPECT_FALSE(presenter.setDisplaySize(8193, 10, &failure));
   EXPECT_EQ(failure.message, 100010);
 }

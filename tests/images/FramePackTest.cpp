@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ImageTestSupport.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include "graphics/ObjectTrees.h"
 #include "graphics/images/FramePack.h"
 #include "resources/codecs/Jpeg.h"
@@ -77,7 +77,7 @@ TEST_F(FramePackTest, FramesAreClampedAndSizesFollowTheFrame) {
   };
   for (const Case& c : cases) {
     resetDirtyState(trees.layers);
-    GraphicsFailure failure;
+    Failure failure;
     ASSERT_TRUE(showFramePackFrame(*node, *layer, *pack, c.frame, decoder, failure)) << c.frame;
     EXPECT_EQ(layer->width, c.width) << c.frame;
     EXPECT_EQ(layer->height, 8);
@@ -97,7 +97,7 @@ TEST_F(FramePackTest, PacksWithoutAlphaAndGreyFrames) {
   auto pack = FramePack::parse(writeFramePack(source), "grey.fpk");
   ASSERT_NE(pack, nullptr);
   EXPECT_FALSE(pack->hasAlpha());
-  GraphicsFailure failure;
+  Failure failure;
   layer->hasAlpha = true;
   ASSERT_TRUE(showFramePackFrame(*node, *layer, *pack, 0, decoder, failure));
   EXPECT_FALSE(layer->hasAlpha);
@@ -120,7 +120,7 @@ TEST_F(FramePackTest, FramesSharingOnePictureAreUnscrambledOnce) {
   w.bytes(std::span<const uint8_t>(file).subspan(32 + 12));
   auto pack = FramePack::parse(w.take(), "shared.fpk");
   ASSERT_NE(pack, nullptr);
-  GraphicsFailure failure;
+  Failure failure;
   for (int frame : {0, 1}) {
     ASSERT_TRUE(showFramePackFrame(*node, *layer, *pack, frame, decoder, failure)) << frame;
     EXPECT_TRUE(near(layer->source->argb(0, 0), 0xFF123456)) << frame;
@@ -160,7 +160,7 @@ TEST_F(FramePackTest, DamagedPacksAreRefused) {
   broken[32 + 12] ^= 0xFF;  // the SOI marker
   auto pack = FramePack::parse(broken, "broken.fpk");
   ASSERT_NE(pack, nullptr);
-  GraphicsFailure failure;
+  Failure failure;
   EXPECT_FALSE(showFramePackFrame(*node, *layer, *pack, 0, decoder, failure));
   EXPECT_EQ(failure.message, msg::kJpegUnreadable);
   EXPECT_EQ(std::get<std::string>(failure.args.at(0)), "broken.fpk");

@@ -3,9 +3,10 @@
 // alpha, and the reader's failures come out as the loader's messages.
 #include <gtest/gtest.h>
 
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include "graphics/GifTestFiles.h"
 #include "graphics/Layer.h"
+#include "graphics/commands/LayerCommandSupport.h"
 #include "graphics/images/ImageLoader.h"
 #include "resources/GameDirFixture.h"
 
@@ -16,7 +17,7 @@ using namespace test::gif;
 
 class GifLoadTest : public test::GameDirTest {
  protected:
-  int load(std::string_view name) { return loadImageIntoLayer(*engine, layer, name, true); }
+  int load(std::string_view name) { return loadImageIntoLayer(layer_commands::imageLoading(*engine), layer, name, true); }
   Layer layer;
 };
 

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "ImageTestSupport.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include "graphics/images/FramePack.h"
 #include "graphics/images/VcgFormat.h"
 #include "resources/FileLayer.h"

@@ -7,9 +7,10 @@
 #include <fstream>
 
 #include "ImageTestSupport.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include "graphics/Layer.h"
 #include "graphics/codecs/GifReader.h"
+#include "graphics/commands/LayerCommandSupport.h"
 #include "graphics/images/ImageLoader.h"
 #include "graphics/images/VcgFormat.h"
 #include "resources/GameDirFixture.h"
@@ -55,7 +56,7 @@ std::vector<uint8_t> bmp32() {
 class ImageLoaderTest : public test::GameDirTest {
  protected:
   // 0 on success; the layer's size and the messages reported are kept.
-  int load(std::string_view name) { return loadImageIntoLayer(*engine, layer, name, true); }
+  int load(std::string_view name) { return loadImageIntoLayer(layer_commands::imageLoading(*engine), layer, name, true); }
   std::string size() const { return std::to_string(layer.width) + "x" + std::to_string(layer.height); }
   Layer layer;
 };
@@ -184,7 +185,7 @@ TEST_F(ImageLoaderTest, DecoderByKindAndTheirFailures) {
   std::vector<resources::PackSourceEntry> entries;
   for (const Case& c : cases) entries.push_back({c.name, c.bytes, c.kind});
   writePack("data.vpf", entries);
-  ASSERT_EQ(resources::openPackArchives(*engine), 0);
+  ASSERT_EQ(resources::openPackArchives(engine->resources), 0);
   for (const Case& c : cases) {
     reported.clear();
     const size_t boxesBefore = boxes().size();

@@ -24,24 +24,24 @@ TEST_F(FileLayerTest, MapsRelativeAndAbsoluteTextsCaseInsensitively) {
       {".\\save\\..\\save\\slot01.dat", dir / "Save/Slot01.DAT"},
       {"save\\new\\file.txt", dir / "Save/new/file.txt"},  // missing parts kept as typed
   };
-  for (const auto& c : cases) EXPECT_EQ(toNativePath(*engine, c.text), c.expected) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(toNativePath(engine->resources, c.text), c.expected) << c.text;
   // The game directory itself may be written in any case.
   std::string upper = game;
   sjis::upperAscii(upper);
-  EXPECT_EQ(toNativePath(*engine, upper + "SAVE\\SLOT01.DAT"), dir / "Save/Slot01.DAT");
+  EXPECT_EQ(toNativePath(engine->resources, upper + "SAVE\\SLOT01.DAT"), dir / "Save/Slot01.DAT");
 }
 
 TEST_F(FileLayerTest, RelativeNamesFollowTheDataDirectory) {
   writeFile("Data/VXBIN/A.vbn", bytesOf("a"));
   engine->process.dataDirectory = engine->process.gameDirectory + "data\\";
-  EXPECT_EQ(toNativePath(*engine, "vxbin\\a.VBN"), dir / "Data/VXBIN/A.vbn");
+  EXPECT_EQ(toNativePath(engine->resources, "vxbin\\a.VBN"), dir / "Data/VXBIN/A.vbn");
 }
 
 TEST_F(FileLayerTest, FilesCreatedAfterAListingAreFound) {
   writeFile("a/one.txt", bytesOf("1"));
-  EXPECT_EQ(toNativePath(*engine, "a\\ONE.txt"), dir / "a/one.txt");
+  EXPECT_EQ(toNativePath(engine->resources, "a\\ONE.txt"), dir / "a/one.txt");
   writeFile("a/Two.txt", bytesOf("2"));
-  EXPECT_EQ(toNativePath(*engine, "a\\two.txt"), dir / "a/Two.txt");
+  EXPECT_EQ(toNativePath(engine->resources, "a\\two.txt"), dir / "a/Two.txt");
 }
 
 TEST_F(FileLayerTest, UnconvertibleTextIsRefused) {

@@ -60,7 +60,7 @@ class GameDirTest : public ::testing::Test {
   // Loads through the loader pattern; the bytes as text, or "<fail>".
   std::string load(std::string_view name) {
     resources::ResourceBuffer buffer;
-    if (resources::loadResourceFile(*engine, name, buffer) != 0) return "<fail>";
+    if (resources::loadResourceFile(engine->resources, name, buffer) != 0) return "<fail>";
     return std::string(buffer.bytes.begin(), buffer.bytes.end());
   }
 

@@ -13,7 +13,7 @@ namespace {
 
 class ResourceStoreTest : public vx::test::GameDirTest {
  protected:
-  int open() { return openPackArchives(*engine); }
+  int open() { return openPackArchives(engine->resources); }
 };
 
 PackSourceEntry entry(std::string name, std::string text) {
@@ -29,11 +29,11 @@ TEST_F(ResourceStoreTest, LooseFileBeatsArchiveAndLinkTable) {
   engine->resources.compilerLink.push_back({"VXBIN\\X.VBN", bytesOf("linked x")});
   ASSERT_EQ(open(), 0);
   LookupRecord record;
-  EXPECT_EQ(locateResource(*engine, "bg\\a.png", record), 1);
+  EXPECT_EQ(locateResource(engine->resources, "bg\\a.png", record), 1);
   EXPECT_EQ(record.kind, 2);  // PNG from the extension
   EXPECT_EQ(load("bg\\a.png"), "loose");
   EXPECT_EQ(load("vxbin\\x.vbn"), "linked x");  // link names compare without case
-  EXPECT_EQ(locateResource(*engine, "only.txt", record), 2);
+  EXPECT_EQ(locateResource(engine->resources, "only.txt", record), 2);
   EXPECT_EQ(load("only.txt"), "pack only");
 }
 
@@ -41,18 +41,18 @@ TEST_F(ResourceStoreTest, PackHashIsCaseSensitiveButLooseLookupIsNot) {
   writePack("data.vpf", {entry("bg\\a.png", "packed")});
   ASSERT_EQ(open(), 0);
   LookupRecord record;
-  EXPECT_EQ(locateResource(*engine, "bg\\a.png", record), 2);
+  EXPECT_EQ(locateResource(engine->resources, "bg\\a.png", record), 2);
   EXPECT_EQ(record.kind, 2);
-  EXPECT_EQ(locateResource(*engine, "BG\\a.png", record), 0);
+  EXPECT_EQ(locateResource(engine->resources, "BG\\a.png", record), 0);
 }
 
 TEST_F(ResourceStoreTest, DirectoryIsNeverAFileAndEmptyFileLoads) {
   std::filesystem::create_directories(dir / "sound.ogg");
   writeFile("empty.bin", {});
   LookupRecord record;
-  EXPECT_EQ(locateResource(*engine, "sound.ogg", record), 0);
+  EXPECT_EQ(locateResource(engine->resources, "sound.ogg", record), 0);
   ResourceBuffer buffer;
-  ASSERT_EQ(loadResourceFile(*engine, "empty.bin", buffer), 0);
+  ASSERT_EQ(loadResourceFile(engine->resources, "empty.bin", buffer), 0);
   EXPECT_EQ(buffer.size(), 0u);
 }
 
@@ -88,19 +88,19 @@ TEST_F(ResourceStoreTest, ExtensionOrderDecidesBetweenPngAndBmp) {
     engine->settings.game.imageExtensions = c.order;
     LookupRecord record;
     std::string name = "CG/Face";
-    EXPECT_EQ(locateWithExtensions(*engine, record, name, ExtensionMode::Image), 0);
+    EXPECT_EQ(locateWithExtensions(engine->resources, record, name, ExtensionMode::Image), 0);
     EXPECT_EQ(name, c.expected);
     EXPECT_EQ(record.kind, c.kind);
   }
   engine->settings.game.imageExtensions = {};
   LookupRecord record;
   std::string name = "cg/face";
-  EXPECT_EQ(locateWithExtensions(*engine, record, name, ExtensionMode::Image), 1);
+  EXPECT_EQ(locateWithExtensions(engine->resources, record, name, ExtensionMode::Image), 1);
   name = "cg/face.bmp";  // a given extension is used as it is
-  EXPECT_EQ(locateWithExtensions(*engine, record, name, ExtensionMode::Image), 0);
+  EXPECT_EQ(locateWithExtensions(engine->resources, record, name, ExtensionMode::Image), 0);
   engine->settings.game.soundExtensions = {1, 2};
   name = "../se/./hit";
-  EXPECT_EQ(locateWithExtensions(*engine, record, name, ExtensionMode::Sound, "w0/x"), 0);
+  EXPECT_EQ(locateWithExtensions(engine->resources, record, name, ExtensionMode::Sound, "w0/x"), 0);
   EXPECT_EQ(name, "w0\\se\\hit.wav");
 }
 
@@ -176,8 +176,8 @@ TEST_F(ResourceStoreTest, ArchiveInPacInsidePacIsNotFound) {
   writePack("other/ignored.vpf", {entry("other.txt", "o")});
   ASSERT_EQ(open(), 0);
   LookupRecord record;
-  EXPECT_EQ(locateResource(*engine, "deep.txt", record), 0);
-  EXPECT_EQ(locateResource(*engine, "other.txt", record), 0);
+  EXPECT_EQ(locateResource(engine->resources, "deep.txt", record), 0);
+  EXPECT_EQ(locateResource(engine->resources, "other.txt", record), 0);
   EXPECT_EQ(load("shallow.txt"), "s");
 }
 
@@ -210,7 +210,7 @@ class RepairTest : public ResourceStoreTest {
     writeFile("r.vpf", image);
     if (open() != 0) return "open failed";
     ResourceBuffer buffer;
-    if (loadResourceFile(*engine, "d.bin", buffer) != 0) return "<fail>";
+    if (loadResourceFile(engine->resources, "d.bin", buffer) != 0) return "<fail>";
     return buffer.bytes == data ? "ok" : "wrong bytes";
   }
 };

@@ -44,14 +44,14 @@ class SettingsTest : public vx::test::GameDirTest {
  protected:
   int loadConfig(const std::vector<uint8_t>& file) {
     engine->resources.compilerLink = {{"vxbin\\vxcfg.vbn", file}};
-    return loadCompiledConfiguration(*engine);
+    return loadCompiledConfiguration(engine->settings, engine->resources);
   }
 };
 
 }  // namespace
 
 TEST_F(SettingsTest, DefaultsWithoutSettingsFiles) {
-  EXPECT_EQ(readEngineSettings(*engine), 0);
+  EXPECT_EQ(readEngineSettings(engine->settings, engine->resources), 0);
   const auto& m = engine->settings.machine;
   EXPECT_FALSE(m.fileFound);
   EXPECT_EQ(m.maxWorkers(), 4);  // worker count then is min(4, processors)
@@ -59,13 +59,13 @@ TEST_F(SettingsTest, DefaultsWithoutSettingsFiles) {
   EXPECT_EQ(m.gpuLevel, 0);
   EXPECT_EQ(m.textureFormat, 0u);
   EXPECT_EQ(m.windowScalingMode, 1);
-  EXPECT_EQ(readSaveLocation(*engine), 0);
+  EXPECT_EQ(readSaveLocation(engine->settings, engine->resources, engine->platform), 0);
   EXPECT_EQ(engine->process.saveDirectory, "save\\");
 }
 
 TEST_F(SettingsTest, EngineSettingsWordsAndRanges) {
   writeFile("VXCFG.DAT", settingsFile({{4, 0}, {7, 3}, {8, 3}, {13, 1}, {14, 0}, {0, 7}, {22, 1}}));
-  readEngineSettings(*engine);
+  readEngineSettings(engine->settings, engine->resources);
   const auto& m = engine->settings.machine;
   EXPECT_TRUE(m.fileFound);
   EXPECT_EQ(m.maxWorkers(), 1);
@@ -84,7 +84,7 @@ TEST_F(SettingsTest, EngineSettingsWordsAndRanges) {
 
 TEST_F(SettingsTest, ShortSettingsFileLeavesRemainingWordsZero) {
   writeFile("vxcfg.dat", settingsFile({{0, 0}}, 10));  // words 0, 1 (partly) present
-  readEngineSettings(*engine);
+  readEngineSettings(engine->settings, engine->resources);
   const auto& m = engine->settings.machine;
   EXPECT_EQ(m.movieOption, 0u);
   EXPECT_EQ(m.gpuLevel, 3);       // word 8 read as 0
@@ -95,11 +95,11 @@ TEST_F(SettingsTest, ShortSettingsFileLeavesRemainingWordsZero) {
 TEST_F(SettingsTest, SaveLocationBuildsThePerUserFolder) {
   engine->process.titleCode = "demo";
   writeFile("vxsfs.dat", settingsFile({{21, 3}}));
-  readSaveLocation(*engine);
+  readSaveLocation(engine->settings, engine->resources, engine->platform);
   std::string documents = systemFormOfDirectory(engine->platform.documentsDirectory());
   EXPECT_EQ(engine->process.saveDirectory, documents + "My Games\\PALTEN_SaveData\\demo\\save\\");
   writeFile("vxsfs.dat", settingsFile({{21, 4}}));
-  readSaveLocation(*engine);
+  readSaveLocation(engine->settings, engine->resources, engine->platform);
   EXPECT_EQ(engine->process.saveDirectory, "save\\");
 }
 
@@ -152,7 +152,7 @@ TEST_F(SettingsTest, TruncatedOrMissingConfigurationStops) {
   EXPECT_EQ(loadConfig(std::vector<uint8_t>(30)), 1);
   engine->resources.compilerLink.clear();
   reported.clear();
-  EXPECT_EQ(loadCompiledConfiguration(*engine), -1);
+  EXPECT_EQ(loadCompiledConfiguration(engine->settings, engine->resources), -1);
   EXPECT_EQ(reported, std::vector<int>{104060});
 }
 

@@ -60,15 +60,15 @@ TEST_F(PackagedGameTest, EmbeddedArchiveIsTheOnlyArchive) {
   writeFile("game.bin", exe);
   engine->process.executablePath = engine->process.gameDirectory + "game.bin";
 
-  ASSERT_EQ(checkAppendedBlock(*engine, dir / "game.bin"), 0);
+  ASSERT_EQ(checkAppendedBlock(engine->resources, dir / "game.bin"), 0);
   EXPECT_TRUE(engine->process.packagedMode);
   EXPECT_TRUE(engine->process.releaseMode);
   EXPECT_TRUE(engine->process.screenSaverMode);
   EXPECT_EQ(engine->process.titleCode, "title1");
   EXPECT_EQ(readScreenSaverPreview(dir / "game.bin", engine->resources.appended), preview);
-  ASSERT_EQ(openPackArchives(*engine), 0);
+  ASSERT_EQ(openPackArchives(engine->resources), 0);
   EXPECT_EQ(engine->resources.packs.archives().size(), 1u);
   EXPECT_EQ(load("data\\a.txt"), "embedded");
   LookupRecord record;
-  EXPECT_EQ(locateResource(*engine, "other.txt", record), 0);
+  EXPECT_EQ(locateResource(engine->resources, "other.txt", record), 0);
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/Engine.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include "app/ScreenModes.h"
 #include "app/WindowDrag.h"
 #include "base/ShiftJis.h"

@@ -2,7 +2,7 @@
 // argument into a request for the sound thread, in a fixed order, waiting where the
 // script must see the effect before it goes on.
 #include "app/Engine.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include "audio/SoundSystem.h"
 #include "audio/commands/SoundCommandSupport.h"
 #include "audio/commands/SoundCommands.h"

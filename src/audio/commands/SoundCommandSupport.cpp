@@ -30,7 +30,7 @@ bool findSoundNode(Engine& e, std::string_view name, SoundNodeLookup& found) {
 
 ObjectNode* createSoundNode(Engine& e, const SoundNodeLookup& found) {
   ObjectTree& tree = e.trees.sounds;
-  GraphicsFailure failure;
+  Failure failure;
   ObjectNode* node = nullptr;
   {
     auto guard = e.sound->engine().lock();

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "graphics/ObjectTree.h"
+#include "objects/ObjectTree.h"
 
 namespace vx {
 class Engine;

@@ -2,7 +2,7 @@
 // Its directory, copy, delete and run operations are system services and are not
 // handled here; until they are, those arguments are bound and do nothing.
 #include "app/Engine.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include "base/ShiftJis.h"
 #include "graphics/commands/ImageCommands.h"
 #include "graphics/commands/LayerCommandSupport.h"
@@ -49,7 +49,7 @@ bool preload(Engine& e, std::string_view path, int64_t bank) {
   }
   const std::string name = resources::normaliseDataName(path, {});
   resources::LookupRecord record;
-  int found = resources::locateResource(e, name, record, true);
+  int found = resources::locateResource(e.resources, name, record, true);
   if (found <= 0) {
     e.messages.report(found == 0 ? msg::kFileNotFound : msg::kPackOpenFailed, true, {name});
     return false;
@@ -58,7 +58,7 @@ bool preload(Engine& e, std::string_view path, int64_t bank) {
   entry.name = name;
   entry.kind = record.kind;
   resources::ResourceBuffer buffer;
-  if (resources::readResource(e, record, name, buffer) != 0) return false;
+  if (resources::readResource(e.resources, record, name, buffer) != 0) return false;
   entry.bytes = std::move(buffer.bytes);
   for (size_t i = 0; i < group.entries.size(); ++i)
     if (sjis::equalsIgnoreCase(group.entries[i].name, name)) {
@@ -80,7 +80,7 @@ int8_t fileOp(Engine& e) {
     std::optional<int64_t> quality;
     if (m.args.has(kQuality)) quality = m.args.value(kQuality);
     // A failed save shows its box and the script goes on.
-    images::saveLayerImage(e, *layerOf(node), m.args.text(kPath), chosenFormat(m.args), quality);
+    images::saveLayerImage(e.resources, *layerOf(node), m.args.text(kPath), chosenFormat(m.args), quality);
   }
   if (m.args.has(kPreloadBank) && !preload(e, m.args.text(kPath), m.args.value(kPreloadBank))) return -1;
   return m.engineAborted() ? -1 : 0;

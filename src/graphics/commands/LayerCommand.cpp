@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "app/Engine.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include "base/ShiftJis.h"
 #include "graphics/commands/LayerCommandSupport.h"
 #include "graphics/commands/LayerCommands.h"
@@ -72,7 +72,7 @@ class LayerChange {
     m_.reportError(number, args);
     return -1;
   }
-  int8_t failWith(const GraphicsFailure& failure) {
+  int8_t failWith(const Failure& failure) {
     reportFailure(e_.messages, failure, true);
     return -1;
   }
@@ -230,7 +230,7 @@ int8_t LayerChange::run() {
 // holds the handler's result (0 when it ends quietly, -1 after a message).
 bool LayerChange::createNode() {
   ObjectTree& tree = e_.trees.layers;
-  GraphicsFailure failure;
+  Failure failure;
   if (found_.isSet) {
     if (a_.has(kFile) || a_.has(kShare)) {
       createResult_ = fail(msg::kImageForSet, {std::string(kCommandName)});
@@ -300,7 +300,7 @@ bool LayerChange::createNode() {
 
 int8_t LayerChange::loadFile() {
   markLayerDirty(*node_);
-  if (images::loadImageIntoLayer(e_, *layer_, a_.text(kFile)) != 0) return failWithErrorFlag();
+  if (images::loadImageIntoLayer(layer_commands::imageLoading(e_), *layer_, a_.text(kFile)) != 0) return failWithErrorFlag();
   changed_ = true;
   return 0;
 }
@@ -379,7 +379,7 @@ int8_t LayerChange::resizeSet() {
   if (width < 1 || height < 1 || width > std::numeric_limits<int>::max() ||
       height > std::numeric_limits<int>::max())
     return 0;
-  GraphicsFailure failure;
+  Failure failure;
   if (!layer_->allocateSurface(static_cast<int>(width), static_cast<int>(height), found_.path, &failure))
     return failWith(failure);
   layer_->dirty.valid = false;
@@ -399,7 +399,7 @@ int8_t LayerChange::reframeLeaf() {
   int64_t width = layer_->width, height = layer_->height;
   update(kWidth, width);
   update(kHeight, height);
-  GraphicsFailure failure;
+  Failure failure;
   const int w = static_cast<int>(std::clamp<int64_t>(width, -1, std::numeric_limits<int>::max()));
   const int h = static_cast<int>(std::clamp<int64_t>(height, -1, std::numeric_limits<int>::max()));
   auto framed = LayerSurface::allocate(w, h, found_.path, &failure);

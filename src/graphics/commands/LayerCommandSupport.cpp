@@ -1,7 +1,7 @@
 #include "graphics/commands/LayerCommandSupport.h"
 
 #include "app/Engine.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include "script/CommandTable.h"
 
 namespace vx::layer_commands {
@@ -53,44 +53,21 @@ void markNodeChanged(ObjectNode& node) {
   markLayerDirty(node);
 }
 
-namespace {
-
-template <class F>
-void forSubtree(ObjectNode& node, F&& visit) {
-  visit(node);
-  for (ObjectNode* c = node.firstChild; c; c = c->next) forSubtree(*c, visit);
+images::ImageLoading imageLoading(Engine& engine) {
+  WorkerPool* pool =
+      engine.compositor && engine.compositor->ready() ? &engine.compositor->pool() : nullptr;
+  return {engine.resources, engine.images, &engine.clock, pool};
 }
-
-// Drops every reference the engine keeps to nodes of the subtree before it goes.
-void forgetSubtree(Engine& engine, ObjectNode& top) {
-  forSubtree(top, [&](ObjectNode& n) {
-    for (int i = 0; i < GameWindows::kCount; ++i)
-      if (engine.windows[i].displaySet == &n) engine.windows[i].displaySet = nullptr;
-    if (engine.trees.captureLayer == &n) engine.trees.captureLayer = nullptr;
-    if (Layer* layer = layerOf(&n); layer && layer->shownByWindow) {
-      // A shared record stays marked while a window still shows another of its nodes.
-      bool stillShown = false;
-      for (int i = 0; i < GameWindows::kCount; ++i)
-        if (layerOf(engine.windows[i].displaySet) == layer) stillShown = true;
-      layer->shownByWindow = stillShown;
-    }
-  });
-}
-
-}  // namespace
 
 void deleteLayerNode(Engine& engine, ObjectNode& node) {
   ObjectTree& tree = engine.trees.layers;
   markLayerDirty(node);
   if (&node == &tree.top()) {
-    while (ObjectNode* child = node.lastChild) {
-      forgetSubtree(engine, *child);
-      tree.remove(*child);
-    }
+    while (ObjectNode* child = node.lastChild) tree.remove(*child);
     markSetWholeDirty(node);
     return;
   }
-  forgetSubtree(engine, node);
+  // Windows and the capture layer drop their references through the tree's observers.
   tree.remove(node);
 }
 

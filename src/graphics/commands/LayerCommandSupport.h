@@ -11,6 +11,7 @@
 
 #include "graphics/BoundedOperators.h"
 #include "graphics/Layer.h"
+#include "graphics/images/ImageLoader.h"
 
 namespace vx {
 class Engine;
@@ -42,6 +43,10 @@ AssignOperator operatorOf(uint8_t code);
 // Marks what a change of the node needs redrawn: its rectangle in every ancestor,
 // and for a set also its visible contents.
 void markNodeChanged(ObjectNode& node);
+
+// What loading a picture needs, taken from the engine: its store, image state and
+// clock, and the compositor's workers once they run.
+images::ImageLoading imageLoading(Engine& engine);
 
 // Deletes a layer node (a set with everything under it) after marking its area for
 // redraw. Windows that display a deleted set afterwards display nothing, and a

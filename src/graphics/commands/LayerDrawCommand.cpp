@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "app/Engine.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include "graphics/commands/LayerCommandSupport.h"
 #include "graphics/commands/LayerDrawWalk.h"
 
@@ -47,7 +47,7 @@ bool prepareExtraLayers(Engine& e, DrawOperands& o) {
       return false;
     }
     if (!found.node) {
-      GraphicsFailure failure;
+      Failure failure;
       found.node = e.trees.layers.create(found.path, false, a.value(p + kIndexOffset), &failure);
       if (!found.node) {
         reportFailure(e.messages, failure, true);

@@ -1,6 +1,6 @@
 #include "graphics/commands/LayerDrawWalk.h"
 
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include "graphics/commands/TextDrawOperation.h"
 
 namespace vx::graphics {

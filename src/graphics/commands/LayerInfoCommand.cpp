@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "app/Engine.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include "graphics/commands/LayerCommandSupport.h"
 #include "graphics/commands/LayerCommands.h"
 #include "script/CommandTable.h"

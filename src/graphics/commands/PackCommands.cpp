@@ -1,6 +1,6 @@
 // Frame packs on layers: attach (and show a frame), free, and the pack query.
 #include "app/Engine.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include "graphics/commands/ImageCommands.h"
 #include "graphics/commands/LayerCommandSupport.h"
 #include "graphics/images/FramePack.h"
@@ -34,7 +34,7 @@ int8_t packAttach(Engine& e) {
   if (m.args.has(kFile)) {
     const std::string name = resources::normaliseDataName(m.args.text(kFile), {});
     resources::ResourceBuffer buffer;
-    if (resources::loadResourceFile(e, name, buffer) != 0) return -1;
+    if (resources::loadResourceFile(e.resources, name, buffer) != 0) return -1;
     layer.framePack.reset();
     std::shared_ptr<images::FramePack> pack = images::FramePack::parse(std::move(buffer.bytes), name);
     if (!pack) {
@@ -44,7 +44,7 @@ int8_t packAttach(Engine& e) {
     layer.framePack = std::move(pack);
   }
   if (m.args.has(kFrame) && layer.framePack) {
-    GraphicsFailure failure;
+    Failure failure;
     if (!images::showFramePackFrame(*node, layer, *layer.framePack, m.args.value(kFrame),
                                     e.images.jpegDecoder(), failure)) {
       reportFailure(e.messages, failure, true);

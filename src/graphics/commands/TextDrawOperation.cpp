@@ -1,7 +1,7 @@
 #include "graphics/commands/TextDrawOperation.h"
 
 #include "app/Engine.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include "graphics/commands/LayerDrawCommand.h"
 
 namespace vx::graphics {

@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "app/Engine.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include "graphics/commands/LayerCommandSupport.h"
 #include "graphics/text/FontList.h"
 

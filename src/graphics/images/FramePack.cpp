@@ -4,10 +4,10 @@
 #include <set>
 #include <utility>
 
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
-#include "graphics/GraphicsFailure.h"
+#include "messages/Failure.h"
 #include "graphics/Layer.h"
 #include "resources/codecs/Jpeg.h"
 
@@ -86,7 +86,7 @@ int FramePack::clampFrame(int64_t frame) const {
 }
 
 bool showFramePackFrame(ObjectNode& node, Layer& layer, const FramePack& pack, int64_t frame,
-                        codecs::JpegDecoder& decoder, GraphicsFailure& failure) {
+                        codecs::JpegDecoder& decoder, Failure& failure) {
   const std::string& name = pack.name();
   if (pack.frameCount() == 0) return true;
   const int k = pack.clampFrame(frame);

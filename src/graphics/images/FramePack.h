@@ -23,7 +23,7 @@
 namespace vx {
 class Layer;
 struct ObjectNode;
-struct GraphicsFailure;
+struct Failure;
 namespace codecs {
 class JpegDecoder;
 }
@@ -77,7 +77,7 @@ class FramePack {
 // damaged picture, 100091 for one above 8192 pixels, or the surface allocation's
 // failure). A pack without frames shows nothing.
 bool showFramePackFrame(ObjectNode& node, Layer& layer, const FramePack& pack, int64_t frame,
-                        codecs::JpegDecoder& decoder, GraphicsFailure& failure);
+                        codecs::JpegDecoder& decoder, Failure& failure);
 
 // The tool's writer: frames are ready JPEG streams (alpha pictures optional, one per
 // frame or none). The result is scrambled and ready to be saved.

@@ -4,8 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "app/Engine.h"
-#include "app/MessageNumbers.h"
+#include "base/FrameClock.h"
+#include "graphics/WorkerPool.h"
+#include "graphics/images/ImageState.h"
+#include "messages/MessageSink.h"
+#include "resources/ResourceStore.h"
+#include "messages/MessageNumbers.h"
 #include "base/ByteReader.h"
 #include "graphics/Layer.h"
 #include "graphics/codecs/BmpReader.h"
@@ -32,14 +36,15 @@ constexpr int kPlaceholderSide = 2;
 
 // One decode: the resource's bytes in, a finished surface (or a failure to report) out.
 struct Decode {
-  Decode(Engine& e, std::string_view n, std::span<const uint8_t> b) : engine(e), name(n), bytes(b) {}
-  Engine& engine;
+  Decode(const ImageLoading& l, std::string_view n, std::span<const uint8_t> b)
+      : loading(l), name(n), bytes(b) {}
+  const ImageLoading& loading;
   std::string_view name;
   std::span<const uint8_t> bytes;
   std::unique_ptr<LayerSurface> surface;
   bool hasAlpha = false;
   std::shared_ptr<codecs::GifImage> gif;
-  GraphicsFailure failure;
+  Failure failure;
 
   bool fail(int message) {
     failure.message = message;
@@ -81,7 +86,7 @@ bool decodePngResource(Decode& d) {
 }
 
 bool decodeJpegResource(Decode& d) {
-  codecs::JpegDecoder& decoder = d.engine.images.jpegDecoder();
+  codecs::JpegDecoder& decoder = d.loading.state.jpegDecoder();
   codecs::JpegInfo info;
   if (!decoder.start(d.bytes, info)) return d.fail(msg::kJpegUnreadable);
   if (info.width > kMaxSide || info.height > kMaxSide) return d.fail(msg::kImageTooLarge);
@@ -116,11 +121,10 @@ bool decodePsdResource(Decode& d) {
 bool decodeVcgResource(Decode& d) {
   VcgHeader header;
   if (!readVcgHeader(d.bytes, header)) return d.box(kFileCheckError);
-  if (!header.magicOk) d.engine.messages.showBox("", std::string(kFileCheckError));
+  if (!header.magicOk) d.loading.store.messages.showBox("", std::string(kFileCheckError));
   if (!header.sizeAllowed()) return d.fail(msg::kImageTooLarge);
   if (!d.allocate(static_cast<int>(header.width), static_cast<int>(header.height))) return false;
-  WorkerPool* pool = d.engine.compositor && d.engine.compositor->ready() ? &d.engine.compositor->pool() : nullptr;
-  VcgUnpackResult result = unpackVcg(header, d.bytes, d.surface->data(), pool);
+  VcgUnpackResult result = unpackVcg(header, d.bytes, d.surface->data(), d.loading.pool);
   if (!result.ok()) {
     // The short-block method names part 1 for a failure of either part.
     const bool block = header.method == static_cast<uint32_t>(VcgMethod::Block);
@@ -169,7 +173,9 @@ void makeTransparentPixel(Layer& layer) {
 
 }  // namespace
 
-int loadImageIntoLayer(Engine& engine, Layer& layer, std::string_view name, bool report) {
+int loadImageIntoLayer(const ImageLoading& loading, Layer& layer, std::string_view name,
+                       bool report) {
+  resources::ResourceStore& store = loading.store;
   if (name.empty()) {
     makeTransparentPixel(layer);
     return 0;
@@ -178,9 +184,9 @@ int loadImageIntoLayer(Engine& engine, Layer& layer, std::string_view name, bool
   std::string found(name);
   // Data names are relative to the data directory; the layer tree's own directory
   // ("W0" ...) names layers, not places on the disk.
-  int located = resources::locateWithExtensions(engine, record, found, resources::ExtensionMode::Image);
+  int located = resources::locateWithExtensions(store, record, found, resources::ExtensionMode::Image);
   if (located < 0) {
-    if (report) engine.messages.reportScript(msg::kPackOpenFailed, true, {found});
+    if (report) store.messages.reportScript(msg::kPackOpenFailed, true, {found});
     return -1;
   }
   if (located == 1) {
@@ -189,25 +195,25 @@ int loadImageIntoLayer(Engine& engine, Layer& layer, std::string_view name, bool
   }
   layer.hasAlpha = false;
   resources::ResourceBuffer buffer;
-  if (resources::readResource(engine, record, found, buffer) != 0) return -1;
+  if (resources::readResource(store, record, found, buffer) != 0) return -1;
 
-  Decode d(engine, found, buffer.bytes);
+  Decode d(loading, found, buffer.bytes);
   const DecoderRow* row = nullptr;
   for (const auto& r : kDecoders)
     if (static_cast<uint8_t>(r.kind) == record.kind) row = &r;
   if (!row) {
-    if (report) engine.messages.reportScript(msg::kUnsupportedImageType, true, {std::string(kLoadingCommand), found});
+    if (report) store.messages.reportScript(msg::kUnsupportedImageType, true, {std::string(kLoadingCommand), found});
     return -1;
   }
   if (!row->decode(d)) {
-    if (report) reportFailure(engine.messages, d.failure, true);
+    if (report) reportFailure(store.messages, d.failure, true);
     return -1;
   }
   d.surface->normaliseTransparent();
   layer.replaceSurface(std::move(d.surface));  // also sets the nominal size, drops the adjusted copy
   layer.hasAlpha = d.hasAlpha;
   layer.gifFrames = std::move(d.gif);
-  engine.images.lastLoadTime = engine.clock.now();
+  if (loading.clock) loading.state.lastLoadTime = loading.clock->now();
   return 0;
 }
 

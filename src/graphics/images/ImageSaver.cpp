@@ -5,7 +5,8 @@
 #include <fstream>
 #include <random>
 
-#include "app/Engine.h"
+#include "messages/MessageSink.h"
+#include "resources/ResourceStore.h"
 #include "base/ByteWriter.h"
 #include "base/ShiftJis.h"
 #include "graphics/Layer.h"
@@ -146,7 +147,7 @@ bool writeFileAtomically(const std::filesystem::path& target, std::span<const ui
   return true;
 }
 
-int saveLayerImage(Engine& engine, const Layer& layer, std::string_view path, SaveFormat format,
+int saveLayerImage(resources::ResourceStore& store, const Layer& layer, std::string_view path, SaveFormat format,
                    std::optional<int64_t> quality) {
   const LayerSurface* surface = layer.display();
   if (!surface || surface->width() <= 0 || surface->height() <= 0) return -1;
@@ -155,11 +156,11 @@ int saveLayerImage(Engine& engine, const Layer& layer, std::string_view path, Sa
   target = withSaveExtension(target, format);
   std::vector<uint8_t> bytes = encodeSurface(*surface, layer.hasAlpha, format, encoderQuality(format, quality));
   if (bytes.empty()) {
-    engine.messages.showBox("", sjis::fromUtf8(kEncodeError).value_or(std::string()));
+    store.messages.showBox("", sjis::fromUtf8(kEncodeError).value_or(std::string()));
     return -1;
   }
-  if (!writeFileAtomically(resources::toNativePath(engine, target), bytes)) {
-    engine.messages.showBox("", createErrorText(format, target));
+  if (!writeFileAtomically(resources::toNativePath(store, target), bytes)) {
+    store.messages.showBox("", createErrorText(format, target));
     return -1;
   }
   return 0;

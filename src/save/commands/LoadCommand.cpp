@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "app/Engine.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include "graphics/commands/LayerCommandSupport.h"
 #include "save/LayerImageBlock.h"
 #include "save/SaveFiles.h"
@@ -34,7 +34,7 @@ std::string pathOf(const ObjectNode& node) {
   return path;
 }
 
-int8_t reportGraphics(Engine& e, const GraphicsFailure& failure) {
+int8_t reportGraphics(Engine& e, const Failure& failure) {
   // The size box's 100010 goes out without the script location; the others with it.
   vx::reportFailure(e.messages, failure, failure.message != save::messages::kOutOfMemory, true);
   return -1;
@@ -53,7 +53,7 @@ int8_t replaceLayer(Engine& e, ObjectNode& node, const save::FoundBlock& block) 
 
   const std::string path = pathOf(node);
   layer_commands::deleteLayerNode(e, node);
-  GraphicsFailure failure;
+  Failure failure;
   ObjectNode* fresh = tree.create(path, false, 1, &failure);
   if (!fresh) return reportGraphics(e, failure);
   Layer& layer = makeLayerRecord(*fresh);

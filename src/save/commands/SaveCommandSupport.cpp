@@ -1,7 +1,7 @@
 #include "save/commands/SaveCommandSupport.h"
 
 #include "app/Engine.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include "graphics/commands/LayerCommandSupport.h"
 #include "resources/ResourceStore.h"
 #include "save/SaveNames.h"

@@ -2,7 +2,7 @@
 // conversions, and the one-dimensional array operations (resize, insert, delete),
 // plus the variable reset.
 #include <array>
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include <cstdio>
 
 #include "base/CharacterWidth.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <span>
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include <string_view>
 
 #include "app/Engine.h"

@@ -1,7 +1,7 @@
 // Labels, calls and returns, conditional blocks and counted loops. Structural targets
 // are instruction indices the compiler stored in argument length fields.
 #include <array>
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 
 #include "script/commands/CommandSupport.h"
 #include "script/commands/Commands.h"

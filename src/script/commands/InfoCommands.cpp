@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/ShiftJis.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include "platform/Platform.h"
 #include "script/commands/CommandSupport.h"
 #include "script/commands/Commands.h"

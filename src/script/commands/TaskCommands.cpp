@@ -1,7 +1,7 @@
 // Task commands: start (create, re-key, restart, restore), end, information, the
 // wait command and the end of the run.
 #include "platform/Platform.h"
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include "script/TaskSnapshot.h"
 #include "script/commands/CommandSupport.h"
 #include "script/commands/Commands.h"

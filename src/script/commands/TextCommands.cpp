@@ -1,7 +1,7 @@
 // The message buffer commands (TEXT, TEXT_END, TEXT_APPEND) and the commands that
 // read text resources into string arrays (TEXT_READ, CSV_READ, CSV_COUNT).
 #include <array>
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include <cstdio>
 
 #include "base/ShiftJis.h"

@@ -1,6 +1,6 @@
 // Assignment, the three dimension commands and variable information.
 #include <array>
-#include "app/MessageNumbers.h"
+#include "messages/MessageNumbers.h"
 #include <cstring>
 
 #include "base/ShiftJis.h"

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "messages/MessageNumbers.h"
+
 namespace vx::script::format {
 
 // The eight signature bytes our compiler writes at the start of each file. The
@@ -23,12 +25,17 @@ inline constexpr std::string_view kScriptSignature = "VXSCR001";
 inline constexpr std::string_view kVariablesSignature = "VXVAR001";
 inline constexpr std::string_view kLabelsSignature = "VXLBL001";
 
-// A decoder's verdict: ok, or the reason the data is damaged.
+// A decoder's verdict: ok, or the reason the data is damaged (for the author's tools)
+// together with the numbered message the player reports for it, chosen where the
+// damage is found: unreadable data unless the decoder knows better.
 struct DecodeStatus {
   std::string error;  // empty when the data was well-formed
+  int message = 0;    // the player's message number; 0 when ok
   bool ok() const { return error.empty(); }
   static DecodeStatus success() { return {}; }
-  static DecodeStatus failure(std::string why) { return {std::move(why)}; }
+  static DecodeStatus failure(std::string why, int message = msg::kCannotRead) {
+    return {std::move(why), message};
+  }
 };
 
 // The four-byte key that scrambles per-script files: the CRC-32 of the title code,

@@ -73,7 +73,8 @@ DecodeStatus decodeScriptList(std::span<const uint8_t> bytes, ScriptListFile& ou
     if (!r.ok()) return DecodeStatus::failure("script list: entries run past the end");
     if (e.number < 0 || e.number >= count)
       return DecodeStatus::failure("script list: script number " + std::to_string(e.number) +
-                                   " not below the count " + std::to_string(count));
+                                       " not below the count " + std::to_string(count),
+                                   msg::kScriptNumberOutsideList);
   }
   out = std::move(file);
   return DecodeStatus::success();

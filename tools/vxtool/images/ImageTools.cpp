@@ -7,15 +7,16 @@
 #include <iterator>
 #include <optional>
 
-#include "app/Engine.h"
 #include "base/ShiftJis.h"
 #include "graphics/Layer.h"
 #include "graphics/images/FramePack.h"
 #include "graphics/images/ImageLoader.h"
 #include "graphics/images/ImageSaver.h"
+#include "graphics/images/ImageState.h"
 #include "graphics/images/VcgFormat.h"
-#include "platform/Platform.h"
+#include "messages/LineMessageSink.h"
 #include "resources/DataKind.h"
+#include "resources/DirectoryStore.h"
 #include "resources/FileLayer.h"
 #include "resources/codecs/Jpeg.h"
 #include "resources/codecs/Png.h"
@@ -112,8 +113,8 @@ bool writeOut(const char* command, const std::string& output, std::span<const ui
 // The picture as the player loads it into a layer: the file's folder is the game
 // folder, the same loader, the same messages (on standard error) and normalisation.
 struct LoadedPicture {
-  std::unique_ptr<platform::Platform> platform = platform::createHeadlessPlatform();
-  Engine engine{*platform};
+  LineMessageSink messages;
+  images::ImageState imageState;
   Layer layer;
 
   int load(const char* command, const fs::path& input) {
@@ -123,18 +124,17 @@ struct LoadedPicture {
       return 1;
     }
     fs::path absolute = fs::absolute(input).lexically_normal();
-    engine.process.gameDirectoryNative = absolute.parent_path().string();
-    engine.process.gameDirectory = resources::systemFormOfDirectory(absolute.parent_path());
-    engine.settings.game.imageExtensions = kToolImageExtensions;
+    resources::DirectoryStore game(absolute.parent_path(), messages);
+    game.config.imageExtensions = kToolImageExtensions;
     // The player's message texts (a game brings its own; the tool speaks English).
-    engine.messages.catalogue().load(
+    messages.catalogue().load(
         script::format::encodeMessages(compiler::messageCatalogue(compiler::Language::English)));
     auto name = sjis::fromUtf8(absolute.filename().string());
     if (!name) {
       std::fprintf(stderr, "vxtool %s: the name %s has no Shift-JIS form\n", command, input.c_str());
       return 1;
     }
-    if (images::loadImageIntoLayer(engine, layer, *name, true) != 0 || !layer.source) {
+    if (images::loadImageIntoLayer({game.store, imageState}, layer, *name, true) != 0 || !layer.source) {
       std::fprintf(stderr, "vxtool %s: %s could not be loaded\n", command, input.c_str());
       return 1;
     }

@@ -6,13 +6,13 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/Engine.h"
+#include "messages/LineMessageSink.h"
+#include "resources/DirectoryStore.h"
 #include "base/ShiftJis.h"
 #include "resources/ExecutableTrailer.h"
 #include "resources/PackWriter.h"
 #include "resources/ResourceStore.h"
 #include "vxtool/pack/PackArchiveReader.h"
-#include "platform/Platform.h"
 
 namespace vx::tool {
 
@@ -83,18 +83,15 @@ std::optional<std::string> entryNameFor(const fs::path& relative) {
   return resources::packEntryName(*cp932);
 }
 
-// A player-side engine over a game directory (find, cat).
+// The player's resource store over a game directory (find, cat); its messages go to
+// standard error.
 struct GameSession {
-  // Boxes and error dialogs of the store go to standard error.
-  std::unique_ptr<platform::Platform> platform = platform::createHeadlessPlatform();
-  Engine engine{*platform};
+  LineMessageSink messages;
+  resources::DirectoryStore game;
   int opened = -1;
 
-  explicit GameSession(const fs::path& directory) {
-    fs::path absolute = fs::absolute(directory).lexically_normal();
-    engine.process.gameDirectoryNative = absolute.string();
-    engine.process.gameDirectory = resources::systemFormOfDirectory(absolute);
-    opened = resources::openPackArchives(engine);
+  explicit GameSession(const fs::path& directory) : game(directory, messages) {
+    opened = resources::openPackArchives(game.store);
   }
 };
 
@@ -209,9 +206,9 @@ int findOrCat(const Arguments& arguments, bool cat) {
   if (!name) return usage("NAME must be representable in Shift-JIS");
   std::replace(name->begin(), name->end(), '/', '\\');
   resources::LookupRecord record;
-  int found = resources::locateResource(session.engine, *name, record);
+  int found = resources::locateResource(session.game.store, *name, record);
   if (!cat) {
-    const auto& packs = session.engine.resources.packs;
+    const auto& packs = session.game.store.packs;
     switch (found) {
       case 1: std::printf("loose file: %s\n", record.loosePath.c_str()); return 0;
       case 2:
@@ -236,7 +233,7 @@ int findOrCat(const Arguments& arguments, bool cat) {
     return 1;
   }
   resources::ResourceBuffer buffer;
-  if (resources::readResource(session.engine, record, *name, buffer) != 0) return 1;
+  if (resources::readResource(session.game.store, record, *name, buffer) != 0) return 1;
   std::fwrite(buffer.bytes.data(), 1, buffer.bytes.size(), stdout);
   return 0;
 }

@@ -9,12 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "messages/MessageNumbers.h"
+
 namespace vx {
 
 class MessageCatalogue {
  public:
   static constexpr size_t kMaxEntries = 256;
-  static constexpr int kLicenceNotice = 100000;
+  static constexpr int kLicenceNotice = msg::kLicenceNotice;
 
   MessageCatalogue();
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace vx::resources {
+namespace vx::msg {
 
 struct LinkedLibrary {
   std::string_view pkgConfigName;  // the module name cmake/Dependencies.cmake asks for
@@ -22,4 +22,4 @@ std::span<const LinkedLibrary> linkedLibraries();
 // licence, copyright), short enough for the 1024-byte message buffer.
 std::string licenceNotice(bool english);
 
-}  // namespace vx::resources
+}  // namespace vx::msg

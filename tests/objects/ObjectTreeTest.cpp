@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/ObjectTree.h"
+#include "objects/ObjectTree.h"
 
 namespace vx {
 namespace {
@@ -73,7 +73,7 @@ TEST(ObjectTree, CreateAndFindLeavesAndSets) {
 
 TEST(ObjectTree, MissingIntermediateSetIsReportedWith100230) {
   ObjectTree tree("W0", true, 1);
-  GraphicsFailure failure;
+  Failure failure;
   EXPECT_EQ(tree.create("W0/menu/item", false, 0, &failure), nullptr);
   EXPECT_EQ(failure.message, 100230);
   ASSERT_EQ(failure.args.size(), 1u);
@@ -171,19 +171,19 @@ TEST(ObjectTree, SharedRecordLivesUntilItsLastNodeGoes) {
   EXPECT_EQ(freed, 1);
 }
 
-TEST(ObjectTree, RemovingASetRemovesEverythingBelowChildrenFirst) {
+TEST(ObjectTree, RemovingASetRemovesAndFreesEverythingBelowIt) {
+  int freed = 0;
   ObjectTree tree("W0", true, 1);
   tree.create("W0/s", true, 0);
-  tree.create("W0/s/x", false, 0);
-  tree.create("W0/s/t", true, 0);
-  tree.create("W0/s/t/y", false, 0);
-  std::vector<std::string> removed;
-  tree.onRemove = [&](ObjectNode& n) { removed.push_back(n.name); };
+  for (const char* path : {"W0/s/x", "W0/s/t/y"}) {
+    if (std::string_view(path) == "W0/s/t/y") tree.create("W0/s/t", true, 0);
+    ObjectTree::setRecord(*tree.create(path, false, 0), std::make_unique<CountedRecord>(&freed));
+  }
   tree.remove(*tree.find("W0/s", 1));
-  EXPECT_EQ(removed, (std::vector<std::string>{"y", "t", "x", "s"}));
+  EXPECT_EQ(freed, 2);
   EXPECT_EQ(tree.top().childCount, 0u);
   EXPECT_EQ(tree.find("W0/s/x", 0), nullptr);
-  tree.onRemove = nullptr;  // `removed` goes before the tree
+  EXPECT_EQ(tree.find("W0/s/t", 1), nullptr);
 }
 
 // A walk that removes nodes it still holds (a task ending itself) must find the node
@@ -207,6 +207,37 @@ TEST(ObjectTree, RemoveLaterUnlinksAtOnceAndFreesOnRelease) {
   EXPECT_EQ(child->record->referenceCount, 1);  // still readable by the walker
   tree.releaseRemoved();
   EXPECT_EQ(freed, 1);
+}
+
+// The observers hear of a removal once, with the subtree's top, while everything under
+// it is still linked; a removal later is announced when the node leaves the tree.
+TEST(ObjectTree, RemovalObserversSeeTheWholeSubtreeBeforeItGoes) {
+  ObjectTree tree("W0", true, 1);
+  ObjectNode* ui = tree.create("W0/ui", true, 1);
+  ObjectNode* button = tree.create("W0/ui/button", false, 1);
+  ObjectNode* other = tree.create("W0/other", false, 2);
+  std::vector<std::string> heard;
+  const size_t token = tree.subscribe([&](ObjectNode& top) {
+    std::string names;
+    forEachInSubtree(top, [&](ObjectNode& n) { names += n.name + (n.parent ? "" : "!"); });
+    heard.push_back(names);
+    EXPECT_TRUE(isInSubtree(button, top));
+    EXPECT_FALSE(isInSubtree(other, top));
+  });
+  tree.remove(*ui);
+  EXPECT_EQ(heard, std::vector<std::string>{"uibutton"});
+
+  ObjectNode* later = tree.create("W0/later", true, 3);
+  tree.create("W0/later/leaf", false, 1);
+  tree.removeLater(*later);
+  EXPECT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[1], "laterleaf");
+  tree.releaseRemoved();
+  EXPECT_EQ(heard.size(), 2u);  // freeing is not a second removal
+
+  tree.unsubscribe(token);
+  tree.remove(*other);
+  EXPECT_EQ(heard.size(), 2u);
 }
 
 }  // namespace

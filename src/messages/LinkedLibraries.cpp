@@ -1,8 +1,8 @@
-#include "resources/LinkedLibraries.h"
+#include "messages/LinkedLibraries.h"
 
 #include <array>
 
-namespace vx::resources {
+namespace vx::msg {
 
 namespace {
 
@@ -39,4 +39,4 @@ std::string licenceNotice(bool english) {
   return text;
 }
 
-}  // namespace vx::resources
+}  // namespace vx::msg

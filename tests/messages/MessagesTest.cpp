@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/MessageCatalogue.h"
-#include "app/MessageFormat.h"
+#include "messages/MessageCatalogue.h"
+#include "messages/MessageFormat.h"
 #include "base/ByteWriter.h"
 #include "base/ShiftJis.h"
 

@@ -1,4 +1,4 @@
-#include "app/MessageFormat.h"
+#include "messages/MessageFormat.h"
 
 #include <cstdio>
 

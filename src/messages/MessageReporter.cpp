@@ -1,6 +1,5 @@
-#include "app/MessageReporter.h"
+#include "messages/MessageReporter.h"
 
-#include "app/ProcessState.h"
 #include "base/ShiftJis.h"
 #include "platform/Platform.h"
 
@@ -25,19 +24,41 @@ std::string expandLineBreaks(std::string_view text, size_t maxBytes) {
 
 }  // namespace
 
-MessageReporter::MessageReporter(platform::Platform& platform, ProcessState& process)
-    : platform_(platform), process_(process) {}
+MessageReporter::MessageReporter(platform::Platform& platform, std::atomic<uint8_t>& abortFlag)
+    : platform_(platform), abortFlag_(abortFlag), owner_(std::this_thread::get_id()) {}
 
-void MessageReporter::report(int number, bool fatal, std::initializer_list<MessageArg> args) {
-  reported_ = ScriptLocation{};
-  locationReported_ = false;
-  deliver(number, fatal, std::string(catalogue_.text(number)), args);
+void MessageReporter::enqueue(Queued item) {
+  std::lock_guard lock(queueLock_);
+  queue_.push_back(std::move(item));
 }
 
-void MessageReporter::reportScript(int number, bool fatal, std::initializer_list<MessageArg> args) {
+void MessageReporter::report(int number, bool fatal, std::span<const MessageArg> args) {
+  if (!onOwnerThread()) {
+    // The abort must not wait for the next frame: workers and the main loop poll it.
+    if (fatal) abortFlag_.store(1);
+    enqueue({QueuedKind::Report, number, fatal, {args.begin(), args.end()}, {}, {}});
+    return;
+  }
+  reportHere(number, fatal, args, true);
+}
+
+void MessageReporter::reportHere(int number, bool fatal, std::span<const MessageArg> args,
+                                 bool setsAbortFlag) {
+  reported_ = ScriptLocation{};
+  locationReported_ = false;
+  deliver(number, fatal, std::string(catalogue_.text(number)), args, setsAbortFlag);
+}
+
+void MessageReporter::reportScript(int number, bool fatal, std::span<const MessageArg> args) {
+  // The script location belongs to the main thread's current task, which has nothing
+  // to do with another thread's report: that one is queued without a location.
+  if (!onOwnerThread()) {
+    report(number, fatal, args);
+    return;
+  }
   ScriptLocation where;
   if (!currentScriptLocation || !currentScriptLocation(where)) {
-    report(number, fatal, args);
+    reportHere(number, fatal, args, true);
     return;
   }
   // The location is formatted first, then the message text follows it as the template
@@ -55,16 +76,33 @@ void MessageReporter::reportScript(int number, bool fatal, std::initializer_list
   if (templateText.size() >= kBufferBytes) templateText.resize(kBufferBytes - 1);
   reported_ = where;
   locationReported_ = true;
-  deliver(number, fatal, std::move(templateText), args);
+  deliver(number, fatal, std::move(templateText), args, true);
 }
 
 void MessageReporter::deliver(int number, bool fatal, std::string templateText,
-                              std::initializer_list<MessageArg> args) {
-  process_.abortFlag = fatal ? 1 : 0;
+                              std::span<const MessageArg> args, bool setsAbortFlag) {
+  if (setsAbortFlag) abortFlag_.store(fatal ? 1 : 0);
   lastReportFatal_ = fatal;
-  messageBuffer_ = formatMessage(templateText, {args.begin(), args.size()}, kBufferBytes);
+  messageBuffer_ = formatMessage(templateText, args, kBufferBytes);
   if (onReport) onReport(number, messageBuffer_);
   openDialog();
+}
+
+void MessageReporter::deliverQueued() {
+  std::vector<Queued> pending;
+  {
+    std::lock_guard lock(queueLock_);
+    pending.swap(queue_);
+  }
+  for (const Queued& item : pending) {
+    if (item.kind == QueuedKind::Box) {
+      showBox(item.caption, item.text);
+    } else {
+      // A fatal report already set the flag when it was made; a non-fatal one never
+      // clears it.
+      reportHere(item.number, item.fatal, item.args, false);
+    }
+  }
 }
 
 void MessageReporter::openDialog() {
@@ -81,6 +119,10 @@ void MessageReporter::openDialog() {
 }
 
 void MessageReporter::showBox(std::string_view boxCaption, std::string_view text) {
+  if (!onOwnerThread()) {
+    enqueue({QueuedKind::Box, 0, false, {}, std::string(boxCaption), std::string(text)});
+    return;
+  }
   std::string shown(text);
   if (shown.size() >= kBufferBytes) shown.resize(kBufferBytes - 1);
   platform_.showMessageBox(sjis::toUtf8Lossy(boxCaption), sjis::toUtf8Lossy(shown),

@@ -4,7 +4,8 @@
 // leaf among thousands of siblings is found by scanning one short run.
 //
 // Contract: main thread only. Nodes are owned by the tree; pointers stay valid until
-// the node is removed. Payload records are shared between nodes through their
+// the node is removed. Whatever keeps a pointer into the tree (a window's display set,
+// the capture layer) subscribes to removals and drops it when its node leaves. Payload records are shared between nodes through their
 // reference count and freed with the last node.
 #pragma once
 
@@ -16,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/GraphicsFailure.h"
+#include "messages/Failure.h"
 
 namespace vx {
 
@@ -107,7 +108,7 @@ class ChildWalk {
 struct ResolvedPath {
   std::string path;  // normalised, no trailing "/"
   int kind = 0;      // 0 leaf, 1 set, negative: error (see failure)
-  GraphicsFailure failure;
+  Failure failure;
 };
 
 class ObjectTree {
@@ -141,7 +142,7 @@ class ObjectTree {
   // Creates a node under an existing set; a missing intermediate set fails with
   // message 100230 naming it. No check for an existing node of the same name.
   ObjectNode* create(std::string_view fullPath, bool isSet, int64_t orderKey,
-                     GraphicsFailure* failure = nullptr);
+                     Failure* failure = nullptr);
   // Creates a child of `parent` by its bare name (which may be empty).
   ObjectNode& createUnder(ObjectNode& parent, std::string_view name, bool isSet, int64_t orderKey);
   void reorder(ObjectNode& node, int64_t orderKey);
@@ -149,10 +150,12 @@ class ObjectTree {
   // The k-th child from the bottom, 1-based; none when k is out of range. Counts
   // from the nearer end; a walk over every position uses ChildWalk.
   static ObjectNode* kthChild(const ObjectNode& set, int64_t k);
-  // Removes the node and (for a set) everything under it, children first.
+  // Removes the node and (for a set) everything under it, children first. The
+  // subscribers hear of it before anything is unlinked.
   void remove(ObjectNode& node);
   // Unlinks the node at once but frees it (and its records) only at releaseRemoved():
-  // for callers that remove nodes while a walk over the tree still holds them.
+  // for callers that remove nodes while a walk over the tree still holds them. The
+  // subscribers hear of it now, as the node leaves the tree.
   void removeLater(ObjectNode& node);
   void releaseRemoved();
 
@@ -160,8 +163,12 @@ class ObjectTree {
   static void shareRecord(ObjectNode& to, ObjectNode& from);
   static void setRecord(ObjectNode& node, std::unique_ptr<NodeRecord> record);
 
-  // Called for every node just before it is unlinked (windows drop a display set).
-  std::function<void(ObjectNode&)> onRemove;
+  // The one list of removal observers: each is called with the top of a subtree that
+  // is about to leave the tree, while the whole subtree is still intact, and drops
+  // every reference it keeps to nodes in it. Returns a token for unsubscribe.
+  using RemovalObserver = std::function<void(ObjectNode& subtreeTop)>;
+  size_t subscribe(RemovalObserver observer);
+  void unsubscribe(size_t token);
 
   // Visits every node below the root, parents before children, bottom to top.
   template <class F>
@@ -185,13 +192,30 @@ class ObjectTree {
   void destroy(ObjectNode& node);
 
   void detach(ObjectNode& node);
+  void notifyRemoval(ObjectNode& node);
 
+  struct Subscription {
+    size_t token;
+    RemovalObserver observer;
+  };
+  std::vector<Subscription> observers_;
+  size_t nextToken_ = 1;
   ObjectNode root_;
   ObjectNode* top_ = nullptr;
   std::vector<ObjectNode*> removed_;
   uint64_t placements_ = 0;
   std::vector<ChildWalk*> walks_;  // the walks in progress, innermost last
 };
+
+// Visits the node and everything under it, parents before children.
+template <class F>
+void forEachInSubtree(ObjectNode& top, F&& visit) {
+  visit(top);
+  for (ObjectNode* c = top.firstChild; c; c = c->next) forEachInSubtree(*c, visit);
+}
+
+// True when `node` is `top` or lies under it.
+bool isInSubtree(const ObjectNode* node, const ObjectNode& top);
 
 // Splits a path at "/" without taking a trail byte of a double-byte character for "/".
 std::vector<std::string_view> splitObjectPath(std::string_view path);

@@ -4,6 +4,9 @@
 
 namespace vx::msg {
 
+// The licence notice the player shows on request.
+inline constexpr int kLicenceNotice = 100000;
+
 // Memory, sizes and files.
 inline constexpr int kOutOfMemory = 100010;           // also the too-large picture box
 inline constexpr int kUnsupportedImageType = 100030;  // command name, file name

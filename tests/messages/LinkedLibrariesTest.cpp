@@ -7,11 +7,11 @@
 #include <regex>
 #include <set>
 
-#include "app/MessageCatalogue.h"
+#include "messages/MessageCatalogue.h"
 #include "base/ShiftJis.h"
-#include "resources/LinkedLibraries.h"
+#include "messages/LinkedLibraries.h"
 
-namespace vx::resources {
+namespace vx::msg {
 namespace {
 
 std::set<std::string> modulesTheBuildLinks() {
@@ -50,4 +50,4 @@ TEST(LinkedLibraries, TheLicenceNoticeListsEachWithItsLicence) {
 }
 
 }  // namespace
-}  // namespace vx::resources
+}  // namespace vx::msg

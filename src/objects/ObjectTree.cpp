@@ -1,5 +1,5 @@
-#include "graphics/ObjectTree.h"
-#include "app/MessageNumbers.h"
+#include "objects/ObjectTree.h"
+#include "messages/MessageNumbers.h"
 
 #include <algorithm>
 
@@ -171,7 +171,7 @@ ObjectNode* ObjectTree::find(std::string_view fullPath, int kind) const {
 }
 
 ObjectNode* ObjectTree::create(std::string_view fullPath, bool isSet, int64_t orderKey,
-                               GraphicsFailure* failure) {
+                               Failure* failure) {
   const auto parts = splitObjectPath(fullPath);
   if (parts.empty()) return nullptr;
   ObjectNode* at = &root_;
@@ -330,20 +330,40 @@ void ObjectTree::detach(ObjectNode& node) {
 
 void ObjectTree::destroy(ObjectNode& node) {
   while (node.lastChild) destroy(*node.lastChild);
-  if (onRemove) onRemove(node);
   detach(node);
   releaseRecord(node);
   delete &node;
 }
 
+size_t ObjectTree::subscribe(RemovalObserver observer) {
+  observers_.push_back({nextToken_, std::move(observer)});
+  return nextToken_++;
+}
+
+void ObjectTree::unsubscribe(size_t token) {
+  std::erase_if(observers_, [token](const Subscription& s) { return s.token == token; });
+}
+
+void ObjectTree::notifyRemoval(ObjectNode& node) {
+  for (const Subscription& s : observers_) s.observer(node);
+}
+
+bool isInSubtree(const ObjectNode* node, const ObjectNode& top) {
+  for (; node; node = node->parent)
+    if (node == &top) return true;
+  return false;
+}
+
 void ObjectTree::remove(ObjectNode& node) {
   if (&node == &root_) return;
+  notifyRemoval(node);
   if (&node == top_) top_ = nullptr;
   destroy(node);
 }
 
 void ObjectTree::removeLater(ObjectNode& node) {
   if (&node == &root_ || !node.parent) return;
+  notifyRemoval(node);
   if (&node == top_) top_ = nullptr;
   detach(node);
   removed_.push_back(&node);
