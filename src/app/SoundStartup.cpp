@@ -17,9 +17,9 @@ class StoreSoundLoader final : public audio::SoundFileLoader {
   explicit StoreSoundLoader(Engine& engine) : engine_(engine) {}
   bool load(std::string_view name, std::vector<uint8_t>& bytes) override {
     resources::LookupRecord record;
-    if (resources::locateResource(engine_, name, record) <= 0) return false;
+    if (resources::locateResource(engine_.resources, name, record) <= 0) return false;
     resources::ResourceBuffer buffer;
-    if (resources::readResource(engine_, record, name, buffer) != 0) return false;
+    if (resources::readResource(engine_.resources, record, name, buffer) != 0) return false;
     bytes = std::move(buffer.bytes);
     return true;
   }

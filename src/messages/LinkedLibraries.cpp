@@ -7,23 +7,23 @@ namespace vx::msg {
 namespace {
 
 constexpr std::array<LinkedLibrary, 12> kLibraries{{
-    {"sdl2", "SDL2", "Copyright (C) 1997-2024 Sam Lantinga", "zlib License"},
-    {"zlib", "zlib", "Copyright (C) 1995-2024 Jean-loup Gailly and Mark Adler", "zlib License"},
-    {"liblz4", "LZ4", "Copyright (c) 2011-2020 Yann Collet", "BSD 2-Clause License"},
-    {"libdeflate", "libdeflate", "Copyright 2016 Eric Biggers", "MIT License"},
-    {"libpng", "libpng", "Copyright (c) 1995-2024 The PNG Reference Library Authors",
+    {"sdl2", "SDL2", "(C) 1997-2024 Sam Lantinga", "zlib License"},
+    {"zlib", "zlib", "(C) 1995-2024 Jean-loup Gailly and Mark Adler", "zlib License"},
+    {"liblz4", "LZ4", "(C) 2011-2020 Yann Collet", "BSD 2-Clause License"},
+    {"libdeflate", "libdeflate", "(C) 2016 Eric Biggers", "MIT License"},
+    {"libpng", "libpng", "(C) 1995-2024 The PNG Reference Library Authors",
      "PNG Reference Library License version 2"},
-    {"libwebp", "libwebp", "Copyright (c) 2010, Google Inc.", "BSD 3-Clause License"},
+    {"libwebp", "libwebp", "(C) 2010, Google Inc.", "BSD 3-Clause License"},
     {"libjpeg", "libjpeg-turbo",
-     "Copyright (C) 2009-2024 D. R. Commander; (C) 1991-2020 Thomas G. Lane, Guido Vollbeding.\n"
+     "(C) 2009-2024 D. R. Commander; (C) 1991-2020 Thomas G. Lane, Guido Vollbeding.\n"
      "This software is based in part on the work of the Independent JPEG Group.",
      "IJG License, Modified (3-clause) BSD License"},
-    {"fontconfig", "Fontconfig", "Copyright (C) 2000-2007 Keith Packard and others", "MIT License"},
-    {"freetype2", "FreeType", "Copyright (C) 1996-2022 The FreeType Project", "FreeType License"},
-    {"imgui", "Dear ImGui", "Copyright (c) 2014-2021 Omar Cornut", "MIT License"},
-    {"vorbisfile", "libogg, libvorbis, libvorbisfile", "Copyright (c) 2002-2020 Xiph.org Foundation",
+    {"fontconfig", "Fontconfig", "(C) 2000-2007 Keith Packard and others", "MIT License"},
+    {"freetype2", "FreeType", "(C) 1996-2022 The FreeType Project", "FreeType License"},
+    {"imgui", "Dear ImGui", "(C) 2014-2021 Omar Cornut", "MIT License"},
+    {"vorbisfile", "libogg, libvorbis, libvorbisfile", "(C) 2002-2020 Xiph.org Foundation",
      "BSD 3-Clause License"},
-    {"sndfile", "libsndfile", "Copyright (C) 1999-2021 Erik de Castro Lopo and others",
+    {"sndfile", "libsndfile", "(C) 1999-2021 Erik de Castro Lopo and others",
      "GNU LGPL 2.1 or later"},
 }};
 
@@ -33,9 +33,9 @@ std::span<const LinkedLibrary> linkedLibraries() { return kLibraries; }
 
 std::string licenceNotice(bool english) {
   std::string text = english ? "About the licences\n\nThis software uses these libraries:\n"
-                             : "■ライセンスについて\n\n本ソフトウェアは以下のライブラリを使用しています。\n";
+                             : "■ライセンスについて\n\n本ソフトウェアは以下のライブラリを使用しています。\n\n";
   for (const LinkedLibrary& l : kLibraries)
-    text += "\n【" + std::string(l.title) + "】 " + std::string(l.licence) + "\n" + std::string(l.copyright) + "\n";
+    text += "【" + std::string(l.title) + "】 " + std::string(l.licence) + "\n" + std::string(l.copyright) + "\n";
   return text;
 }
 

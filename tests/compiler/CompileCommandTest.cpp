@@ -92,6 +92,8 @@ TEST(MessageCatalogue, ThePlayersBuiltInTextsAreTheDeclaredJapaneseOnes) {
   ASSERT_TRUE(player.load(script::format::encodeMessages(english)));
   for (const auto& m : msg::kMessageTexts) {
     const char* expected = m.origin == msg::kBuiltIn ? m.japanese : m.english;
+    // The licence notice has no fixed text: it is composed from the linked libraries.
+    if (expected == nullptr) continue;
     EXPECT_EQ(player.text(m.number), *sjis::fromUtf8(expected)) << m.number;
   }
 }

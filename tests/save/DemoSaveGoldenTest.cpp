@@ -55,11 +55,12 @@ TEST(DemoSaveGolden, ThumbnailAndProgressComeBackFromSlotAndFile) {
   locks.keyB = "vxtest-demo-save-" + std::to_string(std::random_device{}());
   ASSERT_EQ(initialise(engine, locks), StartupResult::Run) << engine.messages.lastMessage();
 
-  // Frame 110: saved, the stand-in shown; frame 140: restored.
+  // Frame 290: saved, the stand-in shown; frame 320: restored (the demo first waits
+  // three seconds for a click that an unattended run never gives).
   const struct {
     int frame;
     const char* golden;
-  } captures[] = {{110, "save/golden/demo_before_load.png"}, {140, "save/golden/demo_after_load.png"}};
+  } captures[] = {{290, "save/golden/demo_before_load.png"}, {320, "save/golden/demo_after_load.png"}};
   int frame = 0;
   for (const auto& capture : captures) {
     for (; frame < capture.frame; ++frame) ASSERT_EQ(runFrame(engine), 0) << engine.messages.lastMessage();

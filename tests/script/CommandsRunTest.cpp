@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "ScriptHarness.h"
-#include "script/HandlerTable.h"
+#include "app/HandlerTable.h"
 #include "script/commands/Commands.h"
 
 namespace vx::script::testing {

@@ -49,7 +49,7 @@ int loadFile(Engine& e, SoundEngine& sound, ObjectNode& node, std::string_view g
 
   std::string name(given);
   resources::LookupRecord record;
-  const int located = resources::locateWithExtensions(e, record, name, resources::ExtensionMode::Sound);
+  const int located = resources::locateWithExtensions(e.resources, record, name, resources::ExtensionMode::Sound);
   if (located < 0) return -1;
   if (located == 1) return 0;
   SourceKind kind = SourceKind::None;

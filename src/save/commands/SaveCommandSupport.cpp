@@ -71,7 +71,7 @@ save::SaveFailure saveFilePath(Engine& engine, int slot, std::string& fileName, 
   if (save::SaveFailure f =
           save::checkSaveName(engine.script.args.text(kFile), commandName(engine, slot), fileName))
     return f;
-  native = resources::toNativePath(engine, engine.process.saveDirectory + fileName);
+  native = resources::toNativePath(engine.resources, engine.process.saveDirectory + fileName);
   return {};
 }
 
