@@ -13,9 +13,9 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
-#include <map>
 #include <string>
 
+#include "audio/MemorySoundFiles.h"
 #include "audio/OggMemory.h"
 #include "audio/SoundEngine.h"
 #include "demosounds/SoundSynth.h"
@@ -27,17 +27,6 @@ using namespace vx::audio;
 
 constexpr uint32_t kRate = 44100;
 constexpr size_t kBlock = 1024;
-
-class MapLoader final : public SoundFileLoader {
- public:
-  bool load(std::string_view name, std::vector<uint8_t>& bytes) override {
-    auto it = files.find(std::string(name));
-    if (it == files.end()) return false;
-    bytes = it->second;
-    return true;
-  }
-  std::map<std::string, std::vector<uint8_t>> files;
-};
 
 const std::vector<uint8_t>& oggImage() {
   static const std::vector<uint8_t> image =
@@ -87,7 +76,7 @@ BENCHMARK(Mix32)->Unit(benchmark::kMillisecond);
 void WholePath(benchmark::State& state) {
   ObjectTree tree("S0", true, 1);
   SoundEngine::prepareTree(tree);
-  MapLoader loader;
+  MemorySoundFiles loader;
   loader.files["music.ogg"] = oggImage();
   loader.files["effect.wav"] = demosounds::pcmWave(demosounds::tone(1, 22050, 700, 880.0));
   Mixer mixer(kRate);
@@ -153,7 +142,7 @@ BENCHMARK(VorbisfileAlone)->Unit(benchmark::kMillisecond);
 void PlayToFirstSample(benchmark::State& state) {
   ObjectTree tree("S0", true, 1);
   SoundEngine::prepareTree(tree);
-  MapLoader loader;
+  MemorySoundFiles loader;
   loader.files["music.ogg"] = oggImage();
   Mixer mixer(kRate);
   SoundEngineSetup setup;

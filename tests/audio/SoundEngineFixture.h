@@ -5,26 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
+#include "audio/MemorySoundFiles.h"
 #include "audio/SoundEngine.h"
 #include "audio/SoundUnits.h"
 #include "demosounds/SoundSynth.h"
 
 namespace vx::audio::testing {
-
-class MapLoader final : public SoundFileLoader {
- public:
-  bool load(std::string_view name, std::vector<uint8_t>& bytes) override {
-    auto it = files.find(std::string(name));
-    if (it == files.end()) return false;
-    bytes = it->second;
-    return true;
-  }
-  std::map<std::string, std::vector<uint8_t>> files;
-};
 
 // A 16-bit stereo WAV whose every sample is the frame number (mod 32768) on the left
 // and its negation on the right, so a position in the output names its source frame.
@@ -88,7 +77,7 @@ class SoundEngineTest : public ::testing::Test {
   }
 
   ObjectTree tree{"S0", true, 1};
-  MapLoader loader;
+  MemorySoundFiles loader;
   Mixer mixer{kDeviceRate};
   std::unique_ptr<SoundEngine> engine;
   uint32_t now = 1000;
