@@ -150,7 +150,7 @@ constexpr std::array<HandlerBinding, kCommandSlotCount> kHandlers{{
 // their own run the handler their role asks for.
 constexpr bool rowAgrees(int slot) {
   const HandlerBinding& row = kHandlers[slot];
-  const script::CommandSpec& declared = script::commandSpec(slot);
+  const script::CommandRow& declared = script::commandRow(slot);
   if (row.slot != slot || row.name != declared.name || row.handler == nullptr) return false;
   switch (declared.role) {
     case SlotRole::Command: return row.handler != unknownCommand && row.handler != noOperation;

@@ -50,7 +50,7 @@ int64_t ArgumentBinder::integer(int p, int64_t fallback) {
 bool ArgumentBinder::checkRange(int slot, int p, int64_t v) {
   uint8_t rangeClass = machine_.commands.rangeClass(slot, p);
   if (rangeClass == kAnyValue || rangeClass >= kRangeClassCount) return true;
-  const RangeClassSpec& r = rangeClassSpec(rangeClass);
+  const RangeClassRow& r = rangeClassRow(rangeClass);
   std::string command(machine_.commands.name(slot));
   std::string parameter(machine_.commands.parameterName(slot, p));
   switch (rangeClass) {

@@ -13,7 +13,7 @@ namespace {
 
 // Every parameter list ascends, stays within 0 ... 99 and names each parameter once;
 // every command name is used once.
-constexpr bool wellFormed(const CommandSpec& c) {
+constexpr bool wellFormed(const CommandRow& c) {
   for (size_t i = 0; i < c.params.size(); ++i) {
     if (c.params[i].number > kMaxParameterNumber || c.params[i].name.empty()) return false;
     if (i > 0 && c.params[i].number <= c.params[i - 1].number) return false;
@@ -30,7 +30,7 @@ constexpr bool tableWellFormed() {
 static_assert(tableWellFormed());
 
 // Range classes, in class order: arguments carry the class number.
-constexpr RangeClassSpec kRangeClasses[] = {
+constexpr RangeClassRow kRangeClasses[] = {
     {0, 0, 0},                  {0, INT64_MAX, 101010},     {1, INT64_MAX, 101010},
     {0, 1, 101000},             {0, 2, 101000},             {0, 3, 101000},
     {1, 3, 101000},             {0, 4, 101000},             {0, 8, 101000},
@@ -85,7 +85,7 @@ static_assert(std::size(kKeyNames) <= kKeyCounters.count, "every named key has i
 
 }  // namespace
 
-const RangeClassSpec& rangeClassSpec(uint8_t rangeClass) {
+const RangeClassRow& rangeClassRow(uint8_t rangeClass) {
   return kRangeClasses[rangeClass < kRangeClassCount ? rangeClass : 0];
 }
 

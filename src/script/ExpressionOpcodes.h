@@ -70,7 +70,7 @@ enum class Op : uint8_t {
 
 constexpr uint8_t code(Op op) { return static_cast<uint8_t>(op); }
 
-struct OpcodeSpec {
+struct OpcodeRow {
   Op op;
   std::string_view name;
   OpcodeForm form;
@@ -80,7 +80,7 @@ struct OpcodeSpec {
   std::string_view meaning;
 };
 
-inline constexpr OpcodeSpec kOpcodes[] = {
+inline constexpr OpcodeRow kOpcodes[] = {
 #define VX_OPCODE_ROW(code, name, form, bytes, symbol, precedence, meaning) \
   {Op::name, #name, OpcodeForm::form, bytes, symbol, precedence, meaning},
     VX_EXPRESSION_OPCODES(VX_OPCODE_ROW)
@@ -88,14 +88,14 @@ inline constexpr OpcodeSpec kOpcodes[] = {
 };
 
 // The row of an opcode byte, or nullptr for a byte that is no opcode.
-constexpr const OpcodeSpec* findOpcode(uint8_t byte) {
+constexpr const OpcodeRow* findOpcode(uint8_t byte) {
   for (const auto& row : kOpcodes)
     if (code(row.op) == byte) return &row;
   return nullptr;
 }
 
 // The binary operator a source symbol stands for, or nullptr.
-constexpr const OpcodeSpec* findInfixOperator(std::string_view symbol) {
+constexpr const OpcodeRow* findInfixOperator(std::string_view symbol) {
   for (const auto& row : kOpcodes)
     if (row.form == OpcodeForm::Infix && row.symbol == symbol) return &row;
   return nullptr;

@@ -121,14 +121,14 @@ enum Number : uint16_t {
 };
 }  // namespace sysvar
 
-struct SystemVariableSpec {
+struct SystemVariableRow {
   std::string_view name;
   uint16_t number;
   format::VariableKind kind;
   int32_t size;
 };
 
-inline constexpr SystemVariableSpec kSystemVariables[] = {
+inline constexpr SystemVariableRow kSystemVariables[] = {
 #define VX_SYSTEM_VARIABLE_ROW(name, number, kind, size) \
   {#name, sysvar::name, format::VariableKind::kind, size},
     VX_SYSTEM_VARIABLES(VX_SYSTEM_VARIABLE_ROW)

@@ -21,7 +21,7 @@ namespace {
 using namespace layer_commands;
 
 constexpr auto kLayer = command("LAYER");
-constexpr std::string_view kCommandName = kLayer.spec().name;
+constexpr std::string_view kCommandName = kLayer.row().name;
 // Longest mask and second-layer name a record keeps (a 261-byte buffer with its NUL).
 constexpr size_t kMaxLayerName = 260;
 constexpr const char* kMaskSizeTextUtf8 = "レイヤ画像とマスクレイヤ画像のサイズが異なります。";

@@ -35,7 +35,7 @@ ObjectNode* findNamedLayer(Engine& engine, int slot, int nameParam, int indexPar
   FoundLayer found;
   if (!findLayer(engine, nameWithIndex(m.args.text(nameParam), index), found)) return nullptr;
   if (!found.node || !layerOf(found.node)) {
-    m.reportError(msg::kLayerMissing, {std::string(script::commandSpec(slot).name), found.path});
+    m.reportError(msg::kLayerMissing, {std::string(script::commandRow(slot).name), found.path});
     return nullptr;
   }
   return found.node;

@@ -18,7 +18,7 @@ namespace {
 using namespace layer_commands;
 
 constexpr auto kLayerInfo = command("LAYER_INFO");
-constexpr std::string_view kCommandName = kLayerInfo.spec().name;
+constexpr std::string_view kCommandName = kLayerInfo.row().name;
 
 // The LAYER_INFO parameters the handler reads.
 enum Param : int {

@@ -32,16 +32,16 @@ void littleEndian(std::vector<uint8_t>& out, Op op, T value) {
 }
 
 // The binary operator a symbol token stands for at one precedence level, or nullptr.
-const script::OpcodeSpec* binaryOperatorAt(const Token& t, int precedence) {
+const script::OpcodeRow* binaryOperatorAt(const Token& t, int precedence) {
   if (t.kind != TokenKind::Symbol) return nullptr;
-  const script::OpcodeSpec* found = script::findInfixOperator(t.text);
+  const script::OpcodeRow* found = script::findInfixOperator(t.text);
   return found && found->precedence == precedence ? found : nullptr;
 }
 
 bool isNumber(ValueType t) { return t != ValueType::String; }
 
 // str(...) and num(...): the conversion opcode a function name stands for, or nullptr.
-const script::OpcodeSpec* conversionNamed(std::string_view name) {
+const script::OpcodeRow* conversionNamed(std::string_view name) {
   for (const auto& row : script::kOpcodes)
     if (row.form == OpcodeForm::Function && row.symbol == name) return &row;
   return nullptr;
@@ -66,7 +66,7 @@ ExprPtr ExpressionParser::binary(int level) {
   if (!left) return nullptr;
   for (;;) {
     const Token& t = peek();
-    const script::OpcodeSpec* found = binaryOperatorAt(t, level);
+    const script::OpcodeRow* found = binaryOperatorAt(t, level);
     if (!found) return left;
     const std::string symbol(found->symbol);
     take();
@@ -190,7 +190,7 @@ ExprPtr ExpressionParser::primary() {
       }
       return fail(t, "unexpected '" + t.text + "' in expression");
     case TokenKind::Identifier:
-      if (const script::OpcodeSpec* conversion = conversionNamed(t.text); conversion && peek().isSymbol("(")) {
+      if (const script::OpcodeRow* conversion = conversionNamed(t.text); conversion && peek().isSymbol("(")) {
         take();
         ExprPtr inner = parse();
         if (!inner) return nullptr;

@@ -8,9 +8,9 @@
 
 namespace vx::compiler {
 
-using script::CommandSpec;
+using script::CommandRow;
 using script::ParamKind;
-using script::ParamSpec;
+using script::ParamRow;
 using script::format::ArgumentRecord;
 using script::format::InstructionRecord;
 using script::format::VariableKind;
@@ -778,14 +778,14 @@ void Compiler::redim(const std::vector<Token>& t) {
 }
 
 void Compiler::command(const std::vector<Token>& t, int slotNumber) {
-  const CommandSpec& declared = script::commandSpec(slotNumber);
+  const CommandRow& declared = script::commandRow(slotNumber);
   size_t at = emit(uint8_t(slotNumber));
   std::vector<bool> given(script::kMaxParameterNumber + 1, false);
   size_t positional = 0;
   bool named = false;
   size_t i = 1;
   while (t[i].kind != TokenKind::End) {
-    const ParamSpec* param = nullptr;
+    const ParamRow* param = nullptr;
     uint8_t op = 0;
     int column = t[i].column;
     const AssignOp* a = t[i].kind == TokenKind::Identifier ? assignOp(t[i + 1]) : nullptr;

@@ -85,16 +85,16 @@ bool expressionToInfix(std::span<const uint8_t> code, const VariableNamer& names
     }
     ByteReader o(operand);
     auto atom = [&](std::string s) { stack.push_back({std::move(s), kAtom}); };
-    const script::OpcodeSpec* spec = script::findOpcode(op);
-    if (!spec) {
+    const script::OpcodeRow* entry = script::findOpcode(op);
+    if (!entry) {
       char buf[48];
       std::snprintf(buf, sizeof buf, "unknown opcode 0x%02X", op);
       return damaged(buf);
     }
-    const std::string symbol(spec->symbol);
-    switch (spec->form) {
+    const std::string symbol(entry->symbol);
+    switch (entry->form) {
       case OpcodeForm::Integer:
-        switch (spec->operandBytes) {
+        switch (entry->operandBytes) {
           case 1: atom(std::to_string(o.i8())); break;
           case 2: atom(std::to_string(o.i16())); break;
           case 4: atom(std::to_string(o.i32())); break;
@@ -122,8 +122,8 @@ bool expressionToInfix(std::span<const uint8_t> code, const VariableNamer& names
         uint16_t number = o.u16();
         if (!o.ok()) return damaged("variable element too short");
         std::string name = prefixText(prefix) + names(number);
-        if (spec->form == OpcodeForm::Variable) atom(name);
-        else if (spec->form == OpcodeForm::WholeVariable) atom(name + "[]");
+        if (entry->form == OpcodeForm::Variable) atom(name);
+        else if (entry->form == OpcodeForm::WholeVariable) atom(name + "[]");
         else stack.push_back({name, kAtom, true, prefix, number});
         break;
       }
@@ -142,9 +142,9 @@ bool expressionToInfix(std::span<const uint8_t> code, const VariableNamer& names
       case OpcodeForm::Prefix: case OpcodeForm::Function: {
         if (stack.empty() || stack.back().indexMarker) return damaged("operator without an operand");
         Item& top = stack.back();
-        if (spec->form == OpcodeForm::Prefix) {
-          top.text = symbol + (top.precedence >= spec->precedence ? top.text : "(" + top.text + ")");
-          top.precedence = spec->precedence;
+        if (entry->form == OpcodeForm::Prefix) {
+          top.text = symbol + (top.precedence >= entry->precedence ? top.text : "(" + top.text + ")");
+          top.precedence = entry->precedence;
         } else {
           top.text = symbol + "(" + top.text + ")";
           top.precedence = kAtom;
@@ -158,7 +158,7 @@ bool expressionToInfix(std::span<const uint8_t> code, const VariableNamer& names
         Item right = std::move(stack.back());
         stack.pop_back();
         Item& left = stack.back();
-        const int precedence = spec->precedence;
+        const int precedence = entry->precedence;
         std::string l = left.precedence < precedence ? "(" + left.text + ")" : left.text;
         std::string rt = right.precedence <= precedence ? "(" + right.text + ")" : right.text;
         left.text = l + " " + symbol + " " + rt;
