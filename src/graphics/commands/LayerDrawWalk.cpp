@@ -1,6 +1,7 @@
 #include "graphics/commands/LayerDrawWalk.h"
 
 #include "messages/MessageNumbers.h"
+#include "graphics/commands/FilterOperations.h"
 #include "graphics/commands/TextDrawOperation.h"
 
 namespace vx::graphics {
@@ -15,6 +16,11 @@ constexpr WalkRow pending(int selector, int64_t vMaximum = kAnyV, int refusesRec
   return {selector, nullptr, false, vMaximum, refusesRectangle, needsSecondLayer, checksTargetSize};
 }
 
+// A pixel filter, fill or ramp: V's range and the rectangle it may refuse.
+constexpr WalkRow filter(int selector, DrawOperation run, int64_t vMaximum = kAnyV, int refusesRectangle = 0) {
+  return {selector, run, false, vMaximum, refusesRectangle, 0, false};
+}
+
 constexpr WalkRow resample(int selector) { return pending(selector, kAnyV, 0, 0, true); }
 
 // Precedence order, top first.
@@ -26,30 +32,30 @@ constexpr WalkRow kWalk[] = {
     resample(28),  // resample, Lanczos-2
     pending(29, kAnyV, msg::kRotateWithRectangle),  // rotate by V degrees
     pending(30, kAnyV, msg::kRotateWithRectangle),  // rotate, third implementation
-    pending(31, 256),       // saturation
-    pending(32, 0xFFFFFF),  // tone
-    pending(33, 0xFFFFFF),  // sepia
-    pending(42, 256),       // brightness
-    pending(43, 256),       // threshold
-    pending(44, 1),         // vertical flip
-    pending(45, 1),         // horizontal mirror
-    pending(46, 256, msg::kMosaicWithRectangle),   // mosaic
-    pending(47, 256),       // weighted blur
-    pending(48, 256),       // horizontal box blur
-    pending(49, 256),       // vertical box blur
-    pending(50, 256),       // box blur
-    pending(51, 256),       // soft shadow
-    pending(52, 256),       // soft shadow, box
-    pending(53, 256, msg::kShuffleWithRectangle),  // pixel shuffle
-    pending(54),            // horizontal wave
-    pending(55),            // vertical wave
-    pending(56),            // double wave
-    pending(62),            // swirl
-    pending(57, 1),         // invert
-    pending(58),            // fill with an opaque colour
-    pending(59),            // set alpha
-    pending(60),            // fill with a colour and alpha
-    pending(61),            // horizontal alpha ramp
+    filter(31, saturationOperation, 256),  // saturation
+    filter(32, toneOperation, 0xFFFFFF),  // tone
+    filter(33, sepiaOperation, 0xFFFFFF),  // sepia
+    filter(42, brightnessOperation, 256),  // brightness
+    filter(43, thresholdOperation, 256),  // threshold
+    filter(44, flipOperation, 1),  // vertical flip
+    filter(45, mirrorOperation, 1),  // horizontal mirror
+    filter(46, mosaicOperation, 256, msg::kMosaicWithRectangle),  // mosaic
+    filter(47, weightedBlurOperation, 256),  // weighted blur
+    filter(48, horizontalBlurOperation, 256),  // horizontal box blur
+    filter(49, verticalBlurOperation, 256),  // vertical box blur
+    filter(50, boxBlurOperation, 256),  // box blur
+    filter(51, shadowOperation, 256),  // soft shadow
+    filter(52, boxShadowOperation, 256),  // soft shadow, box
+    filter(53, shuffleOperation, 256, msg::kShuffleWithRectangle),  // pixel shuffle
+    filter(54, horizontalWaveOperation),  // horizontal wave
+    filter(55, verticalWaveOperation),  // vertical wave
+    filter(56, doubleWaveOperation),  // double wave
+    filter(62, swirlOperation),  // swirl
+    filter(57, invertOperation, 1),  // invert
+    filter(58, fillOpaqueOperation),  // fill with an opaque colour
+    filter(59, setAlphaOperation),  // set alpha
+    filter(60, fillOperation),  // fill with a colour and alpha
+    filter(61, alphaRampOperation),  // horizontal alpha ramp
     {63, selectTextSlot, true, kAnyV, 0, 0, false},
     {64, drawText, true, kAnyV, 0, 0, false},
     pending(34, kAnyV, 0, msg::kBlitWithoutSecond),  // draw the target over the second layer
