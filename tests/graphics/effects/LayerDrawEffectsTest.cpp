@@ -3,14 +3,11 @@
 // after fills and set alpha, the slot reset, and surfaces reused frame after frame.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <random>
 #include <set>
 
 #include "graphics/effects/EffectSurfaces.h"
-#include "resources/FileLayer.h"
-#include "resources/codecs/Png.h"
 #include "script/ScriptHarness.h"
+#include "support/TemporaryGameDirectory.h"
 
 namespace vx {
 namespace {
@@ -22,29 +19,21 @@ class LayerDrawEffects : public ::testing::Test {
   static constexpr int kWidth = 8, kHeight = 6;
 
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("vx-effects-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir_);
     // The picture "t.png": every pixel different, every alpha above 0 so loading keeps
     // the colours.
     picture_ = effects::testing::numbered(kWidth, kHeight);
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) picture_->pixel(x, y)[3] = static_cast<uint8_t>(200 + x + y);
-    const std::vector<uint8_t> png = codecs::encodePng(picture_->data(), kWidth, kHeight, picture_->pitch());
-    std::ofstream(dir_ / "t.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    dir_.writePng("t.png", kWidth, kHeight, [&](int x, int y) { return picture_->argb(x, y); });
   }
-  void TearDown() override {
-    h.reset();
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { h.reset(); }
 
   // A fresh engine that loads "t.png" into layer "t" and runs `body`, one frame per
   // WAIT 1 in it; `frames` counts the frames to run.
   bool run(const std::string& body, int frames = 1) {
     h = std::make_unique<ScriptHarness>();
     Engine& e = *h->engine;
-    e.process.gameDirectoryNative = dir_.string();
-    e.process.gameDirectory = resources::systemFormOfDirectory(dir_);
+    dir_.attach(e);
     if (!e.trees.setupScreen(64, 48)) return false;
     e.messages.onReport = [this](int number, std::string_view) { reported.push_back(number); };
     reported.clear();
@@ -62,7 +51,7 @@ class LayerDrawEffects : public ::testing::Test {
   std::unique_ptr<LayerSurface> picture_;
 
  private:
-  std::filesystem::path dir_;
+  test::TemporaryGameDirectory dir_;
 };
 
 TEST_F(LayerDrawEffects, WithoutSecondLayerTheTargetBecomesTheRectangle) {
