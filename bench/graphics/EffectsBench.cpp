@@ -36,6 +36,7 @@ void report(benchmark::State& state) {
 
 const effects::PixelBox kWhole{0, 0, kWidth - 1, kHeight - 1};
 
+template <effects::BlurKind Kind>
 void BM_BoxBlurRadius8(benchmark::State& state) {
   const auto level = static_cast<SimdLevel>(state.range(0));
   if (!levelAvailable(state, level)) return;
@@ -43,7 +44,7 @@ void BM_BoxBlurRadius8(benchmark::State& state) {
   auto out = LayerSurface::allocate(kWidth, kHeight, "bench");
   effects::BlurScratch scratch;
   for (auto _ : state) {
-    effects::blur(*in, kWhole, *out, effects::BlurKind::Box, 8, false, effects::filterRows(level), scratch);
+    effects::blur(*in, kWhole, *out, Kind, 8, false, effects::filterRows(level), scratch);
     benchmark::DoNotOptimize(out->data());
   }
   report(state);
@@ -70,7 +71,10 @@ void levels(benchmark::internal::Benchmark* b) {
   b->ArgName("level")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(BM_BoxBlurRadius8)->Apply(levels);
+BENCHMARK(BM_BoxBlurRadius8<effects::BlurKind::Box>)->Name("BM_BoxBlurRadius8")->Apply(levels);
+// Its two passes alone.
+BENCHMARK(BM_BoxBlurRadius8<effects::BlurKind::HorizontalBox>)->Name("BM_BoxBlurRowsRadius8")->Apply(levels);
+BENCHMARK(BM_BoxBlurRadius8<effects::BlurKind::VerticalBox>)->Name("BM_BoxBlurColumnsRadius8")->Apply(levels);
 BENCHMARK(BM_ColourFilter<0>)->Name("BM_Brightness")->Apply(levels);
 BENCHMARK(BM_ColourFilter<1>)->Name("BM_Tone")->Apply(levels);
 BENCHMARK(BM_ColourFilter<2>)->Name("BM_SaturationLowered")->Apply(levels);

@@ -41,9 +41,9 @@ void boxColumns(Plane in, MutablePlane out, int width, int height, int radius, c
   for (int y = 0; y <= std::min(radius, height - 1); ++y) rows.addRow(sums, in.row(y), bytes);
   for (int y = 0; y < height; ++y) {
     const int count = std::min(y + radius, height - 1) - std::max(y - radius, 0) + 1;
-    rows.divideRow(out.row(y), sums, bytes, scratch.multipliers[static_cast<size_t>(count)]);
-    if (y + radius + 1 < height) rows.addRow(sums, in.row(y + radius + 1), bytes);
-    if (y - radius >= 0) rows.subtractRow(sums, in.row(y - radius), bytes);
+    rows.slideColumns(out.row(y), sums, y + radius + 1 < height ? in.row(y + radius + 1) : nullptr,
+                      y - radius >= 0 ? in.row(y - radius) : nullptr, bytes,
+                      scratch.multipliers[static_cast<size_t>(count)]);
   }
 }
 

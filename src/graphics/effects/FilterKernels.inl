@@ -112,6 +112,32 @@ void divideRow(uint8_t* out, const uint32_t* sums, int count, uint32_t multiplie
   if (i < count) plainFilterRows().divideRow(out + i, sums + i, count - i, multiplier);
 }
 
+template <class T>
+void slideColumns(uint8_t* out, uint32_t* sums, const uint8_t* entering, const uint8_t* leaving, int count,
+                  uint32_t multiplier) {
+  const typename T::Reg m = T::set32(multiplier);
+  int i = 0;
+  auto sweep = [&](auto change) {
+    for (; i + T::kLanes <= count; i += T::kLanes) {
+      const typename T::Reg s = T::loadSums(sums + i);
+      T::narrowStore(out + i, divideLanes<T>(s, m));
+      T::storeSums(sums + i, change(s));
+    }
+  };
+  // The four cases as separate loops, so none tests for a missing row per register.
+  if (entering && leaving)
+    sweep([&](typename T::Reg s) { return T::sub32(T::add32(s, T::widen(entering + i)), T::widen(leaving + i)); });
+  else if (entering)
+    sweep([&](typename T::Reg s) { return T::add32(s, T::widen(entering + i)); });
+  else if (leaving)
+    sweep([&](typename T::Reg s) { return T::sub32(s, T::widen(leaving + i)); });
+  else
+    sweep([&](typename T::Reg s) { return s; });
+  if (i < count)
+    plainFilterRows().slideColumns(out + i, sums + i, entering ? entering + i : nullptr, leaving ? leaving + i : nullptr,
+                                   count - i, multiplier);
+}
+
 // The row pass keeps one pixel's four channel sums in a 128-bit register; it is a
 // chain of dependent steps, so wider registers would not help.
 inline __m128i widenPixel(const uint8_t* p) {
@@ -151,6 +177,7 @@ void installFilterRows(FilterRowSet& set) {
   set.addRow = addRow<T>;
   set.subtractRow = subtractRow<T>;
   set.divideRow = divideRow<T>;
+  set.slideColumns = slideColumns<T>;
   set.boxRow = boxRow;
 }
 

@@ -36,6 +36,10 @@ struct FilterRowSet {
   void (*addRow)(uint32_t* sums, const uint8_t* bytes, int count) = nullptr;
   void (*subtractRow)(uint32_t* sums, const uint8_t* bytes, int count) = nullptr;
   void (*divideRow)(uint8_t* out, const uint32_t* sums, int count, uint32_t multiplier) = nullptr;
+  // One step down the column pass in a single sweep: out = sums / count, then the row
+  // `entering` is added to the sums and `leaving` taken out (either may be null).
+  void (*slideColumns)(uint8_t* out, uint32_t* sums, const uint8_t* entering, const uint8_t* leaving, int count,
+                       uint32_t multiplier) = nullptr;
   // Box blur, row pass: every pixel becomes the truncated mean of the pixels within
   // `radius` of it inside the row. `multipliers[k]` divides by k.
   void (*boxRow)(uint8_t* out, const uint8_t* in, int pixels, int radius,

@@ -64,6 +64,14 @@ void divideRowPlain(uint8_t* out, const uint32_t* sums, int count, uint32_t mult
   for (int i = 0; i < count; ++i) out[i] = divided(sums[i], multiplier);
 }
 
+void slideColumnsPlain(uint8_t* out, uint32_t* sums, const uint8_t* entering, const uint8_t* leaving, int count,
+                       uint32_t multiplier) {
+  for (int i = 0; i < count; ++i) {
+    out[i] = divided(sums[i], multiplier);
+    sums[i] += (entering ? entering[i] : 0) - (leaving ? leaving[i] : 0);
+  }
+}
+
 void boxRowPlain(uint8_t* out, const uint8_t* in, int pixels, int radius, const uint32_t* multipliers) {
   if (pixels <= 0) return;
   uint32_t sum[4] = {};
@@ -95,6 +103,7 @@ FilterRowSet makePlainFilterRows() {
   set.addRow = addRowPlain;
   set.subtractRow = subtractRowPlain;
   set.divideRow = divideRowPlain;
+  set.slideColumns = slideColumnsPlain;
   set.boxRow = boxRowPlain;
   return set;
 }

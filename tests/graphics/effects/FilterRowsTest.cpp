@@ -64,6 +64,17 @@ TEST(FilterRows, EveryLevelGivesThePlainBytes) {
         set.divideRow(actual.data(), sums.data(), bytes, divideMultiplier(count));
         same("divide");
       }
+      for (int sides = 0; sides < 4; ++sides) {
+        const uint8_t* entering = sides & 1 ? in : nullptr;
+        const uint8_t* leaving = sides & 2 ? buffer.data() : nullptr;
+        std::vector<uint32_t> before(static_cast<size_t>(bytes));
+        for (uint32_t& s : before) s = 255 * 5 + static_cast<uint32_t>(random() % 255);
+        std::vector<uint32_t> afterPlain = before, afterSet = before;
+        plain.slideColumns(expected.data(), afterPlain.data(), entering, leaving, bytes, divideMultiplier(7));
+        set.slideColumns(actual.data(), afterSet.data(), entering, leaving, bytes, divideMultiplier(7));
+        same("slide");
+        EXPECT_EQ(afterSet, afterPlain);
+      }
       std::vector<uint32_t> multipliers(2 * 9 + 2);
       for (size_t k = 1; k < multipliers.size(); ++k) multipliers[k] = divideMultiplier(static_cast<int>(k));
       for (int radius : {1, 2, 8}) {
