@@ -3,15 +3,11 @@
 // the demo game shows the same pictures. Runs under ThreadSanitizer too.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <random>
+#include <algorithm>
+#include <thread>
 
-#include "app/PlayerOptions.h"
 #include "app/ScriptLoop.h"
-#include "app/Startup.h"
-#include "save/SaveFixture.h"
-#include "vxtool/compiler/GameCompiler.h"
+#include "support/HeadlessDemo.h"
 
 namespace vx {
 namespace {
@@ -20,8 +16,6 @@ using platform::EventType;
 using testing::EventsByFrame;
 using testing::ScriptLoop;
 using testing::windowEvent;
-
-namespace fs = std::filesystem;
 
 // What a run leaves behind, compared between the two modes.
 struct Outcome {
@@ -45,7 +39,10 @@ Outcome runScript(const std::string& source, int globals, uint64_t last, const E
   ScriptLoop loop;
   Outcome o;
   if (!loop.load(source, frameThread)) return o;
-  loop.run(last, events);
+  const std::thread::id testThread = std::this_thread::get_id();
+  bool framesOnTestThread = true;
+  loop.run(last, events, [&](uint64_t) { framesOnTestThread = std::this_thread::get_id() == testThread; });
+  EXPECT_EQ(framesOnTestThread, !frameThread);
   Engine& engine = *loop.h.engine;
   for (int k = 0; k < globals; ++k) {
     script::Variable& v = loop.h.variable(k);
@@ -124,65 +121,38 @@ struct DemoRun {
 
 DemoRun playDemo(bool frameThread) {
   DemoRun result;
-  const fs::path source = fs::path(VX_SOURCE_DIR) / "games/demo";
-  const fs::path dir = fs::temp_directory_path() / ("vx-demo-threads-" + std::to_string(std::random_device{}()));
-  fs::create_directories(dir);
-  fs::copy(source / "image", dir / "image", fs::copy_options::recursive);
-  compiler::GameSources sources;
-  for (const auto& entry : fs::directory_iterator(source)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (entry.path().filename() == "game.cfg") sources.configText = text + (frameThread ? "\nframe_thread = 1\n" : "");
-    else if (entry.path().extension() == ".vxs") sources.scripts.push_back({entry.path().filename().string(), text});
-  }
-  compiler::CompiledGame game;
-  compiler::Diagnostics diagnostics;
-  EXPECT_TRUE(compiler::compileGame(sources, {}, game, diagnostics)) << diagnostics.text();
-  save::testing::writeCompiledGame(dir, game);
+  test::HeadlessDemo demo(test::HeadlessDemo::Where::TemporaryCopy);
+  EXPECT_TRUE(demo.start());
+  Engine& engine = demo.engine();
+  // As "frame_thread = 1" in game.cfg would (the headless windows need nothing made
+  // for it beforehand).
+  engine.settings.game.frameThread = frameThread;
+  platform::HeadlessControl* control = platform::headlessControl(engine.platform);
 
-  platform::HeadlessOptions headless;
-  headless.boxLog = [&result](std::string_view text) { result.boxes.emplace_back(text); };
-  auto platform = platform::createHeadlessPlatform(headless);
-  auto* control = platform::headlessControl(*platform);
-  {
-    Engine engine(*platform);
-    PlayerOptions options;
-    options.gameDirectory = dir.string();
-    setUpProcess(engine, options);
-    engine.process.titleCode = game.titleCode;
-    InstanceLocks locks;
-    locks.keyB = "vxtest-demo-threads-" + std::to_string(std::random_device{}());
-    EXPECT_EQ(initialise(engine, locks), StartupResult::Run) << engine.messages.lastMessage();
-    EXPECT_EQ(engine.settings.game.frameThread, frameThread);
-
-    platform::Event move = windowEvent(EventType::MouseMove), down = windowEvent(EventType::MouseButtonDown, 1),
-                    up = windowEvent(EventType::MouseButtonUp, 1), key = windowEvent(EventType::KeyDown);
-    move.x = up.x = down.x = 320;
-    move.y = up.y = down.y = 240;
-    key.key = 0x20;
-    const EventsByFrame events{{40, move}, {41, down}, {43, up}, {120, key}};
-    const std::vector<uint64_t> captureFrames{30, 60, 150, 290, 320};
-    FrameObserver observer;
-    observer.beforeFrame = [&](uint64_t frame) {
-      auto [from, to] = events.equal_range(frame);
-      for (auto it = from; it != to; ++it) control->queueEvent(it->second);
-    };
-    observer.afterFrame = [&](uint64_t frame, bool) {
-      if (std::find(captureFrames.begin(), captureFrames.end(), frame) != captureFrames.end()) {
-        std::vector<uint8_t> pixels;
-        int width = 0, height = 0;
-        EXPECT_TRUE(control->lastPresented(0, pixels, width, height));
-        result.pictures.push_back(std::move(pixels));
-      }
-      if (frame >= captureFrames.back()) requestCloseByProgram(engine);
-    };
-    runMainLoop(engine, observer);
-    result.frames = engine.frame.frameCounter;
-    shutdown(engine);
-  }
-  std::error_code ec;
-  fs::remove_all(dir, ec);
+  platform::Event move = windowEvent(EventType::MouseMove), down = windowEvent(EventType::MouseButtonDown, 1),
+                  up = windowEvent(EventType::MouseButtonUp, 1), key = windowEvent(EventType::KeyDown);
+  move.x = up.x = down.x = 320;
+  move.y = up.y = down.y = 240;
+  key.key = 0x20;
+  const EventsByFrame events{{40, move}, {41, down}, {43, up}, {120, key}};
+  const std::vector<uint64_t> captureFrames{30, 60, 150, 290, 320};
+  FrameObserver observer;
+  observer.beforeFrame = [&](uint64_t frame) {
+    auto [from, to] = events.equal_range(frame);
+    for (auto it = from; it != to; ++it) control->queueEvent(it->second);
+  };
+  observer.afterFrame = [&](uint64_t frame, bool) {
+    if (std::find(captureFrames.begin(), captureFrames.end(), frame) != captureFrames.end()) {
+      std::vector<uint8_t> pixels;
+      int width = 0, height = 0;
+      EXPECT_TRUE(control->lastPresented(0, pixels, width, height));
+      result.pictures.push_back(std::move(pixels));
+    }
+    if (frame >= captureFrames.back()) requestCloseByProgram(engine);
+  };
+  runMainLoop(engine, observer);
+  result.frames = engine.frame.frameCounter;
+  result.boxes = demo.boxes();
   return result;
 }
 
@@ -192,6 +162,8 @@ TEST(FrameThread, TheDemoShowsTheSamePicturesOnEitherThread) {
   ASSERT_EQ(one.pictures.size(), 5u);
   ASSERT_EQ(two.pictures.size(), 5u);
   for (size_t i = 0; i < one.pictures.size(); ++i) EXPECT_TRUE(one.pictures[i] == two.pictures[i]) << "capture " << i;
+  // The demo moved on between the captures.
+  EXPECT_FALSE(one.pictures.front() == one.pictures.back());
   EXPECT_EQ(one.boxes, two.boxes);
   EXPECT_EQ(one.frames, two.frames);
 }

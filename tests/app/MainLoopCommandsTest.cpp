@@ -20,7 +20,7 @@ TEST(FrameRateCommand, ThirtyPerSecondOnTheVirtualClock) {
     if (frame == 10) atFrame10 = engine.platform.ticks();
     if (frame == 40) atFrame40 = engine.platform.ticks();
   });
-  ASSERT_FALSE(loop.h.aborted()) << loop.h.lastMessage();
+  ASSERT_EQ(loop.h.lastMessage(), "");  // the loop ends by closing, with no message
   EXPECT_EQ(loop.h.var(0), 100);
   // Thirty frames of 33 or 34 ms (the fraction carries) make one second.
   EXPECT_GE(atFrame40 - atFrame10, 999u);
@@ -65,7 +65,7 @@ TEST(FrameRateCommand, AHugeRateIsHeldInThirtyTwoBitsWithoutWrappingToZero) {
   ScriptLoop loop;
   ASSERT_TRUE(loop.load("FRAME_RATE rate=4294967296\n*again\n  WAIT 1\n  goto again\n"));
   loop.run(5);
-  ASSERT_FALSE(loop.h.aborted()) << loop.h.lastMessage();
+  ASSERT_EQ(loop.h.lastMessage(), "");  // the loop ends by closing, with no message
   EXPECT_EQ(loop.h.engine->pacer.frameRate(), 2147483647);
 }
 
@@ -106,7 +106,7 @@ TEST(SystemSettings, ScreenSaverAndGameScreenSize) {
     seen.push_back({control->screenSaverAllowed(), engine.windows.main().logicalWidth,
                     engine.windows.main().logicalHeight, state.width, state.height});
   });
-  ASSERT_FALSE(loop.h.aborted()) << loop.h.lastMessage();
+  ASSERT_EQ(loop.h.lastMessage(), "");  // the loop ends by closing, with no message
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_FALSE(seen[0].screenSaver);
   EXPECT_EQ(seen[0].width, 32);
@@ -136,7 +136,7 @@ TEST(SystemSettings, FocusLossPausesOnlyWithoutRunningInTheBackground) {
     ASSERT_TRUE(loop.load(std::string("global int n\n*SYSTEM_START\n") + c.settings + "\n*again\n  n += 1\n  WAIT 1\n  goto again\n"));
     loop.run(40, {{5, windowEvent(EventType::WindowFocusLost)}, {35, windowEvent(EventType::WindowFocusGained)}});
     Engine& engine = *loop.h.engine;
-    ASSERT_FALSE(loop.h.aborted()) << loop.h.lastMessage();
+    ASSERT_EQ(loop.h.lastMessage(), "");  // the loop ends by closing, with no message
     if (c.counted >= 0) EXPECT_EQ(loop.h.var(0), c.counted) << c.settings;
     else EXPECT_GT(loop.h.var(0), 30) << c.settings;
     // 30 frames away are about half a second.
@@ -198,7 +198,7 @@ TEST(CaptionDragPause, TheHeldCaptionIsNotPlayTime) {
              [&](uint64_t frame) {
                if (frame == 20) pausedWhileHeld = engine.playClocks.paused();
              });
-    ASSERT_FALSE(loop.h.aborted()) << loop.h.lastMessage();
+    ASSERT_EQ(loop.h.lastMessage(), "");  // the loop ends by closing, with no message
     EXPECT_EQ(pausedWhileHeld, c.held) << c.name;
     EXPECT_FALSE(engine.playClocks.paused()) << c.name;
     // Running in the background, the scripts go on; the clocks skip the held time.
