@@ -1,6 +1,9 @@
 #include "graphics/commands/LayerDrawWalk.h"
 
 #include "messages/MessageNumbers.h"
+#include "graphics/commands/BlitOperations.h"
+#include "graphics/commands/GeometryOperations.h"
+#include "graphics/commands/ImageMoveOperations.h"
 #include "graphics/commands/TextDrawOperation.h"
 
 namespace vx::graphics {
@@ -15,17 +18,24 @@ constexpr WalkRow pending(int selector, int64_t vMaximum = kAnyV, int refusesRec
   return {selector, nullptr, false, vMaximum, refusesRectangle, needsSecondLayer, checksTargetSize};
 }
 
-constexpr WalkRow resample(int selector) { return pending(selector, kAnyV, 0, 0, true); }
+// A built operation with its conditions.
+constexpr WalkRow built(int selector, DrawOperation run, int64_t vMaximum = kAnyV, int refusesRectangle = 0,
+                      int needsSecondLayer = 0, bool checksTargetSize = false) {
+  return {selector, run, false, vMaximum, refusesRectangle, needsSecondLayer, checksTargetSize};
+}
+
+constexpr WalkRow resample(int selector, DrawOperation run) { return built(selector, run, kAnyV, 0, 0, true); }
+constexpr WalkRow blit(int selector, DrawOperation run) { return built(selector, run, kAnyV, 0, msg::kBlitWithoutSecond); }
 
 // Precedence order, top first.
 constexpr WalkRow kWalk[] = {
-    resample(24),  // resample, nearest
-    resample(25),  // resample, bilinear
-    resample(26),  // resample, bicubic
-    resample(27),  // resample, supersampled bilinear on the workers
-    resample(28),  // resample, Lanczos-2
-    pending(29, kAnyV, msg::kRotateWithRectangle),  // rotate by V degrees
-    pending(30, kAnyV, msg::kRotateWithRectangle),  // rotate, third implementation
+    resample(24, resampleNearestOperation),  // resample, nearest
+    resample(25, resampleBilinearOperation),  // resample, bilinear
+    resample(26, resampleBicubicOperation),  // resample, bicubic
+    resample(27, resampleSupersampledOperation),  // resample, supersampled bilinear on the workers
+    resample(28, resampleLanczosOperation),  // resample, Lanczos-2
+    built(29, rotateOperation, kAnyV, msg::kRotateWithRectangle),  // rotate by V degrees
+    built(30, rotatePreciseOperation, kAnyV, msg::kRotateWithRectangle),  // rotate, third implementation
     pending(31, 256),       // saturation
     pending(32, 0xFFFFFF),  // tone
     pending(33, 0xFFFFFF),  // sepia
@@ -52,20 +62,20 @@ constexpr WalkRow kWalk[] = {
     pending(61),            // horizontal alpha ramp
     {63, selectTextSlot, true, kAnyV, 0, 0, false},
     {64, drawText, true, kAnyV, 0, 0, false},
-    pending(34, kAnyV, 0, msg::kBlitWithoutSecond),  // draw the target over the second layer
-    pending(35, kAnyV, 0, msg::kBlitWithoutSecond),  // the same with its opacity baked in
-    pending(36, kAnyV, 0, msg::kBlitWithoutSecond),  // crossfade into the third layer
-    pending(37, kAnyV, 0, msg::kBlitWithoutSecond),  // nothing
-    pending(38, kAnyV, 0, msg::kBlitWithoutSecond),  // keep the pixels that differ
-    pending(39, kAnyV, 0, msg::kBlitWithoutSecond),  // keep the pixels that are equal
-    pending(40, 15),        // crop above an alpha threshold
-    pending(41),            // resize the canvas by margins
-    pending(65, kAnyV, 0, msg::kMoveWithoutSecond),  // move image and display properties
-    pending(66, kAnyV, 0, msg::kMoveWithoutSecond),  // move the image
-    pending(67, kAnyV, msg::kSwapWithRectangle, msg::kSwapWithoutSecond),  // swap images
-    pending(68, kAnyV, msg::kSwapWithRectangle, msg::kSwapWithoutSecond),  // swap, names keep properties
-    pending(69),            // GPU: rebuild the second layer's textures
-    pending(70),            // GPU: render and capture into the second layer
+    blit(34, drawOverOperation),  // draw the target over the second layer
+    blit(35, drawOverBakedOperation),  // the same with its opacity baked in
+    blit(36, crossfadeOperation),  // crossfade into the third layer
+    blit(37, blitNothingOperation),  // nothing
+    blit(38, keepDifferentOperation),  // keep the pixels that differ
+    blit(39, keepEqualOperation),  // keep the pixels that are equal
+    built(40, cropOperation, 15),  // crop above an alpha threshold
+    built(41, canvasOperation),  // resize the canvas by margins
+    built(65, moveWithPropertiesOperation, kAnyV, 0, msg::kMoveWithoutSecond),  // move image and display properties
+    built(66, moveImageOperation, kAnyV, 0, msg::kMoveWithoutSecond),  // move the image
+    built(67, swapImagesOperation, kAnyV, msg::kSwapWithRectangle, msg::kSwapWithoutSecond),  // swap images
+    built(68, swapKeepingPropertiesOperation, kAnyV, msg::kSwapWithRectangle, msg::kSwapWithoutSecond),  // swap, names keep properties
+    built(69, gpuOperation),  // GPU: rebuild the second layer's textures
+    built(70, gpuOperation),  // GPU: render and capture into the second layer
 };
 static_assert(std::size(kWalk) == 47, "selectors 24 ... 70 each have one row");
 
