@@ -31,7 +31,7 @@ std::unique_ptr<LayerSurface> spriteLike(int w, int h, uint32_t seed) {
   auto* words = reinterpret_cast<uint32_t*>(s->data());
   uint32_t alpha = 255;
   for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i) {
-    if (rng() % 64 == 0) alpha = std::array<uint32_t, 4>{0, 255, 255, rng() & 0xFF}[rng() % 4];
+    if (rng() % 64 == 0) alpha = std::array<uint32_t, 4>{0, 255, 255, static_cast<uint32_t>(rng() & 0xFF)}[rng() % 4];
     words[i] = (rng() & 0xFFFFFF) | alpha << 24;
   }
   return s;
