@@ -1,14 +1,9 @@
 // LAYER_DRAW's geometry, blit and move selectors run from compiled scripts: the size
 // checks of a resampling, surface reuse, has alpha after rotations, blits, crop and
 // canvas, the blit and swap conditions, swapping twice and moving with properties.
-#include <filesystem>
-#include <fstream>
-#include <random>
-
 #include "graphics/effects/EffectsTestSupport.h"
-#include "resources/FileLayer.h"
-#include "resources/codecs/Png.h"
 #include "script/ScriptHarness.h"
+#include "support/TemporaryGameDirectory.h"
 
 namespace vx {
 namespace {
@@ -22,32 +17,20 @@ using script::testing::ScriptHarness;
 class GeometryCommands : public ::testing::Test {
  protected:
   void SetUp() override { reset(); }
-  void TearDown() override {
-    h.reset();
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { h.reset(); }
 
   void reset() {
     h.reset();
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
     reported.clear();
-    dir_ = std::filesystem::temp_directory_path() / ("vx-geometry-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir_);
-    writePng("wide.png", *effects::testing::surfaceOf(6, 4, effects::testing::pattern));
-    writePng("four.png", *effects::testing::solid(4, 4, 0xFFFFFFFF));
-    writePng("big.png", *effects::testing::solid(8, 8, 0xFFFFFFFF));
+    game = std::make_unique<test::TemporaryGameDirectory>();
+    game->writePng("wide.png", 6, 4, effects::testing::pattern);
+    game->writeSolidPng("four.png", 4, 4, 0xFFFFFFFF);
+    game->writeSolidPng("big.png", 8, 8, 0xFFFFFFFF);
     h = std::make_unique<ScriptHarness>();
     Engine& e = *h->engine;
-    e.process.gameDirectoryNative = dir_.string();
-    e.process.gameDirectory = resources::systemFormOfDirectory(dir_);
+    game->attach(e);
     ASSERT_TRUE(e.trees.setupScreen(64, 48));
     e.messages.onReport = [this](int number, std::string_view) { reported.push_back(number); };
-  }
-
-  void writePng(const std::string& name, const LayerSurface& s) {
-    const std::vector<uint8_t> png = codecs::encodePng(s.data(), s.width(), s.height(), s.width() * 4);
-    std::ofstream(dir_ / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   }
 
   // Loads the script with layers a (wide.png, order 1) and b (four.png, order 2) made
@@ -79,11 +62,9 @@ class GeometryCommands : public ::testing::Test {
   Layer& layer(const std::string& name) { return *layerOf(h->engine->trees.layers.find("W0/" + name, 0)); }
   ObjectNode* node(const std::string& name) { return h->engine->trees.layers.find("W0/" + name, 0); }
 
+  std::unique_ptr<test::TemporaryGameDirectory> game;
   std::unique_ptr<ScriptHarness> h;
   std::vector<int> reported;
-
- private:
-  std::filesystem::path dir_;
 };
 
 TEST_F(GeometryCommands, ConditionsOfTheSelectors) {
