@@ -81,7 +81,7 @@ TapTable lanczosTaps(int sourceSize, int resultSize) {
   return t;
 }
 
-uint8_t finish(int64_t sum, int channel) {
+uint8_t finish(int32_t sum, int channel) {
   const uint8_t v = clampByte((sum + kUnit / 2) >> 16);
   // Alpha close to opaque is taken as opaque, so ringing never leaves a faint seam.
   return channel == 3 && v > 252 ? 255 : v;
@@ -99,11 +99,18 @@ void resampleLanczos2(const LayerSurface& source, LayerSurface& out, ResultSize 
     const uint8_t* from = source.row(y);
     uint8_t* to = between.data() + rowBytes * static_cast<size_t>(y);
     for (int i = 0; i < size.width; ++i) {
-      int64_t sums[4] = {0, 0, 0, 0};
-      for (int32_t k = across.start[static_cast<size_t>(i)]; k < across.start[static_cast<size_t>(i) + 1]; ++k) {
-        const uint8_t* p = from + static_cast<size_t>(across.pixel[static_cast<size_t>(k)]) * 4;
-        const int64_t w = across.weight[static_cast<size_t>(k)];
-        for (int c = 0; c < 4; ++c) sums[c] += w * p[c];
+      // Four channel sums in 32 bits: the weights' magnitudes add up to well under
+      // 2^23, so 255 times that stays far from overflow.
+      int32_t sums[4] = {0, 0, 0, 0};
+      const auto k0 = static_cast<size_t>(across.start[static_cast<size_t>(i)]);
+      const auto k1 = static_cast<size_t>(across.start[static_cast<size_t>(i) + 1]);
+      for (size_t k = k0; k < k1; ++k) {
+        const uint8_t* p = from + static_cast<size_t>(across.pixel[k]) * 4;
+        const int32_t w = across.weight[k];
+        sums[0] += w * p[0];
+        sums[1] += w * p[1];
+        sums[2] += w * p[2];
+        sums[3] += w * p[3];
       }
       for (int c = 0; c < 4; ++c) to[static_cast<size_t>(i) * 4 + static_cast<size_t>(c)] = finish(sums[c], c);
     }
