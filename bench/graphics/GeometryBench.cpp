@@ -183,7 +183,7 @@ BENCHMARK(BM_Resample)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_PixmanResample)->DenseRange(0, 2)->ArgName("filter")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Rotate)->Args({1, 30})->Args({2, 30})->Args({2, 90})->ArgNames({"sampling", "degrees"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rotate)->Args({0, 30})->Args({1, 30})->Args({2, 30})->Args({2, 90})->ArgNames({"sampling", "degrees"})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vx
