@@ -14,7 +14,7 @@ constexpr size_t kLargestSpareBytes = size_t{64} << 20;
 ResultDestination resultDestination(DrawOperands& o) {
   // A third or fourth layer named without a second leaves no second layer: the result
   // stays with the target.
-  if (o.extraCount >= 1 && o.extra[0]) return {o.extra[0], layerOf(o.extra[0]), false};
+  if (o.second()) return {o.second(), layerOf(o.second()), false};
   return {&o.target, &o.layer, true};
 }
 
