@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "graphics/effects/EffectSurfaces.h"
+#include "graphics/effects/EffectsTestSupport.h"
 
 namespace vx::effects {
 namespace {

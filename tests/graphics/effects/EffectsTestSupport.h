@@ -1,4 +1,5 @@
-// Small surfaces for the effect tests: made from a pixel function, compared by value.
+// Small surfaces for the effect tests: made from a pixel function or from rows of
+// 0xAARRGGBB values, compared by value.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "graphics/LayerSurface.h"
 
@@ -37,6 +39,31 @@ inline bool samePixels(const LayerSurface& a, const LayerSurface& b) {
     for (int x = 0; x < a.width(); ++x)
       if (a.argb(x, y) != b.argb(x, y)) return false;
   return true;
+}
+
+inline std::unique_ptr<LayerSurface> surfaceOf(int width, const std::vector<uint32_t>& argb) {
+  const int height = static_cast<int>(argb.size()) / width;
+  auto s = LayerSurface::allocate(width, height, "");
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) s->setArgb(x, y, argb[static_cast<size_t>(y) * width + x]);
+  return s;
+}
+
+inline std::vector<uint32_t> pixelsOf(const LayerSurface& s) {
+  std::vector<uint32_t> argb;
+  for (int y = 0; y < s.height(); ++y)
+    for (int x = 0; x < s.width(); ++x) argb.push_back(s.argb(x, y));
+  return argb;
+}
+
+// A surface whose every pixel differs: B = x * 16 + y, G = 100 + x, R = 200 - y, A = x + y.
+inline std::unique_ptr<LayerSurface> numbered(int width, int height) {
+  auto s = LayerSurface::allocate(width, height, "");
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      s->setArgb(x, y,
+                 static_cast<uint32_t>((x + y) << 24 | (200 - y) << 16 | (100 + x) << 8 | ((x * 16 + y) & 0xFF)));
+  return s;
 }
 
 }  // namespace vx::effects::testing

@@ -76,6 +76,8 @@ TEST_F(GeometryCommands, ConditionsOfTheSelectors) {
       {"LAYER_DRAW name=\"a\", rotate_precise=1, value=90, y1=1", 101282},
       {"LAYER_DRAW name=\"a\", blit=1", 101298},
       {"LAYER_DRAW name=\"a\", crossfade=1", 101298},
+      {"LAYER_DRAW name=\"a\", third=\"c\", blit=1", 101298},  // a later layer is not the second
+      {"LAYER_DRAW name=\"a\", fourth=\"c\", move=1", 101296},
       {"LAYER_DRAW name=\"a\", crop=1, value=16", 101000},
       {"LAYER_DRAW name=\"a\", move=1", 101296},
       {"LAYER_DRAW name=\"a\", swap=1", 101297},

@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "graphics/effects/EffectSurfaces.h"
+#include "graphics/effects/EffectsTestSupport.h"
 #include "script/ScriptHarness.h"
 #include "support/TemporaryGameDirectory.h"
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "graphics/effects/EffectSurfaces.h"
+#include "graphics/effects/EffectsTestSupport.h"
 #include "graphics/effects/Mirrors.h"
 #include "graphics/effects/Mosaic.h"
 #include "graphics/effects/PixelShuffle.h"
