@@ -1,5 +1,7 @@
 #include "app/FramePacer.h"
 
+#include "app/FrameHandoff.h"
+
 namespace vx {
 
 FramePacer::FramePacer(FrameClock& clock) : clock_(clock) {}
@@ -41,6 +43,9 @@ bool FramePacer::paceFrame() {
     frameTime_ = now + late;
     referenceTime_ = now + late;
   }
+  // The window events are handled after the sleep, so they meet the clock as they
+  // would between two frames on one thread.
+  if (handoff_) handoff_->takeTurns();
   pacing_ = false;
   updateStatistics();
   return skip;

@@ -8,6 +8,10 @@
 #include "base/FrameClock.h"
 
 namespace vx {
+class FrameHandoff;
+}
+
+namespace vx {
 
 class FramePacer {
  public:
@@ -37,8 +41,12 @@ class FramePacer {
   uint32_t measuredPacedFrames() const { return measuredPaced_; }
   uint32_t measuredPresentedFrames() const { return measuredPresented_; }
 
-  // Set while the pacer waits; lets the main thread pump messages in frame-thread mode.
+  // Set while the pacer waits.
   bool pacing() const { return pacing_; }
+
+  // Frame-thread mode: at the end of each wait the main thread takes its turn at the
+  // window events (nullptr: frames and events share the main thread).
+  void setHandoff(FrameHandoff* handoff) { handoff_ = handoff; }
 
  private:
   void updateStatistics();
@@ -50,6 +58,7 @@ class FramePacer {
   uint32_t referenceTime_ = 0;
   uint32_t frameTime_ = 0;
   bool pacing_ = false;
+  FrameHandoff* handoff_ = nullptr;
 
   uint32_t statisticsSecond_ = 0;
   uint32_t pacedThisSecond_ = 0;

@@ -283,6 +283,18 @@ void handleWindowEvent(Engine& engine, const platform::Event& event) {
         leaveMaximised(engine);
       if (valid) redrawWindow(engine.windows[n]);
       break;
+    // The caption held down pauses the game while the scripts ask for it (the move
+    // a drag layer starts counts as a press on the caption).
+    case T::CaptionPressed:
+    case T::WindowDragStarted:
+      if (n == 0) engine.playClocks.captionPressed();
+      break;
+    case T::CaptionReleased:
+      engine.playClocks.captionReleased();
+      break;
+    case T::MouseButtonUp:
+      if (event.button == 1) engine.playClocks.captionReleased();
+      break;
     case T::CaptionDoubleClick:
       // With the user's switch, a double click on the caption asks the scripts for the
       // full-screen switch instead of maximising.

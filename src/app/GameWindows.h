@@ -81,6 +81,8 @@ class GameWindows {
   bool fullscreen = false;
   bool maximised = false;
   bool resizable = false;  // the sizing border of the windowed main window
+  // The scripts forbid the desktop's screen saver (system settings).
+  bool screenSaverForbidden = false;
   // The monitor size while full screen: the target the picture is fitted to.
   int fullscreenWidth = 0, fullscreenHeight = 0;
   // Saved when entering full screen or maximising, restored when leaving.

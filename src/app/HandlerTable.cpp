@@ -1,5 +1,6 @@
 #include "app/HandlerTable.h"
 
+#include "app/commands/MainLoopCommands.h"
 #include "app/commands/WindowCommands.h"
 #include "audio/commands/SoundCommands.h"
 #include "graphics/commands/ImageCommands.h"
@@ -51,7 +52,7 @@ constexpr std::array<HandlerBinding, kCommandSlotCount> kHandlers{{
     {25, "DIM_REAL", dimReal},
     {26, "TEXT_STYLE", graphics::textStyle},
     {27, "TEXT_INFO", graphics::textInfo},
-    {28, "FRAME_RATE", notYetAvailable},
+    {28, "FRAME_RATE", vx::commands::frameRate},
     {29, "UNKNOWN_29", unknownCommand},
     {30, "UNKNOWN_30", unknownCommand},
     {31, "UNKNOWN_31", unknownCommand},
@@ -116,7 +117,7 @@ constexpr std::array<HandlerBinding, kCommandSlotCount> kHandlers{{
     {90, "SOUND_DELETE", soundDelete},
     {91, "SOUND_INFO", soundInfo},
     {92, "DIM_STRING", dimString},
-    {93, "SYSTEM_SETTINGS", notYetAvailable},
+    {93, "SYSTEM_SETTINGS", vx::commands::systemSettings},
     {94, "SCRIPT_INFO", scriptInfo},
     {95, "TASK_START", taskStart},
     {96, "TASK_END", taskEnd},

@@ -1,6 +1,9 @@
 #include "app/MainLoop.h"
 
+#include <thread>
+
 #include "app/Engine.h"
+#include "app/FrameHandoff.h"
 #include "app/InputPolls.h"
 #include "app/SoundStartup.h"
 #include "platform/Platform.h"
@@ -23,9 +26,15 @@ void pumpEvents(Engine& engine) {
   }
 }
 
-// Drawing is due unless this frame skips it (window movies are not built yet; when
-// they are, a playing movie also stops drawing unless forced).
-bool drawingDue(const Engine& engine) { return !engine.frame.skipDrawing; }
+// A window movie covers the game while it plays. Window movies are not built yet, so
+// none ever plays here.
+bool windowMoviePlaying(const Engine&) { return false; }
+
+// Drawing is due unless this frame skips it, and while a window movie plays only
+// when the scripts force it.
+bool drawingDue(const Engine& engine) {
+  return !engine.frame.skipDrawing && (engine.frame.forcedDrawing || !windowMoviePlaying(engine));
+}
 
 }  // namespace
 
@@ -78,7 +87,66 @@ int runFrame(Engine& engine, const FrameObserver& observer) {
   return engine.process.abortFlag;
 }
 
+namespace {
+
+// The frame thread: frames one after the other until one asks to end the run (it
+// then closes the main window as the program) or the main loop stops.
+void runFrames(Engine& engine, const FrameObserver& observer, FrameHandoff& handoff) {
+  engine.platform.adoptFrameThread();
+  // Scripts report from this thread now, with their file and line.
+  engine.messages.takeOwnership();
+  handoff.awaitFirstTurn();
+  bool closing = false;
+  while (!handoff.stopped()) {
+    if (runFrame(engine, observer) != 0) {
+      closing = true;
+      break;
+    }
+  }
+  if (closing) requestCloseByProgram(engine);
+  handoff.frameThreadEnded();
+}
+
+// Frame-thread mode: the main thread handles window events in the turns the frame
+// thread gives it, and only there; once the frame thread has ended (the run is
+// closing) it handles what is left on its own, as the one-thread loop does while
+// aborting.
+void runWithFrameThread(Engine& engine, const FrameObserver& observer) {
+  FrameHandoff handoff;
+  engine.pacer.setHandoff(&handoff);
+  std::thread frames(runFrames, std::ref(engine), std::cref(observer), std::ref(handoff));
+  bool framesRunning = true;
+  while (engine.process.runFlag) {
+    if (framesRunning && !handoff.awaitTurn()) {
+      framesRunning = false;
+      engine.messages.takeOwnership();
+    }
+    if (!framesRunning) {
+      pumpEvents(engine);
+      engine.messages.deliverQueued();
+      if (engine.process.runFlag) engine.platform.sleep(1);
+      continue;
+    }
+    if (observer.beforeFrame && !engine.process.abortFlag)
+      observer.beforeFrame(engine.frame.frameCounter + 1);
+    pumpEvents(engine);
+    if (engine.process.runFlag && !engine.process.abortFlag) pollInputPerLoop(engine);
+    handoff.endTurn();
+  }
+  handoff.stop();
+  frames.join();
+  engine.pacer.setHandoff(nullptr);
+  engine.messages.takeOwnership();
+  engine.messages.deliverQueued();
+}
+
+}  // namespace
+
 void runMainLoop(Engine& engine, const FrameObserver& observer) {
+  if (engine.settings.game.frameThread) {
+    runWithFrameThread(engine, observer);
+    return;
+  }
   while (engine.process.runFlag) {
     // Events the observer queues for the coming frame are pumped before it runs.
     if (observer.beforeFrame && !engine.process.abortFlag)

@@ -18,6 +18,7 @@ void PlayClocks::credit(uint32_t duration) {
 
 void PlayClocks::updatePauseState(bool mainWindowActive) {
   std::lock_guard guard(lock_);
+  if (captionHeld_) return;
   if (runInBackground_) {
     // Running in the background never pauses, so there is nothing to credit.
     inactivePause_ = false;
@@ -100,6 +101,31 @@ void PlayClocks::setRunInBackground(bool on) {
 bool PlayClocks::runInBackground() {
   std::lock_guard guard(lock_);
   return runInBackground_;
+}
+
+void PlayClocks::setCaptionDragPause(bool on) {
+  std::lock_guard guard(lock_);
+  captionDragPause_ = on;
+}
+
+bool PlayClocks::captionDragPause() {
+  std::lock_guard guard(lock_);
+  return captionDragPause_;
+}
+
+void PlayClocks::captionPressed() {
+  std::lock_guard guard(lock_);
+  if (!captionDragPause_ || captionHeld_) return;
+  captionHeld_ = true;
+  // A pause already running (inactive window) keeps its start time.
+  if (!inactivePause_) beginPause();
+}
+
+void PlayClocks::captionReleased() {
+  std::lock_guard guard(lock_);
+  if (!captionHeld_) return;
+  captionHeld_ = false;
+  endPause();
 }
 
 }  // namespace vx

@@ -41,8 +41,16 @@ class PlayClocks {
   // 1 keeps the game running while its window is inactive.
   void setRunInBackground(bool on);
   bool runInBackground();
-  // Pressing the caption pauses the game while this switch is on.
-  bool captionDragPause = false;
+  // While this switch is on, holding the left button on the caption (or on a point
+  // that moves the window) pauses the game until the button is released or the
+  // move ends.
+  void setCaptionDragPause(bool on);
+  bool captionDragPause();
+  // The left button went down on the caption / came up again (or the move it
+  // started ended). Frames keep running while a window is moved here, so a held
+  // caption's pause stands until the release whatever the focus does.
+  void captionPressed();
+  void captionReleased();
 
  private:
   struct Clock {
@@ -56,6 +64,8 @@ class PlayClocks {
   std::recursive_mutex& lock_;
   std::array<Clock, kClockCount> clocks_{};
   bool runInBackground_ = true;
+  bool captionDragPause_ = false;
+  bool captionHeld_ = false;
   bool inactivePause_ = false;
   uint32_t inactivePauseStart_ = 0;
   bool suspended_ = false;

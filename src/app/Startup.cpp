@@ -182,6 +182,8 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
     }
   }
 
+  // Windows made for frames on a thread of their own must be usable from it.
+  if (config.frameThread) engine.platform.prepareFrameThread();
   // The main window appears after the first frame (when the game wants it shown).
   if (!createMainWindow(engine, false)) {
     showBoxUtf8(engine, kErrorCaptionUtf8, kNoWindowUtf8);

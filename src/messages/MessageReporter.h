@@ -55,6 +55,9 @@ class MessageReporter : public MessageSink {
   // Owning thread only: shows what other threads reported since the last call, in
   // the order they reported it. The main loop calls this once per frame.
   void deliverQueued();
+  // Makes the calling thread the owner (for an engine built on one thread and run on
+  // another).
+  void takeOwnership() { owner_.store(std::this_thread::get_id()); }
 
   // The script machine installs this once scripts are loaded; it returns false
   // when no task is current.

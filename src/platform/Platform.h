@@ -67,6 +67,13 @@ enum class EventType : uint8_t {
   // A left click on a draggable point (setDragTest) started a window move; the click
   // itself is not delivered.
   WindowDragStarted,
+  // The left button went down on the window's caption, and came up again on it or
+  // ended the move or resize it started. SDL reports nothing outside the client
+  // area: it never sends CaptionPressed, and sends CaptionReleased with the first
+  // mouse event after a WindowDragStarted (the desktop gives the pointer back when
+  // the move ends). The headless backend sends both from its input script.
+  CaptionPressed,
+  CaptionReleased,
   // A finger touched the window at x, y (client coordinates). Backends do not turn
   // touches into mouse buttons themselves: the engine counts a touch as a left click.
   Touch,
@@ -314,6 +321,19 @@ class Platform {
   virtual bool setClipboardText(std::string_view utf8) = 0;
 
   virtual void showCursor(bool show) = 0;
+  // Whether the desktop's screen saver may start while the player runs (it may
+  // unless the scripts forbid it).
+  virtual void allowScreenSaver(bool) {}
+
+  // Frame-thread mode. Frames (scripts, windows, drawing, boxes) then run on a thread
+  // of their own while the main thread handles events, the two strictly taking turns.
+  // prepareFrameThread() is called on the main thread before any window is made:
+  // SDL then gives its windows renderers that any one thread at a time may use.
+  // adoptFrameThread() is called by the frame thread as it starts: the headless
+  // backend's virtual clock then moves with that thread's sleeps instead of the
+  // main thread's.
+  virtual void prepareFrameThread() {}
+  virtual void adoptFrameThread() {}
   virtual void setSystemCursor(SystemCursor) {}
   // A cursor made from a picture (B, G, R, A); false when it cannot be made, in which
   // case the cursor is unchanged.
@@ -446,6 +466,8 @@ class HeadlessControl {
   virtual const std::vector<std::string>& boxesShown() const = 0;
   // The cursor's visibility as last set through showCursor.
   virtual bool cursorVisible() const = 0;
+  // Whether the screen saver may start, as last set through allowScreenSaver.
+  virtual bool screenSaverAllowed() const = 0;
   // Replaces the folders the backend reports (tests of path-dependent behaviour).
   virtual void setPaths(const HeadlessPaths& paths) = 0;
   // A live window's state (false when window `number` does not exist).

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The player's command line from the outside: exit statuses, the licence notice,
-# the settings request, a headless run with a capture, and (under Xvfb) a window.
+# the settings request, a headless run with a capture, and (under Xvfb) a window, with
+# the frames on the main thread and on a thread of their own.
 set -u
 player=$1
 tool=$2
@@ -88,6 +89,14 @@ if command -v xvfb-run >/dev/null 2>&1; then
   SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a "$player" --game "$work" --frames 30 >"$work/xvfb.log" 2>&1; rc=$?
   [ $rc -eq 0 ] || fail "windowed run under Xvfb exit status $rc: $(cat "$work/xvfb.log")"
   grep -q "running headless" "$work/xvfb.log" && fail "under Xvfb the player fell back to headless"
+  # The same game with its frames on a thread of their own, in a real window.
+  mkdir -p "$work/threaded"
+  cp "$work/src/main.vxs" "$work/threaded/"
+  sed 's/CLITEST/CLITHREAD/' "$work/src/game.cfg" >"$work/threaded/game.cfg"
+  echo "frame_thread = 1" >>"$work/threaded/game.cfg"
+  "$tool" compile "$work/threaded" -o "$work/threaded/out" >/dev/null 2>&1 || fail "compile with frame_thread = 1"
+  SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a "$player" --game "$work/threaded/out" --frames 30 >"$work/xvfb-thread.log" 2>&1; rc=$?
+  [ $rc -eq 0 ] || fail "windowed frame-thread run under Xvfb exit status $rc: $(cat "$work/xvfb-thread.log")"
 fi
 
 [ $failures -eq 0 ] && echo "all player command-line checks passed"

@@ -1,15 +1,10 @@
 // LAYER, LAYER_DELETE and LAYER_INFO run from compiled scripts: naming and order
 // keys, the bounded operators, creation rules and their messages, images and
 // re-framing, masks, sharing, deletion and every query selector.
-#include <filesystem>
-#include <fstream>
-#include <random>
-
 #include "graphics/Compositor.h"
 #include "graphics/commands/LayerCommandSupport.h"
-#include "resources/FileLayer.h"
-#include "resources/codecs/Png.h"
 #include "script/ScriptHarness.h"
+#include "support/TemporaryGameDirectory.h"
 
 namespace vx {
 namespace {
@@ -22,47 +17,28 @@ class LayerCommands : public ::testing::Test {
   void SetUp() override { reset(); }
   void TearDown() override {
     h.reset();
-    std::filesystem::remove_all(dir_);
+    game.reset();
   }
 
   // A fresh engine and game directory (table-driven tests start each case with it).
   void reset() {
     h.reset();
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    game = std::make_unique<test::TemporaryGameDirectory>();
     reported.clear();
-    auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vx-layer-" + std::string(info->name()) + "-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir_);
     h = std::make_unique<ScriptHarness>();
     Engine& e = *h->engine;
-    e.process.gameDirectoryNative = dir_.string();
-    e.process.gameDirectory = resources::systemFormOfDirectory(dir_);
+    game->attach(e);
     ASSERT_TRUE(e.trees.setupScreen(64, 48));
     e.messages.onReport = [this](int number, std::string_view) { reported.push_back(number); };
   }
 
-  // A PNG whose pixel (x, y) is pixel(x, y) as 0xAARRGGBB.
   template <class F>
   void writePng(const std::string& name, int width, int height, F pixel) {
-    std::vector<uint8_t> bgra(static_cast<size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) {
-        const uint32_t v = pixel(x, y);
-        uint8_t* p = &bgra[(static_cast<size_t>(y) * width + x) * 4];
-        p[0] = v & 0xFF;
-        p[1] = (v >> 8) & 0xFF;
-        p[2] = (v >> 16) & 0xFF;
-        p[3] = v >> 24;
-      }
-    writeFile(name, codecs::encodePng(bgra.data(), width, height, width * 4));
+    game->writePng(name, width, height, pixel);
   }
-  void writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
+  void writeFile(const std::string& name, const std::vector<uint8_t>& bytes) { game->writeFile(name, bytes); }
   void writeSolid(const std::string& name, int width, int height, uint32_t argb) {
-    writePng(name, width, height, [argb](int, int) { return argb; });
+    game->writeSolidPng(name, width, height, argb);
   }
 
   // Compiles the script (a final WAIT added) and runs its first frame: everything up
@@ -81,11 +57,9 @@ class LayerCommands : public ::testing::Test {
   }
   Layer* layer(const std::string& path, bool isSet = false) { return layerOf(node(path, isSet)); }
 
+  std::unique_ptr<test::TemporaryGameDirectory> game;
   std::unique_ptr<ScriptHarness> h;
   std::vector<int> reported;
-
- private:
-  std::filesystem::path dir_;
 };
 
 TEST_F(LayerCommands, IndexNamesTheLayerAndIsItsOrderKeyUntilAnOperatorMovesIt) {

@@ -1,7 +1,6 @@
 // The image commands end to end: frame packs attached to a layer and queried, layer
 // pictures saved by FILE_OP in every format, preloading, and the missing-layer message.
 #include <filesystem>
-#include <fstream>
 
 #include "ImageTestSupport.h"
 #include "messages/MessageNumbers.h"
@@ -12,6 +11,7 @@
 #include "resources/codecs/Png.h"
 #include "resources/codecs/WebP.h"
 #include "script/ScriptHarness.h"
+#include "support/TemporaryGameDirectory.h"
 
 namespace vx::images {
 namespace {
@@ -21,19 +21,12 @@ using script::testing::ScriptHarness;
 
 class ImageCommandsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("vx-imagecmd-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fresh();
-  }
+  void SetUp() override { fresh(); }
   // A new engine on the game folder with the layer "W0/a" of 3 x 2 patterned pixels.
   void fresh() {
     harness = std::make_unique<ScriptHarness>();
     Engine& e = *harness->engine;
-    e.process.gameDirectoryNative = dir.string();
-    e.process.gameDirectory = resources::systemFormOfDirectory(dir);
+    game.attach(e);
     e.messages.onReport = [this](int number, std::string_view) { reported.push_back(number); };
     reported.clear();
     ASSERT_TRUE(e.trees.setupScreen(64, 64));
@@ -44,17 +37,8 @@ class ImageCommandsTest : public ::testing::Test {
     std::memcpy(layer->source->data(), pixels.data(), pixels.size());
     layer->hasAlpha = true;
   }
-  void TearDown() override { fs::remove_all(dir); }
-
-  void write(const fs::path& relative, const std::vector<uint8_t>& bytes) {
-    fs::create_directories((dir / relative).parent_path());
-    std::ofstream(dir / relative, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
-  std::vector<uint8_t> read(const fs::path& relative) {
-    std::ifstream in(dir / relative, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  void write(const fs::path& relative, const std::vector<uint8_t>& bytes) { game.writeFile(relative, bytes); }
+  std::vector<uint8_t> read(const fs::path& relative) { return game.readFile(relative); }
   ScriptHarness& h() { return *harness; }
   bool run(const std::string& body) {
     ScriptHarness& h = *harness;
@@ -63,8 +47,9 @@ class ImageCommandsTest : public ::testing::Test {
     return !h.aborted();
   }
 
+  test::TemporaryGameDirectory game;
+  const fs::path& dir = game.path();
   std::unique_ptr<ScriptHarness> harness;
-  fs::path dir;
   Layer* layer = nullptr;
   std::vector<int> reported;
 };

@@ -196,5 +196,30 @@ TEST_F(SdlWindow, TranslatesPushedSdlEvents) {
   EXPECT_EQ(event.window, -1);
 }
 
+// SDL reports nothing of a move the desktop makes for the drag test but its start;
+// the first motion afterwards means the pointer is back, so the move ended.
+TEST_F(SdlWindow, AMoveByTheDragTestEndsAtTheNextMotion) {
+  auto window = platform_->createWindow(2, WindowConfig{"drag", 50, 40});
+  ASSERT_NE(window, nullptr);
+  drain();
+  const Uint32 id = sdl::windowIdForTest(*window);
+  SDL_Event hit{};
+  hit.type = SDL_WINDOWEVENT;
+  hit.window.windowID = id;
+  hit.window.event = SDL_WINDOWEVENT_HIT_TEST;
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.windowID = id;
+  for (SDL_Event* e : {&hit, &motion, &motion}) ASSERT_EQ(SDL_PushEvent(e), 1);
+  std::vector<EventType> seen;
+  Event event;
+  while (platform_->pollEvent(event))
+    if (event.type == EventType::WindowDragStarted || event.type == EventType::CaptionReleased ||
+        event.type == EventType::MouseMove)
+      seen.push_back(event.type);
+  EXPECT_EQ(seen, (std::vector<EventType>{EventType::WindowDragStarted, EventType::CaptionReleased,
+                                          EventType::MouseMove}));
+}
+
 }  // namespace
 }  // namespace vx::platform

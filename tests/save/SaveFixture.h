@@ -5,14 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "resources/FileLayer.h"
-#include "resources/codecs/Png.h"
 #include "save/SaveFiles.h"
 #include "script/ScriptHarness.h"
+#include "support/TemporaryGameDirectory.h"
 
 namespace vx::save::testing {
 
@@ -30,24 +28,14 @@ inline void writeCompiledGame(const std::filesystem::path& dir, const compiler::
 
 class SaveFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vx-save-" + std::string(info->name()) + "-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir_);
-    reset();
-  }
-  void TearDown() override {
-    h.reset();
-    std::filesystem::remove_all(dir_);
-  }
+  void SetUp() override { reset(); }
+  void TearDown() override { h.reset(); }
 
   // A fresh engine on the same game directory (the save files stay).
   void reset() {
     h = std::make_unique<script::testing::ScriptHarness>();
     Engine& e = *h->engine;
-    e.process.gameDirectoryNative = dir_.string();
-    e.process.gameDirectory = resources::systemFormOfDirectory(dir_);
+    game_.attach(e);
     e.process.saveDirectory = "save\\";
     ASSERT_TRUE(e.trees.setupScreen(64, 48));
     reported.clear();
@@ -62,23 +50,16 @@ class SaveFixture : public ::testing::Test {
     return !h->aborted();
   }
 
-  std::filesystem::path savePath(const std::string& name) const { return dir_ / "save" / name; }
+  std::filesystem::path savePath(const std::string& name) const { return game_ / "save" / name; }
   std::vector<uint8_t> saveBytes(const std::string& name) const {
     return readSaveFile(savePath(name)).value_or(std::vector<uint8_t>{});
   }
   void writeSaveBytes(const std::string& name, const std::vector<uint8_t>& bytes) const {
-    std::filesystem::create_directories(dir_ / "save");
-    std::ofstream(savePath(name), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    game_.writeFile(std::filesystem::path("save") / name, bytes);
   }
   // A PNG of one colour (0xAARRGGBB) in the game directory, for layers to load.
   void writeSolidPng(const std::string& name, int width, int height, uint32_t argb) const {
-    std::vector<uint8_t> bgra;
-    for (int i = 0; i < width * height; ++i)
-      for (int shift : {0, 8, 16, 24}) bgra.push_back(static_cast<uint8_t>(argb >> shift));
-    const std::vector<uint8_t> png = codecs::encodePng(bgra.data(), width, height, width * 4);
-    std::ofstream(dir_ / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    game_.writeSolidPng(name, width, height, argb);
   }
   int lastReported() const { return reported.empty() ? 0 : reported.back(); }
 
@@ -86,7 +67,7 @@ class SaveFixture : public ::testing::Test {
   std::vector<int> reported;
 
  private:
-  std::filesystem::path dir_;
+  test::TemporaryGameDirectory game_;
 };
 
 }  // namespace vx::save::testing

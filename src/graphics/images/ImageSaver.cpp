@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <random>
 
 #include "messages/MessageSink.h"
 #include "resources/ResourceStore.h"
 #include "base/ByteWriter.h"
 #include "base/ShiftJis.h"
 #include "graphics/Layer.h"
+#include "platform/FileReplacer.h"
 #include "resources/DataKind.h"
 #include "resources/codecs/Jpeg.h"
 #include "resources/codecs/Png.h"
@@ -123,28 +122,12 @@ std::vector<uint8_t> encodeSurface(const LayerSurface& surface, bool hasAlpha, S
 }
 
 bool writeFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes) {
-  namespace fs = std::filesystem;
   if (target.empty() || target.filename().empty()) return false;
   std::error_code ec;
-  if (fs::is_directory(target, ec)) return false;
-  fs::path temporary = target;
-  temporary += ".vxsave-" + std::to_string(std::random_device{}());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      fs::remove(temporary, ec);
-      return false;
-    }
-  }
-  fs::rename(temporary, target, ec);
-  if (ec) {
-    fs::remove(temporary, ec);
-    return false;
-  }
-  return true;
+  if (std::filesystem::is_directory(target, ec)) return false;
+  // The replacer flushes the new file and its folder to the disk before and after the
+  // rename, so a crash right after a save leaves the old picture or the new one.
+  return platform::createFileReplacer()->replace(target, bytes) == 0;
 }
 
 int saveLayerImage(resources::ResourceStore& store, const Layer& layer, std::string_view path, SaveFormat format,

@@ -31,7 +31,7 @@ class HeadlessPlatform final : public posix::PosixPlatform, public HeadlessContr
       : options_(options),
         answers_(options.boxAnswers.begin(), options.boxAnswers.end()),
         ticks_(options.startTicks),
-        mainThread_(std::this_thread::get_id()),
+        clockThread_(std::this_thread::get_id()),
         shared_(std::make_shared<HeadlessShared>()),
         audio_(options.audioRate, options.audioOut) {
     shared_->desktop = options.desktop;
@@ -79,9 +79,10 @@ class HeadlessPlatform final : public posix::PosixPlatform, public HeadlessContr
   uint32_t ticks() override { return ticks_.load(); }
 
   void sleep(uint32_t milliseconds) override {
-    // Only the main thread's sleeps move the virtual clock: a helper thread that
-    // sleeps while it polls would otherwise make the pacing depend on scheduling.
-    if (std::this_thread::get_id() == mainThread_) advance(milliseconds);
+    // Only the sleeps of the thread that runs the frames move the virtual clock: a
+    // helper thread that sleeps while it polls would otherwise make the pacing
+    // depend on scheduling.
+    if (std::this_thread::get_id() == clockThread_.load()) advance(milliseconds);
     else std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
   }
 
@@ -130,6 +131,9 @@ class HeadlessPlatform final : public posix::PosixPlatform, public HeadlessContr
   }
 
   void showCursor(bool show) override { cursorVisible_ = show; }
+  void allowScreenSaver(bool allowed) override { screenSaverAllowed_ = allowed; }
+  bool screenSaverAllowed() const override { return screenSaverAllowed_; }
+  void adoptFrameThread() override { clockThread_.store(std::this_thread::get_id()); }
   void setSystemCursor(SystemCursor shape) override { cursorShape_ = shape; }
   bool setPictureCursor(const PictureView& picture, int, int) override {
     return picture.pixels && picture.width > 0 && picture.height > 0 &&
@@ -288,13 +292,15 @@ class HeadlessPlatform final : public posix::PosixPlatform, public HeadlessContr
   HeadlessOptions options_;
   std::deque<BoxReply> answers_;
   std::atomic<uint32_t> ticks_;
-  std::thread::id mainThread_;
+  // The main thread, or the frame thread once it has adopted the clock.
+  std::atomic<std::thread::id> clockThread_;
   std::shared_ptr<HeadlessShared> shared_;
   headless::HeadlessAudioOutput audio_;
   KeyboardTracker keyboard_;
   std::array<ScriptedJoystick, kMaxJoysticks> joysticks_{};
   std::optional<std::string> clipboard_;
   bool cursorVisible_ = true;
+  bool screenSaverAllowed_ = true;
   SystemCursor cursorShape_ = SystemCursor::Arrow;
   std::vector<std::string> boxes_;
 };

@@ -109,7 +109,10 @@ class LineParser {
     if (name == "mouse") return mouse(event);
     if (name == "wheel") return wheel(event);
     if (name == "text" || name == "drop") return freeText(name, event);
-    if (name == "focus") return focus(event);
+    if (name == "focus")
+      return either(name, {"gained", EventType::WindowFocusGained}, {"lost", EventType::WindowFocusLost}, event);
+    if (name == "caption")
+      return either(name, {"press", EventType::CaptionPressed}, {"release", EventType::CaptionReleased}, event);
     if (name == "touch") return touch(event);
     if (name == "answer") return answer(event);
     if (name == "joystick") return joystick(event);
@@ -282,10 +285,13 @@ class LineParser {
     return "joystick needs add, remove, axis, hat or button";
   }
 
-  std::string focus(Event& event) {
+  // Events named by one of two words after the event's name ("focus lost").
+  std::string either(std::string_view name, const WindowEventName& first, const WindowEventName& second,
+                     Event& event) {
     std::string_view what = w_[at_];
-    if (what != "gained" && what != "lost") return "focus needs \"gained\" or \"lost\"";
-    event.type = what == "gained" ? EventType::WindowFocusGained : EventType::WindowFocusLost;
+    if (what != first.name && what != second.name)
+      return std::string(name) + " needs \"" + std::string(first.name) + "\" or \"" + std::string(second.name) + "\"";
+    event.type = what == first.name ? first.type : second.type;
     ++at_;
     return expectEnd();
   }

@@ -14,7 +14,7 @@ SdlWindow* windowOf(SdlShared& shared, Uint32 id) {
   return it == shared.byId.end() ? nullptr : it->second;
 }
 
-bool translateWindowEvent(const SDL_WindowEvent& w, SdlWindow& window, Event& event) {
+bool translateWindowEvent(const SDL_WindowEvent& w, SdlWindow& window, SdlShared& shared, Event& event) {
   event.window = window.number();
   switch (w.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -35,7 +35,10 @@ bool translateWindowEvent(const SDL_WindowEvent& w, SdlWindow& window, Event& ev
     case SDL_WINDOWEVENT_EXPOSED: event.type = EventType::WindowExposed; return true;
     case SDL_WINDOWEVENT_CLOSE: event.type = EventType::WindowClose; return true;
     // Sent when a hit test answered other than "normal": ours only answers "draggable".
-    case SDL_WINDOWEVENT_HIT_TEST: event.type = EventType::WindowDragStarted; return true;
+    case SDL_WINDOWEVENT_HIT_TEST:
+      event.type = EventType::WindowDragStarted;
+      shared.windowMoveHeld = true;
+      return true;
     default: return false;
   }
 }
@@ -56,7 +59,7 @@ bool translateEvent(const SDL_Event& e, SdlShared& shared, DropCollector& drops,
       return true;
     case SDL_WINDOWEVENT: {
       SdlWindow* window = windowOf(shared, e.window.windowID);
-      return window && translateWindowEvent(e.window, *window, event);
+      return window && translateWindowEvent(e.window, *window, shared, event);
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -82,10 +85,17 @@ bool translateEvent(const SDL_Event& e, SdlShared& shared, DropCollector& drops,
       event.x = e.motion.x;
       event.y = e.motion.y;
       if (SdlWindow* window = windowOf(shared, e.motion.windowID)) window->noteMouse(event.x, event.y);
+      // The desktop moves the window with the pointer grabbed; the first motion the
+      // window sees again means the move ended (the position is polled anyway).
+      if (shared.windowMoveHeld) {
+        shared.windowMoveHeld = false;
+        event.type = EventType::CaptionReleased;
+      }
       return true;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      shared.windowMoveHeld = false;
       event.type = e.type == SDL_MOUSEBUTTONDOWN ? EventType::MouseButtonDown : EventType::MouseButtonUp;
       event.window = windowNumber(shared, e.button.windowID);
       event.button = e.button.button;  // SDL numbers buttons as we do: 1 left ... 5 X2

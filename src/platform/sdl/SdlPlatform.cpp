@@ -98,6 +98,8 @@ class SdlPlatform final : public posix::PosixPlatform {
     // A touch reaches the engine as a touch (which counts it as a left click itself),
     // not also as the mouse press SDL would make of it.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // The screen saver may start unless the scripts forbid it.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   }
 
@@ -203,6 +205,11 @@ class SdlPlatform final : public posix::PosixPlatform {
   }
 
   void showCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+  void allowScreenSaver(bool allowed) override {
+    if (allowed) SDL_EnableScreenSaver();
+    else SDL_DisableScreenSaver();
+  }
+  void prepareFrameThread() override { shared_->threadFreeRenderers = true; }
 
   void setSystemCursor(SystemCursor shape) override {
     size_t index = size_t(shape);

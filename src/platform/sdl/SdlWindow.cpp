@@ -21,8 +21,11 @@ std::unique_ptr<SdlWindow> SdlWindow::create(int number, const WindowConfig& con
                                         std::max(config.height, 1), flags);
   if (!window) return nullptr;
   // The engine paces its own frames, so no vertical sync; fall back to the software
-  // renderer where there is no usable graphics driver.
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  // renderer where there is no usable graphics driver. An accelerated renderer's
+  // context stays bound to the thread that made it, so frames on a thread of their
+  // own draw through the software renderer.
+  SDL_Renderer* renderer =
+      shared->threadFreeRenderers ? nullptr : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
     SDL_DestroyWindow(window);

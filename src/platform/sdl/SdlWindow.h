@@ -29,6 +29,11 @@ struct SdlShared {
   // Cleared when the platform shuts SDL video down; a window destroyed later (the
   // engine should not do that, but may while unwinding) then leaves SDL alone.
   bool videoRunning = true;
+  // Frames run on their own thread: renderers without a graphics context bound to
+  // the thread that made them.
+  bool threadFreeRenderers = false;
+  // A move started through the drag test is under way (no mouse event seen since).
+  bool windowMoveHeld = false;
 };
 
 class SdlWindow final : public Window {

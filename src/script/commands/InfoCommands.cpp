@@ -106,6 +106,16 @@ int8_t systemCommand(Engine& e) {
     case 1: m.storeNumber(m.args.destination(kSystemCommand.param("result")), kCommandSetRevision); break;
     case 51: e.debugLog.remove(); break;
     case 52: e.debugLog.write(devtools::DebugLog::kFileName, true, m.args.text(kSystemCommand.param("text1"))); break;
+    // Switches of the main loop: drawing while a window movie plays, composing after
+    // a device refresh, the pause while the caption is held, the script's suspend.
+    case 27: e.frame.forcedDrawing = true; break;
+    case 28: e.frame.forcedDrawing = false; break;
+    case 80: e.frame.renderSuspend = true; break;
+    case 81: e.frame.renderSuspend = false; break;
+    case 20011: e.playClocks.setCaptionDragPause(true); break;
+    case 20012: e.playClocks.setCaptionDragPause(false); break;
+    case 20013: e.playClocks.suspend(); break;
+    case 20014: e.playClocks.resume(); break;
     default: break;  // the other sub-commands belong to the system services
   }
   return m.engineAborted() ? -1 : 0;

@@ -3,13 +3,9 @@
 // list queries and measuring, and LAYER_DRAW's command flow: the target and extra
 // layers, V's bounds, the conditions of the walk, the text operation and the slot
 // reset at the end of the walk.
-#include <filesystem>
-#include <random>
-
 #include "graphics/text/FakeGlyphSource.h"
-#include "resources/FileLayer.h"
-#include "resources/codecs/Png.h"
 #include "script/ScriptHarness.h"
+#include "support/TemporaryGameDirectory.h"
 
 namespace vx {
 namespace {
@@ -21,25 +17,19 @@ class TextCommands : public ::testing::Test {
   void SetUp() override { reset(); }
   void TearDown() override {
     h.reset();
-    std::filesystem::remove_all(dir_);
+    game.reset();
   }
 
   // A fresh engine on the two made-up faces, with a 96 x 80 transparent layer "t"
   // image in its game directory.
   void reset() {
     h.reset();
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    game = std::make_unique<test::TemporaryGameDirectory>();
     reported.clear();
-    dir_ = std::filesystem::temp_directory_path() / ("vx-text-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir_);
-    std::vector<uint8_t> clear(96 * 80 * 4, 0);
-    const std::vector<uint8_t> png = codecs::encodePng(clear.data(), 96, 80, 96 * 4);
-    std::ofstream(dir_ / "clear.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    game->writeSolidPng("clear.png", 96, 80, 0);
     h = std::make_unique<ScriptHarness>();
     Engine& e = *h->engine;
-    e.process.gameDirectoryNative = dir_.string();
-    e.process.gameDirectory = resources::systemFormOfDirectory(dir_);
+    game->attach(e);
     ASSERT_TRUE(e.trees.setupScreen(128, 96));
     e.text.useSource(text::testing::fakeFonts());
     e.messages.onReport = [this](int number, std::string_view) { reported.push_back(number); };
@@ -72,11 +62,9 @@ class TextCommands : public ::testing::Test {
 
   Layer* layer(const std::string& path) { return layerOf(h->engine->trees.layers.find(path, 0)); }
 
+  std::unique_ptr<test::TemporaryGameDirectory> game;
   std::unique_ptr<ScriptHarness> h;
   std::vector<int> reported;
-
- private:
-  std::filesystem::path dir_;
 };
 
 TEST_F(TextCommands, TextStyleReportsFaceAndSlotErrors) {
