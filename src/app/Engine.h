@@ -19,6 +19,7 @@
 #include "resources/Settings.h"
 #include "graphics/Compositor.h"
 #include "graphics/ObjectTrees.h"
+#include "graphics/effects/EffectState.h"
 #include "graphics/images/ImageState.h"
 #include "graphics/text/TextSystem.h"
 #include "devtools/DebugLog.h"
@@ -73,6 +74,8 @@ class Engine {
   // The processor compositor and its workers; made at start-up from the settings.
   std::unique_ptr<Compositor> compositor;
   images::ImageState images;
+  // What LAYER_DRAW's effects keep between uses (shuffle generator, swirl table, buffers).
+  effects::EffectState effects;
   // Fonts, the text style slots and the rendered-character cache.
   vx::text::TextSystem text;
   devtools::DebugLog debugLog;

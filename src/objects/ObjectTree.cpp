@@ -2,6 +2,8 @@
 #include "messages/MessageNumbers.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 #include "base/Hash.h"
 #include "base/ShiftJis.h"
@@ -241,6 +243,17 @@ void ObjectTree::swap(ObjectNode& a, ObjectNode& b) {
   const int64_t keyA = a.orderKey;
   reorder(a, b.orderKey);
   reorder(b, keyA);
+}
+
+void ObjectTree::exchangeNames(ObjectNode& a, ObjectNode& b) {
+  if (&a == &b) return;
+  for (ObjectNode* n : {&a, &b})
+    if (n->parent && n->parent->index) n->parent->index->remove(n);
+  std::swap(a.name, b.name);
+  for (ObjectNode* n : {&a, &b}) {
+    n->hashWord = hashWordOf(n->name, n->isSet);
+    if (n->parent && n->parent->index) n->parent->index->insert(n->hashWord, n);
+  }
 }
 
 ObjectNode* ObjectTree::kthChild(const ObjectNode& set, int64_t k) {

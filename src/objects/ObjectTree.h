@@ -147,6 +147,8 @@ class ObjectTree {
   ObjectNode& createUnder(ObjectNode& parent, std::string_view name, bool isSet, int64_t orderKey);
   void reorder(ObjectNode& node, int64_t orderKey);
   void swap(ObjectNode& a, ObjectNode& b);
+  // Gives each node the other's name, keeping each set's name index in step.
+  void exchangeNames(ObjectNode& a, ObjectNode& b);
   // The k-th child from the bottom, 1-based; none when k is out of range. Counts
   // from the nearer end; a walk over every position uses ChildWalk.
   static ObjectNode* kthChild(const ObjectNode& set, int64_t k);

@@ -105,7 +105,7 @@ bool conditionsHold(Engine& e, const WalkRow& row, const DrawOperands& o) {
   }
   if (row.refusesRectangle && (a.has(kX0) || a.has(kY0) || a.has(kX1) || a.has(kY1)))
     return refuse(row.refusesRectangle, row.selector);
-  if (row.needsSecondLayer && o.extraCount < 1) return refuse(row.needsSecondLayer, row.selector);
+  if (row.needsSecondLayer && !o.second()) return refuse(row.needsSecondLayer, row.selector);
   if (row.checksTargetSize) {
     const std::pair<int, int64_t> sides[] = {{kWidth, o.targetWidthHundredths}, {kHeight, o.targetHeightHundredths}};
     for (auto [argument, hundredths] : sides) {
@@ -116,13 +116,6 @@ bool conditionsHold(Engine& e, const WalkRow& row, const DrawOperands& o) {
     }
   }
   return true;
-}
-
-// The message of a selector whose operation this build does not have.
-int8_t notAvailable(Engine& e, int selector) {
-  e.script.reportError(msg::kNotInThisBuild,
-                       {layerDrawName(e) + " " + layerDrawArgumentName(e, selector)});
-  return -1;
 }
 
 }  // namespace
@@ -152,7 +145,6 @@ int8_t layerDraw(Engine& e) {
   for (const WalkRow& row : layerDrawWalk()) {
     if (!a.has(row.selector)) continue;
     if (!conditionsHold(e, row, o)) return -1;
-    if (!row.run) return notAvailable(e, row.selector);
     const int8_t result = row.run(o);
     if (!row.continuesWalk || result != 0) return result;
   }

@@ -1,6 +1,10 @@
 #include "graphics/commands/LayerDrawWalk.h"
 
 #include "messages/MessageNumbers.h"
+#include "graphics/commands/BlitOperations.h"
+#include "graphics/commands/FilterOperations.h"
+#include "graphics/commands/GeometryOperations.h"
+#include "graphics/commands/ImageMoveOperations.h"
 #include "graphics/commands/TextDrawOperation.h"
 
 namespace vx::graphics {
@@ -9,70 +13,72 @@ namespace {
 
 constexpr int64_t kAnyV = -1;
 
-// A row whose operation is not built yet: its conditions are checked all the same.
-constexpr WalkRow pending(int selector, int64_t vMaximum = kAnyV, int refusesRectangle = 0,
-                          int needsSecondLayer = 0, bool checksTargetSize = false) {
-  return {selector, nullptr, false, vMaximum, refusesRectangle, needsSecondLayer, checksTargetSize};
+// An operation with its conditions.
+constexpr WalkRow row(int selector, DrawOperation run, int64_t vMaximum = kAnyV, int refusesRectangle = 0,
+                      int needsSecondLayer = 0, bool checksTargetSize = false) {
+  return {selector, run, false, vMaximum, refusesRectangle, needsSecondLayer, checksTargetSize};
 }
 
-constexpr WalkRow resample(int selector) { return pending(selector, kAnyV, 0, 0, true); }
+constexpr WalkRow resample(int selector, DrawOperation run) { return row(selector, run, kAnyV, 0, 0, true); }
+constexpr WalkRow blit(int selector, DrawOperation run) { return row(selector, run, kAnyV, 0, msg::kBlitWithoutSecond); }
 
 // Precedence order, top first.
 constexpr WalkRow kWalk[] = {
-    resample(24),  // resample, nearest
-    resample(25),  // resample, bilinear
-    resample(26),  // resample, bicubic
-    resample(27),  // resample, supersampled bilinear on the workers
-    resample(28),  // resample, Lanczos-2
-    pending(29, kAnyV, msg::kRotateWithRectangle),  // rotate by V degrees
-    pending(30, kAnyV, msg::kRotateWithRectangle),  // rotate, third implementation
-    pending(31, 256),       // saturation
-    pending(32, 0xFFFFFF),  // tone
-    pending(33, 0xFFFFFF),  // sepia
-    pending(42, 256),       // brightness
-    pending(43, 256),       // threshold
-    pending(44, 1),         // vertical flip
-    pending(45, 1),         // horizontal mirror
-    pending(46, 256, msg::kMosaicWithRectangle),   // mosaic
-    pending(47, 256),       // weighted blur
-    pending(48, 256),       // horizontal box blur
-    pending(49, 256),       // vertical box blur
-    pending(50, 256),       // box blur
-    pending(51, 256),       // soft shadow
-    pending(52, 256),       // soft shadow, box
-    pending(53, 256, msg::kShuffleWithRectangle),  // pixel shuffle
-    pending(54),            // horizontal wave
-    pending(55),            // vertical wave
-    pending(56),            // double wave
-    pending(62),            // swirl
-    pending(57, 1),         // invert
-    pending(58),            // fill with an opaque colour
-    pending(59),            // set alpha
-    pending(60),            // fill with a colour and alpha
-    pending(61),            // horizontal alpha ramp
+    resample(24, resampleNearestOperation),  // resample, nearest
+    resample(25, resampleBilinearOperation),  // resample, bilinear
+    resample(26, resampleBicubicOperation),  // resample, bicubic
+    resample(27, resampleSupersampledOperation),  // resample, supersampled bilinear on the workers
+    resample(28, resampleLanczosOperation),  // resample, Lanczos-2
+    row(29, rotateOperation, kAnyV, msg::kRotateWithRectangle),  // rotate by V degrees
+    row(30, rotatePreciseOperation, kAnyV, msg::kRotateWithRectangle),  // rotate, third implementation
+    row(31, saturationOperation, 256),  // saturation
+    row(32, toneOperation, 0xFFFFFF),  // tone
+    row(33, sepiaOperation, 0xFFFFFF),  // sepia
+    row(42, brightnessOperation, 256),  // brightness
+    row(43, thresholdOperation, 256),  // threshold
+    row(44, flipOperation, 1),  // vertical flip
+    row(45, mirrorOperation, 1),  // horizontal mirror
+    row(46, mosaicOperation, 256, msg::kMosaicWithRectangle),  // mosaic
+    row(47, weightedBlurOperation, 256),  // weighted blur
+    row(48, horizontalBlurOperation, 256),  // horizontal box blur
+    row(49, verticalBlurOperation, 256),  // vertical box blur
+    row(50, boxBlurOperation, 256),  // box blur
+    row(51, shadowOperation, 256),  // soft shadow
+    row(52, boxShadowOperation, 256),  // soft shadow, box
+    row(53, shuffleOperation, 256, msg::kShuffleWithRectangle),  // pixel shuffle
+    row(54, horizontalWaveOperation),  // horizontal wave
+    row(55, verticalWaveOperation),  // vertical wave
+    row(56, doubleWaveOperation),  // double wave
+    row(62, swirlOperation),  // swirl
+    row(57, invertOperation, 1),  // invert
+    row(58, fillOpaqueOperation),  // fill with an opaque colour
+    row(59, setAlphaOperation),  // set alpha
+    row(60, fillOperation),  // fill with a colour and alpha
+    row(61, alphaRampOperation),  // horizontal alpha ramp
     {63, selectTextSlot, true, kAnyV, 0, 0, false},
     {64, drawText, true, kAnyV, 0, 0, false},
-    pending(34, kAnyV, 0, msg::kBlitWithoutSecond),  // draw the target over the second layer
-    pending(35, kAnyV, 0, msg::kBlitWithoutSecond),  // the same with its opacity baked in
-    pending(36, kAnyV, 0, msg::kBlitWithoutSecond),  // crossfade into the third layer
-    pending(37, kAnyV, 0, msg::kBlitWithoutSecond),  // nothing
-    pending(38, kAnyV, 0, msg::kBlitWithoutSecond),  // keep the pixels that differ
-    pending(39, kAnyV, 0, msg::kBlitWithoutSecond),  // keep the pixels that are equal
-    pending(40, 15),        // crop above an alpha threshold
-    pending(41),            // resize the canvas by margins
-    pending(65, kAnyV, 0, msg::kMoveWithoutSecond),  // move image and display properties
-    pending(66, kAnyV, 0, msg::kMoveWithoutSecond),  // move the image
-    pending(67, kAnyV, msg::kSwapWithRectangle, msg::kSwapWithoutSecond),  // swap images
-    pending(68, kAnyV, msg::kSwapWithRectangle, msg::kSwapWithoutSecond),  // swap, names keep properties
-    pending(69),            // GPU: rebuild the second layer's textures
-    pending(70),            // GPU: render and capture into the second layer
+    blit(34, drawOverOperation),  // draw the target over the second layer
+    blit(35, drawOverBakedOperation),  // the same with its opacity baked in
+    blit(36, crossfadeOperation),  // crossfade into the third layer
+    blit(37, blitNothingOperation),  // nothing
+    blit(38, keepDifferentOperation),  // keep the pixels that differ
+    blit(39, keepEqualOperation),  // keep the pixels that are equal
+    row(40, cropOperation, 15),  // crop above an alpha threshold
+    row(41, canvasOperation),  // resize the canvas by margins
+    row(65, moveWithPropertiesOperation, kAnyV, 0, msg::kMoveWithoutSecond),  // move image and display properties
+    row(66, moveImageOperation, kAnyV, 0, msg::kMoveWithoutSecond),  // move the image
+    row(67, swapImagesOperation, kAnyV, msg::kSwapWithRectangle, msg::kSwapWithoutSecond),  // swap images
+    row(68, swapKeepingPropertiesOperation, kAnyV, msg::kSwapWithRectangle, msg::kSwapWithoutSecond),  // swap, names keep properties
+    row(69, gpuOperation),  // GPU: rebuild the second layer's textures
+    row(70, gpuOperation),  // GPU: render and capture into the second layer
 };
 static_assert(std::size(kWalk) == 47, "selectors 24 ... 70 each have one row");
 
+// Every selector has exactly one row, and every row its operation.
 constexpr bool everySelectorOnce() {
   for (int s = 24; s <= 70; ++s) {
     int seen = 0;
-    for (const WalkRow& row : kWalk) seen += row.selector == s;
+    for (const WalkRow& r : kWalk) seen += r.selector == s && r.run != nullptr;
     if (seen != 1) return false;
   }
   return true;

@@ -1,8 +1,7 @@
 // LAYER_DRAW's selector walk as data: one row per operation selector in the order of
 // precedence, each with the conditions the walk checks before the operation runs (V's
 // range, arguments that may not come with it, the second layer it needs, the target
-// size of a resampling) and the operation itself. An operation not built yet has no
-// function: its selector then reports that it is not available in this build.
+// size of a resampling) and the operation itself.
 #pragma once
 
 #include <array>
@@ -26,6 +25,10 @@ struct DrawOperands {
   // them the command names (E).
   std::array<ObjectNode*, 3> extra{};
   int extraCount = 0;
+  // The second and third layers, or null when not named: a script may name a later
+  // layer without the earlier ones.
+  ObjectNode* second() const { return extra[0]; }
+  ObjectNode* third() const { return extra[1]; }
   int64_t v = 0;  // argument 9
   int64_t w = 0;  // argument 10
   // The rectangle in pixels (inclusive) and its size.
@@ -41,7 +44,7 @@ using DrawOperation = int8_t (*)(DrawOperands&);
 
 struct WalkRow {
   int selector;
-  DrawOperation run;        // null until the operation is built
+  DrawOperation run;
   bool continuesWalk;       // the text operation: the walk goes on after it
   int64_t vMaximum;         // V (its low 32 bits, unsigned) may not exceed this; -1: unchecked
   int refusesRectangle;     // message when any of arguments 12 ... 15 is given, or 0

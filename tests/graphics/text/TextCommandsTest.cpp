@@ -157,7 +157,7 @@ TEST_F(TextCommands, TheWalkChecksEachSelectorsConditions) {
       {"LAYER_DRAW name=\"t\", blit=1", 101298},
       {"LAYER_DRAW name=\"t\", move=1", 101296},
       // Conditions met, the operation is not in this build.
-      {"LAYER_DRAW name=\"t\", brightness=1, value=256", 900060},
+      {"LAYER_DRAW name=\"t\", crop=1, value=15", 900060},
   });
 }
 

@@ -1,0 +1,142 @@
+#include "graphics/effects/Blurs.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace vx::effects {
+
+namespace {
+
+// A block of pixels seen through its first pixel and the distance between rows.
+struct Plane {
+  const uint8_t* base;
+  ptrdiff_t pitch;
+  const uint8_t* row(int y) const { return base + pitch * y; }
+};
+struct MutablePlane {
+  uint8_t* base;
+  ptrdiff_t pitch;
+  uint8_t* row(int y) const { return base + pitch * y; }
+};
+
+constexpr int kWeightLimit = 10;  // 512 >> 10 and beyond weigh nothing
+
+void prepareMultipliers(int radius, std::vector<uint32_t>& multipliers) {
+  const size_t size = static_cast<size_t>(2 * radius + 2);
+  if (multipliers.size() == size) return;
+  multipliers.assign(size, 0);
+  for (size_t count = 1; count < size; ++count) multipliers[count] = divideMultiplier(static_cast<int>(count));
+}
+
+void boxRows(Plane in, MutablePlane out, int width, int height, int radius, const FilterRowSet& rows,
+             const std::vector<uint32_t>& multipliers) {
+  for (int y = 0; y < height; ++y) rows.boxRow(out.row(y), in.row(y), width, radius, multipliers.data());
+}
+
+void boxColumns(Plane in, MutablePlane out, int width, int height, int radius, const FilterRowSet& rows,
+                BlurScratch& scratch) {
+  const int bytes = width * 4;
+  scratch.sums.assign(static_cast<size_t>(bytes), 0);
+  uint32_t* sums = scratch.sums.data();
+  for (int y = 0; y <= std::min(radius, height - 1); ++y) rows.addRow(sums, in.row(y), bytes);
+  for (int y = 0; y < height; ++y) {
+    const int count = std::min(y + radius, height - 1) - std::max(y - radius, 0) + 1;
+    rows.slideColumns(out.row(y), sums, y + radius + 1 < height ? in.row(y + radius + 1) : nullptr,
+                      y - radius >= 0 ? in.row(y - radius) : nullptr, bytes,
+                      scratch.multipliers[static_cast<size_t>(count)]);
+  }
+}
+
+// One line of `count` pixels, `step` bytes apart. The window of pixel x is
+// max(x - n, 0) ... min(x + n, count - 1), and its pixel L + m weighs weights[m]: at the
+// start of a line the window keeps the outer weights first.
+void weightedLine(const uint8_t* in, ptrdiff_t inStep, uint8_t* out, ptrdiff_t outStep, int count, int radius,
+                  const BlurScratch& scratch) {
+  const int32_t* weights = scratch.weights.data();
+  // Weights outside first ... last are 0 and add nothing.
+  const int q = 2 * radius / 8;
+  const int first = std::max(0, radius - q - kWeightLimit), last = radius + q + kWeightLimit;
+  for (int x = 0; x < count; ++x) {
+    const int left = std::max(x - radius, 0), right = std::min(x + radius, count - 1);
+    const int64_t total = scratch.weightTotals[static_cast<size_t>(right - left + 1)];
+    uint8_t* o = out + outStep * x;
+    if (total == 0) {
+      // Only weightless pixels in the window (a very short line under a wide radius):
+      // the pixel keeps its value rather than divide by nothing.
+      std::copy_n(in + inStep * x, 4, o);
+      continue;
+    }
+    int64_t sum[4] = {};
+    for (int m = first; m <= std::min(right - left, last); ++m) {
+      const uint8_t* p = in + inStep * (left + m);
+      for (int c = 0; c < 4; ++c) sum[c] += int64_t{weights[m]} * p[c];
+    }
+    for (int c = 0; c < 4; ++c) o[c] = static_cast<uint8_t>(sum[c] / total);
+  }
+}
+
+void weightedRows(Plane in, MutablePlane out, int width, int height, int radius, const BlurScratch& scratch) {
+  for (int y = 0; y < height; ++y) weightedLine(in.row(y), 4, out.row(y), 4, width, radius, scratch);
+}
+
+void weightedColumns(Plane in, MutablePlane out, int width, int height, int radius, const BlurScratch& scratch) {
+  for (int x = 0; x < width; ++x)
+    weightedLine(in.base + 4 * x, in.pitch, out.base + 4 * x, out.pitch, height, radius, scratch);
+}
+
+}  // namespace
+
+void weightedKernel(int radius, std::vector<int32_t>& weights) {
+  const int q = 2 * radius / 8;
+  weights.assign(static_cast<size_t>(2 * radius + 1), 0);
+  for (int d = -radius; d <= radius; ++d) {
+    const int distance = d < 0 ? -d : d;
+    const int shift = distance - q;
+    weights[static_cast<size_t>(d + radius)] = shift <= 0 ? 512 : shift >= kWeightLimit ? 0 : 512 >> shift;
+  }
+}
+
+void blur(const LayerSurface& in, PixelBox box, LayerSurface& out, BlurKind kind, int radius, bool hasAlpha,
+          const FilterRowSet& rows, BlurScratch& scratch) {
+  const int width = box.width(), height = box.height();
+  radius = std::max(radius, 1);
+  const Plane source{in.pixel(box.x0, box.y0), static_cast<ptrdiff_t>(in.pitch())};
+  const MutablePlane result{out.data(), static_cast<ptrdiff_t>(out.pitch())};
+  const bool shadow = kind == BlurKind::Shadow || (kind == BlurKind::BoxShadow && hasAlpha);
+  const bool weighted = kind == BlurKind::Weighted || kind == BlurKind::Shadow;
+  const bool alongRows = kind != BlurKind::VerticalBox, alongColumns = kind != BlurKind::HorizontalBox;
+
+  // The intermediate of two-pass blurs.
+  MutablePlane middle = result;
+  if (alongRows && alongColumns) {
+    scratch.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    middle = {scratch.pixels.data(), static_cast<ptrdiff_t>(width) * 4};
+  }
+  const Plane middleIn{middle.base, middle.pitch};
+  if (weighted) {
+    weightedKernel(radius, scratch.weights);
+    scratch.weightTotals.assign(scratch.weights.size() + 1, 0);
+    for (size_t m = 0; m < scratch.weights.size(); ++m)
+      scratch.weightTotals[m + 1] = scratch.weightTotals[m] + scratch.weights[m];
+    if (alongRows) weightedRows(source, middle, width, height, radius, scratch);
+    weightedColumns(alongRows ? middleIn : source, result, width, height, radius, scratch);
+  } else {
+    prepareMultipliers(radius, scratch.multipliers);
+    if (alongRows) boxRows(source, middle, width, height, radius, rows, scratch.multipliers);
+    if (alongColumns) boxColumns(alongRows ? middleIn : source, result, width, height, radius, rows, scratch);
+  }
+
+  for (int y = 0; y < height; ++y) {
+    uint8_t* o = out.row(y);
+    const uint8_t* i = source.row(y);
+    for (int x = 0; x < width; ++x, o += 4, i += 4) {
+      if (shadow) {
+        o[0] = o[1] = o[2] = 0;
+      } else if (!hasAlpha) {
+        o[3] = i[3];
+      }
+    }
+  }
+}
+
+}  // namespace vx::effects

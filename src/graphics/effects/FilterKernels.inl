@@ -1,0 +1,185 @@
+// The effects' vector row routines, written once over a register traits struct `T`
+// (FilterRows_sse2.cpp, FilterRows_avx2.cpp). Included by those files only, after
+// their target switch, so everything here is compiled for their level.
+//
+// T provides: Reg, kPixels (pixels per register), kLanes (32-bit lanes), load/store,
+// set32, pattern16 (four 16-bit values repeated per pixel), set16, the byte and
+// 16-bit arithmetic below, widen (kLanes bytes to 32-bit lanes) and narrowStore.
+
+namespace vx::effects {
+// Internal linkage: each including file gets its own copies, compiled for its level.
+namespace {
+
+// Finishes a row with the plain routine from pixel `done` on.
+template <class... Args, class... Params>
+void plainTail(void (*routine)(uint8_t*, const uint8_t*, int, Params...), uint8_t* out,
+               const uint8_t* in, int pixels, int done, Args&&... args) {
+  if (done < pixels) routine(out + 4 * done, in + 4 * done, pixels - done, std::forward<Args>(args)...);
+}
+
+template <class T>
+void brightness(uint8_t* out, const uint8_t* in, int pixels, int delta) {
+  const uint32_t d = static_cast<uint32_t>(std::min(delta < 0 ? -delta : delta, 255));
+  const typename T::Reg amount = T::set32(d | (d << 8) | (d << 16));
+  int i = 0;
+  for (; i + T::kPixels <= pixels; i += T::kPixels) {
+    const typename T::Reg v = T::load(in + 4 * i);
+    T::store(out + 4 * i, delta >= 0 ? T::addsU8(v, amount) : T::subsU8(v, amount));
+  }
+  plainTail(plainFilterRows().brightness, out, in, pixels, i, delta);
+}
+
+template <class T>
+void tone(uint8_t* out, const uint8_t* in, int pixels, const ToneAmounts& t) {
+  using Reg = typename T::Reg;
+  const Reg lighten = T::pattern16(t.lighten[0], t.lighten[1], t.lighten[2], 0);
+  const Reg darken = T::pattern16(t.darken[0], t.darken[1], t.darken[2], 0);
+  const Reg full = T::set16(255);
+  auto step = [&](Reg x) {
+    return T::sub16(T::add16(x, T::srl7(T::mul16(lighten, T::sub16(full, x)))), T::srl7(T::mul16(darken, x)));
+  };
+  int i = 0;
+  for (; i + T::kPixels <= pixels; i += T::kPixels) {
+    const Reg v = T::load(in + 4 * i);
+    T::store(out + 4 * i, T::pack(step(T::lo8(v)), step(T::hi8(v))));
+  }
+  plainTail(plainFilterRows().tone, out, in, pixels, i, t);
+}
+
+// Saturation in 16-bit lanes. Lowering saturation always stays inside 0 ... 255;
+// raising it can leave the range, and then the reference lowers the factor per channel
+// with a division: those few registers are finished by the plain routine.
+template <class T>
+void saturation(uint8_t* out, const uint8_t* in, int pixels, int g) {
+  using Reg = typename T::Reg;
+  const Reg ones = T::pattern16(1, 1, 1, 0);
+  const Reg third = T::set16(21846);  // (s * 21846) >> 16 == s / 3 for s <= 765
+  const Reg factor = T::set16(g < 128 ? 128 - g : g - 128);
+  const Reg colours = T::pattern16(-1, -1, -1, 0);
+  const Reg zero = T::set16(0), top = T::set16(255);
+  auto step = [&](Reg x, Reg& outside) {
+    const Reg sums = T::madd(x, ones);  // per pixel: b + g, r
+    const Reg grey = T::spreadFirst16(T::mulhiU16(T::add32(sums, T::shiftDown32(sums)), third));
+    const Reg r = g < 128 ? T::add16(x, T::srai7(T::mul16(T::sub16(grey, x), factor)))
+                          : T::add16(x, T::srai7(T::mul16(T::sub16(x, grey), factor)));
+    outside = T::or_(outside, T::and_(colours, T::or_(T::cmpgt16(r, top), T::cmpgt16(zero, r))));
+    return r;
+  };
+  const Reg alphaBytes = T::set32(0xFF000000u);
+  int i = 0;
+  for (; i + T::kPixels <= pixels; i += T::kPixels) {
+    const Reg v = T::load(in + 4 * i);
+    Reg outside = zero;
+    const Reg lo = step(T::lo8(v), outside), hi = step(T::hi8(v), outside);
+    if (T::any(outside)) {
+      plainFilterRows().saturation(out + 4 * i, in + 4 * i, T::kPixels, g);
+      continue;
+    }
+    T::store(out + 4 * i, T::or_(T::andnot_(alphaBytes, T::pack(lo, hi)), T::and_(alphaBytes, v)));
+  }
+  plainTail(plainFilterRows().saturation, out, in, pixels, i, g);
+}
+
+template <class T>
+void addRow(uint32_t* sums, const uint8_t* bytes, int count) {
+  int i = 0;
+  for (; i + T::kLanes <= count; i += T::kLanes)
+    T::storeSums(sums + i, T::add32(T::loadSums(sums + i), T::widen(bytes + i)));
+  if (i < count) plainFilterRows().addRow(sums + i, bytes + i, count - i);
+}
+
+template <class T>
+void subtractRow(uint32_t* sums, const uint8_t* bytes, int count) {
+  int i = 0;
+  for (; i + T::kLanes <= count; i += T::kLanes)
+    T::storeSums(sums + i, T::sub32(T::loadSums(sums + i), T::widen(bytes + i)));
+  if (i < count) plainFilterRows().subtractRow(sums + i, bytes + i, count - i);
+}
+
+template <class T>
+typename T::Reg divideLanes(typename T::Reg s, typename T::Reg m) {
+  // 32 x 32 -> 64-bit products of the even lanes, then of the odd lanes moved down.
+  const typename T::Reg even = T::shiftRight64(T::mulU32(s, m), kDivideShift);
+  const typename T::Reg odd = T::shiftRight64(T::mulU32(T::shiftDown32(s), m), kDivideShift);
+  return T::or_(even, T::shiftUp32(odd));
+}
+
+template <class T>
+void divideRow(uint8_t* out, const uint32_t* sums, int count, uint32_t multiplier) {
+  const typename T::Reg m = T::set32(multiplier);
+  int i = 0;
+  for (; i + T::kLanes <= count; i += T::kLanes) T::narrowStore(out + i, divideLanes<T>(T::loadSums(sums + i), m));
+  if (i < count) plainFilterRows().divideRow(out + i, sums + i, count - i, multiplier);
+}
+
+template <class T>
+void slideColumns(uint8_t* out, uint32_t* sums, const uint8_t* entering, const uint8_t* leaving, int count,
+                  uint32_t multiplier) {
+  const typename T::Reg m = T::set32(multiplier);
+  int i = 0;
+  auto sweep = [&](auto change) {
+    for (; i + T::kLanes <= count; i += T::kLanes) {
+      const typename T::Reg s = T::loadSums(sums + i);
+      T::narrowStore(out + i, divideLanes<T>(s, m));
+      T::storeSums(sums + i, change(s));
+    }
+  };
+  // The four cases as separate loops, so none tests for a missing row per register.
+  if (entering && leaving)
+    sweep([&](typename T::Reg s) { return T::sub32(T::add32(s, T::widen(entering + i)), T::widen(leaving + i)); });
+  else if (entering)
+    sweep([&](typename T::Reg s) { return T::add32(s, T::widen(entering + i)); });
+  else if (leaving)
+    sweep([&](typename T::Reg s) { return T::sub32(s, T::widen(leaving + i)); });
+  else
+    sweep([&](typename T::Reg s) { return s; });
+  if (i < count)
+    plainFilterRows().slideColumns(out + i, sums + i, entering ? entering + i : nullptr, leaving ? leaving + i : nullptr,
+                                   count - i, multiplier);
+}
+
+// The row pass keeps one pixel's four channel sums in a 128-bit register; it is a
+// chain of dependent steps, so wider registers would not help.
+inline __m128i widenPixel(const uint8_t* p) {
+  int32_t v;
+  std::memcpy(&v, p, 4);
+  const __m128i zero = _mm_setzero_si128();
+  return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(v), zero), zero);
+}
+
+inline void boxRow(uint8_t* out, const uint8_t* in, int pixels, int radius, const uint32_t* multipliers) {
+  if (pixels <= 0) return;
+  __m128i sum = _mm_setzero_si128();
+  int right = std::min(radius, pixels - 1);
+  for (int x = 0; x <= right; ++x) sum = _mm_add_epi32(sum, widenPixel(in + 4 * x));
+  for (int x = 0; x < pixels; ++x) {
+    const int left = std::max(x - radius, 0);
+    const __m128i m = _mm_set1_epi32(static_cast<int>(multipliers[right - left + 1]));
+    const __m128i even = _mm_srli_epi64(_mm_mul_epu32(sum, m), kDivideShift);
+    const __m128i odd = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(sum, 32), m), kDivideShift);
+    const __m128i q = _mm_or_si128(even, _mm_slli_epi64(odd, 32));
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(q, q), _mm_setzero_si128());
+    const int32_t v = _mm_cvtsi128_si32(bytes);
+    std::memcpy(out + 4 * x, &v, 4);
+    if (x + radius + 1 < pixels) {
+      ++right;
+      sum = _mm_add_epi32(sum, widenPixel(in + 4 * right));
+    }
+    if (x - radius >= 0) sum = _mm_sub_epi32(sum, widenPixel(in + 4 * (x - radius)));
+  }
+}
+
+template <class T>
+void installFilterRows(FilterRowSet& set) {
+  set.brightness = brightness<T>;
+  set.tone = tone<T>;
+  set.saturation = saturation<T>;
+  set.addRow = addRow<T>;
+  set.subtractRow = subtractRow<T>;
+  set.divideRow = divideRow<T>;
+  set.slideColumns = slideColumns<T>;
+  set.boxRow = boxRow;
+}
+
+}  // namespace
+}  // namespace vx::effects
