@@ -13,9 +13,6 @@ function(vx_static_library name)
   set(sources ${ARGN})
   if(sources)
     add_library(${name} STATIC ${sources})
-    # While the pending exceptions still tie script, app and the handlers in a circle,
-    # the linker must see that circle three times to resolve it.
-    set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
     set(scope PUBLIC)
   else()
     add_library(${name} INTERFACE)  # a folder of headers only

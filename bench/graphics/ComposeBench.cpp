@@ -211,12 +211,13 @@ void scaleArgs(benchmark::internal::Benchmark* b) {
       for (int workers : {1, 2, 4}) b->Args({bilinear, level, workers});
 }
 
-BENCHMARK(BM_PoolRoundTrip)->Arg(1)->Arg(2)->Arg(4)->ArgNames({"workers"})->UseRealTime();
+// Process CPU time (every thread's) beside the wall time: a pool that spins shows it there.
+BENCHMARK(BM_PoolRoundTrip)->Arg(1)->Arg(2)->Arg(4)->ArgNames({"workers"})->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_Memcpy)->Apply(sizes)->ArgNames({"w", "h"})->UseRealTime();
 BENCHMARK(BM_Pixman)->Apply(pixmanArgs)->ArgNames({"w", "h", "op"})->UseRealTime();
 BENCHMARK(BM_Draw)->Apply(drawArgs)->ArgNames({"w", "h", "kind", "mode", "level", "workers"})->UseRealTime();
-BENCHMARK(BM_Sprites)->Arg(1)->Arg(2)->ArgNames({"workers"})->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DemoFrame)->Apply(levelWorkerArgs)->ArgNames({"level", "workers"})->UseRealTime();
+BENCHMARK(BM_Sprites)->Arg(1)->Arg(2)->ArgNames({"workers"})->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoFrame)->Apply(levelWorkerArgs)->ArgNames({"level", "workers"})->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_Scale)->Apply(scaleArgs)->ArgNames({"bilinear", "level", "workers"})->UseRealTime();
 
 }  // namespace

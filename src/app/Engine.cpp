@@ -1,6 +1,5 @@
 #include "app/Engine.h"
 
-#include "app/HandlerTable.h"
 #include "audio/SoundSystem.h"
 #include "platform/Platform.h"
 
@@ -19,13 +18,18 @@ Engine::Engine(platform::Platform& p)
       debugLog(process.gameDirectoryNative, messages),
       input(p),
       scriptInput(input),
-      script(*this, commandHandlers()) {
+      scriptHost(*this),
+      script(scriptHost, trees.tasks, scriptHost.dispatch()) {
   script.input = &scriptInput;
+  // The reporter names the failing script file and line of the current task.
+  messages.currentScriptLocation = [this](ScriptLocation& where) { return script.currentLocation(where); };
   text.note = [this](std::string_view line) { debugLog.write(devtools::DebugLog::kFileName, false, line); };
   windows.watchLayerTree(trees.layers);
 }
 
 Engine::~Engine() {
+  // Reports made while the members go no longer name a script line.
+  messages.currentScriptLocation = nullptr;
   // The sound thread walks the sound tree: it ends before the trees go.
   sound.reset();
 }

@@ -7,6 +7,7 @@
 
 #include <mutex>
 
+#include "app/EngineScriptHost.h"
 #include "app/FramePacer.h"
 #include "app/FrameState.h"
 #include "app/GameWindows.h"
@@ -83,6 +84,8 @@ class Engine {
   // Keys, mouse, joysticks and the cursor; the scripts read it through scriptInput.
   input::Input input;
   ScriptInput scriptInput;
+  // What the script machine reaches of the engine (it never sees the engine itself).
+  EngineScriptHost scriptHost;
   script::ScriptMachine script;
   // The sound system, made by start-up once the window exists (none before, or in
   // runs that never start up), and where it reads sound files from.

@@ -149,9 +149,8 @@ bool updateDisplayFit(Engine& engine, GameWindow& window) {
                                  clientHeight, engine.process.desktopWidth, engine.process.desktopHeight);
   // The picture moves or changes size in the client area: show it again whole.
   window.presenter.invalidate();
-  Failure failure;
-  if (!window.presenter.setDisplaySize(window.fit.width, window.fit.height, &failure)) {
-    reportFailure(engine.messages, failure, false);
+  if (Status sized = window.presenter.setDisplaySize(window.fit.width, window.fit.height); !sized) {
+    reportFailure(engine.messages, sized.failure(), false);
     return false;
   }
   return true;

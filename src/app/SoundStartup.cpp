@@ -50,7 +50,7 @@ bool startSound(Engine& engine) {
   if (!failure.empty())
     engine.platform.showMessageBox(audio::kDeviceFailureCaption, failure, platform::BoxButtons::Ok,
                                    platform::BoxIcon::None);
-  engine.script.host.soundWorks = engine.sound->soundWorks();
+  engine.script.hostValues.soundWorks = engine.sound->soundWorks();
   return engine.sound->createKeepAlive();
 }
 

@@ -203,12 +203,12 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
   // The compositor's tables and its workers, at the processor level the machine and
   // the user's switches allow. A worker that cannot start stops start-up.
   {
-    Failure failure;
-    engine.compositor = Compositor::start(engine.settings.machine, p.processorCount, &failure);
-    if (!engine.compositor) {
-      reportFailure(reporter, failure, false);
+    auto compositor = Compositor::start(engine.settings.machine, p.processorCount);
+    if (!compositor) {
+      reportFailure(reporter, compositor.failure(), false);
       return StartupResult::Stop;
     }
+    engine.compositor = std::move(*compositor);
   }
 
   engine.input.initJoysticks();

@@ -110,16 +110,16 @@ DrawGeometry clipDraw(int64_t x, int64_t y, int sourceWidth, int sourceHeight, c
 Compositor::Compositor(SimdLevel level, int threadCount)
     : routines_(&rowRoutines(level)), pool_(WorkerPool::start(threadCount)) {}
 
-std::unique_ptr<Compositor> Compositor::start(const resources::MachineSettings& settings,
-                                              int processors, Failure* failure) {
+Result<std::unique_ptr<Compositor>> Compositor::start(const resources::MachineSettings& settings,
+                                                      int processors) {
   const SimdLevel level = chooseSimdLevel(probeCpu(), settings.allowSecondKernelLevel,
                                           settings.allowThirdKernelLevel);
   auto compositor = std::make_unique<Compositor>(
       level, WorkerPool::threadCountFor(processors, settings.multiThreadedDrawing));
   if (!compositor->ready()) {
-    if (failure)
-      failure->boxText = sjis::fromUtf8("[エラー]\n\nスレッドが起動できませんでした。").value_or("");
-    return nullptr;
+    Failure failure;
+    failure.boxText = sjis::fromUtf8("[エラー]\n\nスレッドが起動できませんでした。").value_or("");
+    return failure;
   }
   return compositor;
 }

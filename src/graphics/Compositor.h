@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "graphics/BlendTables.h"
+#include "messages/Failure.h"
 #include "graphics/ColourAdjust.h"
 #include "graphics/Layer.h"
 #include "graphics/RowRoutines.h"
@@ -50,10 +51,9 @@ class Compositor {
   ~Compositor();
 
   // The start-up path: the level from the processor probe and the user's switches
-  // (words 2 and 3), the worker count from the processors and word 4. None, with the
-  // start-up box in `failure`, when a worker thread cannot start.
-  static std::unique_ptr<Compositor> start(const resources::MachineSettings& settings,
-                                           int processors, Failure* failure = nullptr);
+  // (words 2 and 3), the worker count from the processors and word 4. The start-up
+  // box as the failure when a worker thread cannot start.
+  static Result<std::unique_ptr<Compositor>> start(const resources::MachineSettings& settings, int processors);
   bool ready() const { return pool_ != nullptr; }
 
   // Overrides the processor level (tests and the user switches).

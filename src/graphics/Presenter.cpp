@@ -2,17 +2,18 @@
 
 namespace vx {
 
-bool Presenter::setDisplaySize(int width, int height, Failure* failure) {
-  if (width == displayWidth_ && height == displayHeight_ && (buffer_ || width == 0)) return true;
+Status Presenter::setDisplaySize(int width, int height) {
+  if (width == displayWidth_ && height == displayHeight_ && (buffer_ || width == 0)) return Status::success();
   buffer_.reset();
   shownSet_ = nullptr;
   displayWidth_ = displayHeight_ = 0;
-  if (width <= 0 || height <= 0) return true;
-  buffer_ = LayerSurface::allocate(width, height, "display", failure);
-  if (!buffer_) return false;
+  if (width <= 0 || height <= 0) return Status::success();
+  Failure failure;
+  buffer_ = LayerSurface::allocate(width, height, "display", &failure);
+  if (!buffer_) return failure;
   displayWidth_ = width;
   displayHeight_ = height;
-  return true;
+  return Status::success();
 }
 
 PresentedPicture Presenter::present(Compositor& compositor, const Layer* set,

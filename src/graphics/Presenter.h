@@ -29,7 +29,7 @@ class Presenter {
  public:
   // The display size of the window (see computeDisplayFit); 0 x 0 shows the set 1:1.
   // A width above 8192 or a failed allocation fails (the caller reports it as fatal).
-  bool setDisplaySize(int width, int height, Failure* failure = nullptr);
+  Status setDisplaySize(int width, int height);
   int displayWidth() const { return displayWidth_; }
   int displayHeight() const { return displayHeight_; }
   // Asks for a full refresh at the next present (paint requests, a new display set).

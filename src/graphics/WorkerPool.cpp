@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "base/ShiftJis.h"
+#include "platform/posix/WaitWord.h"
 
 namespace vx {
 
@@ -12,7 +12,7 @@ int WorkerPool::threadCountFor(int processors, bool multithreading) {
   return std::min(maximum, std::max(1, processors));
 }
 
-std::unique_ptr<WorkerPool> WorkerPool::start(int threadCount, Failure* failure) {
+std::unique_ptr<WorkerPool> WorkerPool::start(int threadCount) {
   std::unique_ptr<WorkerPool> pool(new WorkerPool);
   threadCount = std::clamp(threadCount, 1, kMaxThreads);
   // Every record exists before the first thread runs: a worker reads the count.
@@ -21,9 +21,6 @@ std::unique_ptr<WorkerPool> WorkerPool::start(int threadCount, Failure* failure)
     try {
       pool->workers_[i]->thread = std::thread([&pool = *pool, i] { pool.loop(i); });
     } catch (const std::system_error&) {
-      if (failure)
-        failure->boxText =
-            sjis::fromUtf8("[エラー]\n\nスレッドが起動できませんでした。").value_or("");
       pool->workers_.resize(i);  // the destructor stops the workers already running
       return nullptr;
     }
@@ -32,11 +29,9 @@ std::unique_ptr<WorkerPool> WorkerPool::start(int threadCount, Failure* failure)
 }
 
 WorkerPool::~WorkerPool() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  posted_.notify_all();
+  stopping_.store(true);
+  generation_.fetch_add(1);
+  platform::posix::wakeAll(generation_);
   for (auto& w : workers_)
     if (w->thread.joinable()) w->thread.join();
 }
@@ -44,39 +39,37 @@ WorkerPool::~WorkerPool() {
 void WorkerPool::loop(int index) {
   Worker& self = *workers_[index];
   const int64_t n = threadCount();
-  uint64_t seen = 0;
+  uint32_t seen = 0;
   for (;;) {
-    Job job;
-    {
-      std::unique_lock lock(mutex_);
-      posted_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-      if (stopping_) return;
-      seen = generation_;
-      job = job_;
+    if (generation_.load(std::memory_order_acquire) == seen) {
+      // Announce the sleep before the last look: a poster that bumps the counter after
+      // that look sees the announcement and wakes us (both sides are sequentially
+      // consistent, so one of them sees the other).
+      sleepingWorkers_.fetch_add(1);
+      while (generation_.load() == seen) platform::posix::waitWhileEqual(generation_, seen);
+      sleepingWorkers_.fetch_sub(1);
     }
+    seen = generation_.load(std::memory_order_acquire);
+    if (stopping_.load(std::memory_order_acquire)) return;
+    const Job job = job_;
     const int first = static_cast<int>(int64_t{index} * job.rows / n);
     const int end = static_cast<int>(int64_t{index + 1} * job.rows / n);
     if (job.work && end > first) job.work(job.context, first, end, index);
     self.jobs.fetch_add(1, std::memory_order_relaxed);
-    bool last;
-    {
-      std::lock_guard lock(mutex_);
-      last = --pending_ == 0;
-    }
-    if (last) finished_.notify_one();
+    if (pending_.fetch_sub(1) == 1 && posterSleeping_.load()) platform::posix::wakeOne(pending_);
   }
 }
 
 void WorkerPool::run(JobCode code, int rows, Work work, const void* context) {
-  {
-    std::lock_guard lock(mutex_);
-    job_ = Job{code, rows, work, context};
-    pending_ = threadCount();
-    ++generation_;
-  }
-  posted_.notify_all();
-  std::unique_lock lock(mutex_);
-  finished_.wait(lock, [&] { return pending_ == 0; });
+  job_ = Job{code, rows, work, context};
+  pending_.store(static_cast<uint32_t>(threadCount()), std::memory_order_relaxed);
+  // Publishes the job and the count to the workers that see the new generation.
+  generation_.fetch_add(1);
+  if (sleepingWorkers_.load() > 0) platform::posix::wakeAll(generation_);
+  if (pending_.load(std::memory_order_acquire) == 0) return;
+  posterSleeping_.store(true);
+  for (uint32_t left; (left = pending_.load()) != 0;) platform::posix::waitWhileEqual(pending_, left);
+  posterSleeping_.store(false, std::memory_order_relaxed);
 }
 
 }  // namespace vx

@@ -1,24 +1,25 @@
 // The pool of worker threads that take row slices of composition, decoding and
 // resampling work. The posting thread publishes one job for all workers at once and
-// blocks until the last of them reports it done; each worker takes its own slice of
+// waits until the last of them reports it done; each worker takes its own slice of
 // the rows. The posting thread does no row work itself: even a one-thread pool runs
 // every job on its worker (callers that want small work done inline do it before
 // posting).
 //
 // Contract: run() is called from one thread at a time (the main thread); work
-// functions must touch only their rows. Waits block on a condition variable (a futex
-// underneath); nothing spins or yields in a loop.
+// functions must touch only their rows.
+//
+// Waiting: a job and its completion travel through two atomic counters, with no lock.
+// An idle worker sleeps on the job counter and the poster on the pending count (both
+// futexes); a wake call is made only when somebody sleeps. Nothing spins: with as many
+// workers as processors a spinning thread holds the very processor the thread it
+// waits for needs, which measured slower than sleeping on a busy two-core machine.
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
-
-#include "messages/Failure.h"
 
 namespace vx {
 
@@ -46,8 +47,8 @@ class WorkerPool {
 
   // The thread count for this machine: min(4, processors), 1 with multithreading off.
   static int threadCountFor(int processors, bool multithreading);
-  // Starts the threads; none and a failure (the start-up boxes) when one cannot start.
-  static std::unique_ptr<WorkerPool> start(int threadCount, Failure* failure = nullptr);
+  // Starts the threads; none when one of them cannot start.
+  static std::unique_ptr<WorkerPool> start(int threadCount);
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
@@ -76,15 +77,18 @@ class WorkerPool {
   void loop(int index);
 
   std::vector<std::unique_ptr<Worker>> workers_;
-  // Guards everything below. A job is published by bumping `generation_`; the worker
-  // that brings `pending_` to zero wakes the poster.
-  std::mutex mutex_;
-  std::condition_variable posted_;
-  std::condition_variable finished_;
+  // The job: written by the poster only while no worker runs (before it bumps
+  // `generation_`, after `pending_` reached zero), read by the workers in between.
   Job job_;
-  uint64_t generation_ = 0;
-  int pending_ = 0;
-  bool stopping_ = false;
+  // Bumped once per job (and once to stop); the workers sleep on it. The two words
+  // sit on lines of their own: the poster writes one, the workers the other.
+  alignas(64) std::atomic<uint32_t> generation_{0};
+  // Workers still running the current job; the poster sleeps on it.
+  alignas(64) std::atomic<uint32_t> pending_{0};
+  // Sleepers on either word, so that nobody makes a wake call for nobody.
+  std::atomic<int> sleepingWorkers_{0};
+  std::atomic<bool> posterSleeping_{false};
+  std::atomic<bool> stopping_{false};
 };
 
 }  // namespace vx

@@ -25,7 +25,6 @@ inline constexpr std::array<KindExtension, 10> kKindExtensions{{
     {DataKind::Psb, ".psb"}, {DataKind::WebP, ".webp"}, {DataKind::Wav, ".wav"},
     {DataKind::Ogg, ".ogg"},
 }};
-static_assert(kKindExtensions.size() == 10);
 
 // The kind a name's extension gives (compared at the end, without regard to case).
 DataKind kindFromName(std::string_view name);

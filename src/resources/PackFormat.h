@@ -36,7 +36,6 @@ inline constexpr std::array<std::pair<uint8_t, uint8_t>, 12> kExchanges{{
     {3, 200}, {17, 91}, {42, 130}, {5, 250}, {64, 128}, {99, 33},
     {7, 77}, {150, 11}, {222, 1}, {180, 60}, {29, 240}, {111, 170},
 }};
-static_assert(kExchanges.size() == 12);
 
 constexpr std::array<uint8_t, 256> buildNamePermutation() {
   std::array<uint8_t, 256> p{};

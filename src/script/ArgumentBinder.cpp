@@ -1,8 +1,6 @@
 #include "script/ArgumentBinder.h"
 #include "messages/MessageNumbers.h"
 
-#include "app/Engine.h"
-
 #include "script/CommandTable.h"
 #include "script/ScriptMachine.h"
 
@@ -70,7 +68,7 @@ bool ArgumentBinder::checkRange(int slot, int p, int64_t v) {
       return false;
     case kScreenX:
     case kScreenY: {
-      int64_t limit = (rangeClass == kScreenX ? machine_.engine.windows.main().logicalWidth : machine_.engine.windows.main().logicalHeight) - 1;
+      int64_t limit = (rangeClass == kScreenX ? machine_.host.screenWidth() : machine_.host.screenHeight()) - 1;
       if (v >= 0 && v <= limit) return true;
       machine_.reportError(r.message, {command, parameter, v, int64_t{0}, limit});
       return false;

@@ -2,17 +2,17 @@
 // decode (descramble), build the per-instruction dispatch arrays, pre-resolve
 // constant label names, then initialise the script's own variables.
 #include <array>
-#include "messages/MessageNumbers.h"
 #include <cstdio>
 
-#include "app/Engine.h"
+#include "base/ProcessState.h"
+#include "messages/MessageNumbers.h"
+#include "messages/MessageSink.h"
 #include "resources/ResourceStore.h"
 #include "script/CommandTable.h"
 #include "script/ScriptMachine.h"
 #include "script/format/CommandTableFile.h"
 #include "script/format/LabelFile.h"
 #include "script/format/ScriptFiles.h"
-#include "script/commands/Commands.h"
 
 namespace vx::script {
 
@@ -29,7 +29,7 @@ bool ScriptMachine::loadFile(std::string_view name, std::vector<uint8_t>& bytes,
   if (!files) {
     // The resource store reports its own loader messages.
     resources::ResourceBuffer buffer;
-    if (resources::loadResourceFile(engine.resources, name, buffer) != 0) return false;
+    if (resources::loadResourceFile(host.resources(), name, buffer) != 0) return false;
     bytes = std::move(buffer.bytes);
     return true;
   }
@@ -39,19 +39,19 @@ bool ScriptMachine::loadFile(std::string_view name, std::vector<uint8_t>& bytes,
     return true;
   }
   int number = file.status == -2 ? msg::kPackOpenFailed : file.status == -3 ? msg::kCannotRead : msg::kFileNotFound;
-  if (inScript) engine.messages.reportScript(number, true, {std::string(name)});
-  else engine.messages.report(number, true, {std::string(name)});
+  if (inScript) host.messages().reportScript(number, true, {std::string(name)});
+  else host.messages().report(number, true, {std::string(name)});
   return false;
 }
 
 void ScriptMachine::setScriptKey(std::string_view titleCode) { scripts.key = format::scriptKeyFromTitleCode(titleCode); }
 
 int ScriptMachine::loadCompiledData() {
-  setScriptKey(engine.process.titleCode);
+  setScriptKey(host.process().titleCode);
   std::vector<uint8_t> bytes;
   if (!loadFile(vxbin("vxe.vbn"), bytes)) return -1;
-  if (!engine.messages.catalogue().load(bytes)) {
-    engine.messages.report(msg::kCannotRead, true, {vxbin("vxe.vbn")});
+  if (!host.loadMessageCatalogue(bytes)) {
+    host.messages().report(msg::kCannotRead, true, {vxbin("vxe.vbn")});
     return -1;
   }
   if (loadCommandTable() || loadScriptHeader() || loadScriptList() || loadVariableDefinitions() ||
@@ -66,7 +66,7 @@ int ScriptMachine::loadCommandTable() {
   if (!loadFile(name, bytes)) return -1;
   format::CommandTableFile file;
   if (!format::decodeCommandTable(bytes, file).ok()) {
-    engine.messages.report(msg::kCannotRead, true, {name});
+    host.messages().report(msg::kCannotRead, true, {name});
     return -1;
   }
   commands.assign(std::move(file));
@@ -79,22 +79,22 @@ int ScriptMachine::loadScriptHeader() {
   if (!loadFile(name, bytes)) return -1;
   format::ScriptHeaderFile header;
   if (!format::decodeScriptHeader(bytes, header).ok()) {
-    engine.messages.report(msg::kCannotRead, true, {name});
+    host.messages().report(msg::kCannotRead, true, {name});
     return -1;
   }
   if (header.version != format::kScriptFormatVersion) {
-    engine.messages.report(msg::kCompiledDataVersion, true, {int64_t{header.version}});
+    host.messages().report(msg::kCompiledDataVersion, true, {int64_t{header.version}});
     return -1;
   }
   // Scripts made for another title code are scrambled with another key and would only
   // read as damaged files; the header names the code they were made for.
-  if (!header.titleCode.empty() && header.titleCode != engine.process.titleCode) {
-    engine.messages.report(msg::kOtherTitleCode, true, {header.titleCode, engine.process.titleCode});
+  if (!header.titleCode.empty() && header.titleCode != host.process().titleCode) {
+    host.messages().report(msg::kOtherTitleCode, true, {header.titleCode, host.process().titleCode});
     return -1;
   }
   // A negative or absurd slot count is damaged data, not a request for memory.
   if (header.lastVariableNumber < 0 || header.lastVariableNumber > 65535) {
-    engine.messages.report(msg::kCannotRead, true, {name});
+    host.messages().report(msg::kCannotRead, true, {name});
     return -1;
   }
   variables.create(static_cast<size_t>(header.lastVariableNumber) + 1);
@@ -109,7 +109,7 @@ int ScriptMachine::loadScriptList() {
   format::ScriptListFile list;
   auto status = format::decodeScriptList(bytes, list);
   if (!status.ok()) {
-    engine.messages.report(status.message, true, {name});
+    host.messages().report(status.message, true, {name});
     return -1;
   }
   size_t count = list.entries.size();
@@ -120,7 +120,7 @@ int ScriptMachine::loadScriptList() {
   for (size_t i = 0; i < count; ++i) {
     const auto& entry = list.entries[i];
     if (entry.number < 0 || static_cast<size_t>(entry.number) >= count) {
-      engine.messages.report(msg::kScriptNumberOutsideList, true, {int64_t{entry.number}});
+      host.messages().report(msg::kScriptNumberOutsideList, true, {int64_t{entry.number}});
       return -1;
     }
     scripts.names[entry.number] = entry.name;
@@ -135,7 +135,7 @@ int ScriptMachine::loadVariableDefinitions() {
   std::string name = vxbin("vxv.vbn");
   if (!loadFile(name, bytes)) return -1;
   if (!format::decodeVariables(bytes, definitions).ok()) {
-    engine.messages.report(msg::kCannotRead, true, {name});
+    host.messages().report(msg::kCannotRead, true, {name});
     return -1;
   }
   return 0;
@@ -161,7 +161,7 @@ bool ScriptMachine::initialiseDefinition(const format::VariableDefinition& d) {
 int ScriptMachine::initialiseVariables(int32_t key) {
   for (const auto& d : definitions.definitions) {
     if (d.number >= variables.size()) {
-      engine.messages.report(msg::kVariableOutsideTable, true, {int64_t{d.number}});
+      host.messages().report(msg::kVariableOutsideTable, true, {int64_t{d.number}});
       return -1;
     }
     bool selected = key < 0 ? d.scope != format::VariableScope::PerScript
@@ -186,7 +186,7 @@ int ScriptMachine::loadLabels() {
   if (!loadFile(name, bytes)) return -1;
   format::LabelFile file;
   if (!format::decodeLabels(bytes, file).ok()) {
-    engine.messages.report(msg::kCannotRead, true, {name});
+    host.messages().report(msg::kCannotRead, true, {name});
     return -1;
   }
   std::vector<Label> list;
@@ -200,7 +200,7 @@ int ScriptMachine::startSystemTask() {
   int32_t start = labels.find("SYSTEM_START");
   if (start < 0) {
     // Nothing to run: stop in order rather than run an unset task.
-    engine.messages.report(msg::kNoLabel, true, {std::string("SYSTEM_START")});
+    host.messages().report(msg::kNoLabel, true, {std::string("SYSTEM_START")});
     return -1;
   }
   ScriptTask& system = taskOf(*tasks.systemTask());
@@ -211,7 +211,7 @@ int ScriptMachine::startSystemTask() {
 int ScriptMachine::loadScript(int32_t n) {
   std::string name = vxbin(format::scriptFileName(n));
   if (n < 0 || static_cast<size_t>(n) >= scripts.loaded.size()) {
-    engine.messages.report(msg::kFileNotFound, true, {name});
+    host.messages().report(msg::kFileNotFound, true, {name});
     return 0;
   }
   if (scripts.loaded[n]) return scripts.loaded[n]->loaded ? 1 : 0;
@@ -221,7 +221,7 @@ int ScriptMachine::loadScript(int32_t n) {
   if (!loadFile(name, bytes)) return 0;
   format::ScriptFile file;
   if (!format::decodeScript(bytes, scripts.key, file).ok()) {
-    engine.messages.report(msg::kCannotRead, true, {name});
+    host.messages().report(msg::kCannotRead, true, {name});
     return 0;
   }
   return installScript(n, std::move(file));
@@ -243,21 +243,21 @@ int ScriptMachine::installScript(int32_t n, format::ScriptFile file) {
     cursor += file.instructions[k].argumentCount;
   }
   if (cursor > file.arguments.size() || file.lines.size() < count) {
-    engine.messages.report(msg::kCannotRead, true, {vxbin(format::scriptFileName(n))});
+    host.messages().report(msg::kCannotRead, true, {vxbin(format::scriptFileName(n))});
     s.firstArgument.clear();
     return 0;
   }
   s.file = std::move(file);
   s.count = static_cast<int32_t>(count);
   s.resolvedLabel.assign(s.file.arguments.size(), -1);
-  s.dispatch[0].assign(count, commands::pauseAwarePrologue);
+  s.dispatch[0].assign(count, handlers.pausePrologue);
   s.dispatch[1].resize(count);
   std::array<char, Evaluator::kBufferBytes> name{};
   evaluator.setLoadTimeMode(true);
   for (size_t k = 0; k < count; ++k) {
     uint8_t slot = s.file.instructions[k].slot;
     // Codes beyond the table run the unknown-command handler when reached.
-    s.dispatch[1][k] = slot < kCommandSlotCount ? handlers[slot] : commands::unknownCommand;
+    s.dispatch[1][k] = slot < kCommandSlotCount ? handlers.bySlot[slot] : handlers.unknown;
     if (slot != kGotoSlot && slot != kCallSlot) continue;
     auto records = s.argumentsOf(static_cast<int32_t>(k));
     for (size_t a = 0; a < records.size(); ++a) {

@@ -8,7 +8,8 @@
 // - runFrame() runs one frame's task passes: clear the re-run request, count the
 //   pass, run the tree; repeat while a task asked for another pass in this frame.
 //   Returns 0, or 1 when the abort flag is set.
-// - Handlers reach the machine as engine.script.
+// - Handlers reach the machine as engine.script. The machine itself reaches the engine
+//   only through its ScriptHost.
 #pragma once
 
 #include <array>
@@ -28,6 +29,7 @@
 #include "script/CompiledScript.h"
 #include "script/Evaluator.h"
 #include "script/HostValues.h"
+#include "script/ScriptHost.h"
 #include "script/InputView.h"
 #include "script/LabelTable.h"
 #include "script/MessageBuffer.h"
@@ -36,8 +38,9 @@
 #include "script/Variables.h"
 
 namespace vx {
-class Engine;
-}
+class ObjectTree;
+struct ScriptLocation;
+}  // namespace vx
 
 namespace vx::script {
 
@@ -80,14 +83,15 @@ struct RunState {
 
 class ScriptMachine {
  public:
-  // `handlers` runs each command slot (the engine's handler table).
-  ScriptMachine(Engine& engine, CommandHandlers handlers);
+  // `taskTree` holds the tasks; `handlers` runs each command slot (the engine's
+  // handler table).
+  ScriptMachine(ScriptHost& host, ObjectTree& taskTree, CommandDispatch handlers);
   ~ScriptMachine();
   ScriptMachine(const ScriptMachine&) = delete;
   ScriptMachine& operator=(const ScriptMachine&) = delete;
 
-  Engine& engine;
-  const CommandHandlers handlers;
+  ScriptHost& host;
+  const CommandDispatch handlers;
   FileSource files;
   CommandDeclarations commands;
   VariableTable variables;
@@ -98,7 +102,7 @@ class ScriptMachine {
   TaskTree tasks;
   RunState run;
   MessageBuffer messageBuffer;
-  HostValues host;
+  HostValues hostValues;
   // Keys and mouse, owned by the input subsystem; the engine sets it.
   InputView* input = nullptr;
   std::array<uint8_t, kCommandSlotCount> commandOptions{};
@@ -148,8 +152,13 @@ class ScriptMachine {
   // A fatal numbered message naming the current script and line; returns -1.
   int reportError(int number, std::initializer_list<MessageArg> args = {});
   bool engineAborted() const;
+  // Sets the abort flag: the run ends at the end of this frame.
+  void abortRun();
   // A plain box without a caption (the array-size texts).
   void showPlainBox(std::string_view utf8Text);
+  // The current task's script file and line, for messages that name them; false
+  // when no task runs.
+  bool currentLocation(ScriptLocation& where) const;
 
   // ---- variables (VariableAccess.cpp) ----
   int64_t readInteger(int64_t n, int64_t e);
@@ -185,6 +194,9 @@ class ScriptMachine {
 
  private:
   bool initialiseDefinition(const format::VariableDefinition& d);
+
+  // The host's process state, read for every instruction (the abort flag).
+  ProcessState& process_;
 };
 
 }  // namespace vx::script

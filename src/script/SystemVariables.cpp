@@ -1,15 +1,13 @@
-// System variables 0-999: values computed from engine state when a script reads
-// them, and the few that change engine state when written.
-#include <algorithm>
-#include "messages/MessageNumbers.h"
+// System variables 0-999: values computed when a script reads them, and the few
+// that change state when written. The machine answers for its own state, the
+// process facts and input; the host answers for what other subsystems own.
 #include <chrono>
 #include <cmath>
 #include <cstring>
 
-#include "app/Engine.h"
 #include "base/LocalTime.h"
-#include "platform/Platform.h"
-#include "resources/FileLayer.h"
+#include "base/ProcessState.h"
+#include "messages/MessageNumbers.h"
 #include "script/ScriptMachine.h"
 #include "script/SystemVariableTable.h"
 #include "script/TextNumber.h"
@@ -74,27 +72,20 @@ int64_t ScriptMachine::readSystemInteger(int64_t n, int64_t e) {
   };
   switch (n) {
     case sysvar::DATE_TIME:
-      if (e >= 8 && e < 16) return engine.process.startTime[e - 8];
+      if (e >= 8 && e < 16) return process_.startTime[e - 8];
       if (e < 0 || e >= 8) return 0;
       return localDateTime(std::chrono::system_clock::now())[e];
-    case sysvar::TIMER:
-      if (e == 0) return engine.platform.ticks();
-      return e >= 1 && e <= 4 ? int64_t{engine.playClocks.readClock(static_cast<int>(e - 1))} : 0;
-    case sysvar::OS_GENERATION: return engine.process.osGeneration;
-    case sysvar::DIRECTX_VERSION: return host.directXVersion;
-    case sysvar::SOUND_AVAILABLE: return host.soundWorks ? 1 : 0;
-    case sysvar::MEMORY_TOTAL: return static_cast<int64_t>(engine.platform.memoryStatus().totalBytes);
-    case sysvar::MEMORY_LOAD: return engine.platform.memoryStatus().loadPercent;
-    case sysvar::MEMORY_FREE: return static_cast<int64_t>(engine.platform.memoryStatus().availableBytes);
-    case sysvar::DIR_NOT_WRITABLE: return engine.process.directoryNotWritable ? 1 : 0;
+    case sysvar::OS_GENERATION: return process_.osGeneration;
+    case sysvar::DIRECTX_VERSION: return hostValues.directXVersion;
+    case sysvar::SOUND_AVAILABLE: return hostValues.soundWorks ? 1 : 0;
+    case sysvar::DIR_NOT_WRITABLE: return process_.directoryNotWritable ? 1 : 0;
     case sysvar::DEBUG_MODE: return run.debugMode ? 1 : 0;
     case sysvar::ARG_COUNT: {
       int64_t count = 0;
       for (int i = 1; i <= 8; ++i)
-        if (!engine.process.arguments[i].empty()) count = i;
+        if (!process_.arguments[i].empty()) count = i;
       return count;
     }
-    case sysvar::FILE_LIST_COUNT: return engine.windows.events.fileListCount;
     case sysvar::LOOP_COUNTER: return task && task->loopDepth > 0 ? task->loops[task->loopDepth - 1].counter : 0;
     case sysvar::CONST_999: return 999;
     case sysvar::DEREF_INT: {
@@ -138,29 +129,24 @@ int64_t ScriptMachine::readSystemInteger(int64_t n, int64_t e) {
       return v ? v->kind : 0;
     }
     case sysvar::ENGINE_VERSION: return 555;
-    case sysvar::FRAME_COUNT: return static_cast<int64_t>(engine.frame.frameCounter);
     case sysvar::PASS_COUNT: return run.passCounter;
-    case sysvar::PLAY_TIME: return engine.playClocks.readClock(0);
-    case sysvar::SAVE_LOCATION: return engine.settings.saveLocation;
-    case sysvar::DIRECT3D: return host.direct3D ? 1 : 0;
-    case sysvar::DESKTOP_BPP: return engine.process.desktopBitsPerPixel;
-    case sysvar::DESKTOP_WIDTH: return engine.process.desktopWidth;
-    case sysvar::DESKTOP_HEIGHT: return engine.process.desktopHeight;
-    case sysvar::MAXIMISE_REQUEST: return engine.windows.events.maximiseRequest;
-    case sysvar::MINIMISE_REQUEST: return engine.windows.events.minimiseRequest;
-    case sysvar::CLOSE_REQUEST: return engine.windows.events.closeRequest;
-    case sysvar::CAPTION_DOUBLE_CLICK: return engine.windows.events.captionDoubleClick;
-    case sysvar::SETTINGS_VALUE: return engine.settings.machine.scriptValue;
+    case sysvar::DIRECT3D: return hostValues.direct3D ? 1 : 0;
+    case sysvar::DESKTOP_BPP: return process_.desktopBitsPerPixel;
+    case sysvar::DESKTOP_WIDTH: return process_.desktopWidth;
+    case sysvar::DESKTOP_HEIGHT: return process_.desktopHeight;
     case sysvar::HEADER_VALUE: return scripts.headerValue;
     case sysvar::TASK_COUNT: return static_cast<int64_t>(tasks.root().childCount);
-    case sysvar::MENU_COMMAND: return engine.windows.events.lastMenuCommand;
     case sysvar::MOUSE_X: case sysvar::MOUSE_X0: return input->mouseX(0);
     case sysvar::MOUSE_X1: case sysvar::MOUSE_X2: case sysvar::MOUSE_X3: return input->mouseX(static_cast<int>(n - sysvar::MOUSE_X0));
     case sysvar::MOUSE_Y: case sysvar::MOUSE_Y0: return input->mouseY(0);
     case sysvar::MOUSE_Y1: case sysvar::MOUSE_Y2: case sysvar::MOUSE_Y3: return input->mouseY(static_cast<int>(n - sysvar::MOUSE_Y0));
     case sysvar::LAST_KEY: return input->lastKeyDown();
     case sysvar::LAST_BUTTON: return input->lastMouseButton();
-    default: break;
+    default: {
+      int64_t value = 0;
+      if (host.readSystemInteger(n, e, value)) return value;
+      break;
+    }
   }
   if (isDirection(n, sysvar::JOYCODE_UP)) return isJoystick(e) ? joystickKey(e, n - sysvar::JOYCODE_UP) : 0;
   if (n == sysvar::JOYCODE_BUTTON) return isJoystickButton(e) ? joystickButtonKey(e) : 0;
@@ -201,17 +187,7 @@ size_t ScriptMachine::readSystemString(int64_t n, int64_t e, char* out, size_t c
   ScriptTask* task = run.currentTask;
   out[0] = 0;
   switch (n) {
-    case sysvar::ARGS: return inRange(e, engine.process.arguments.size()) ? copyOut(engine.process.arguments[e], out, capacity) : 0;
-    case sysvar::FILE_LIST:
-    {
-      std::lock_guard guard(engine.engineLock);  // a drop may replace the list
-      const WindowScriptEvents& events = engine.windows.events;
-      if (e < 0 || e >= events.fileListCount || static_cast<uint64_t>(e) >= events.fileList.size()) {
-        reportError(msg::kIndexOutOfRange, {e, events.fileListCount - 1});
-        return 0;
-      }
-      return copyOut(events.fileList[e], out, capacity);
-    }
+    case sysvar::ARGS: return inRange(e, process_.arguments.size()) ? copyOut(process_.arguments[e], out, capacity) : 0;
     case sysvar::DEREF_STRING: {
       Dereference d = split(e);
       const Variable* v = variables.find(d.variable);
@@ -225,11 +201,9 @@ size_t ScriptMachine::readSystemString(int64_t n, int64_t e, char* out, size_t c
     }
     case sysvar::RESULT_STRING: return task && inRange(e, kCallValueSlots) ? copyOut(task->frame(task->callDepth).returned.strings[e], out, capacity) : 0;
     case sysvar::TASK_STRING: return task && inRange(e, kTaskParameters) ? copyOut(task->stringParameters[e], out, capacity) : 0;
-    case sysvar::GAME_DIR: return copyOut(engine.process.gameDirectory, out, capacity);
-    case sysvar::DATA_DIR: return copyOut(engine.process.dataDirectory, out, capacity);
-    case sysvar::SAVE_DIR: return copyOut(engine.process.saveDirectory, out, capacity);
-    case sysvar::APPDATA_DIR: return copyOut(resources::systemFormOfDirectory(engine.platform.appDataDirectory()), out, capacity);
-    case sysvar::DOCUMENTS_DIR: return copyOut(resources::systemFormOfDirectory(engine.platform.documentsDirectory()), out, capacity);
+    case sysvar::GAME_DIR: return copyOut(process_.gameDirectory, out, capacity);
+    case sysvar::DATA_DIR: return copyOut(process_.dataDirectory, out, capacity);
+    case sysvar::SAVE_DIR: return copyOut(process_.saveDirectory, out, capacity);
     case sysvar::MESSAGE_TEXT: return copyOut(messageBuffer.text(), out, capacity);
     case sysvar::MESSAGE_CLASS: return copyOut(messageBuffer.classes(), out, capacity);
     case sysvar::TASK_NAME: return run.currentNode ? copyOut(run.currentNode->name, out, capacity) : 0;
@@ -237,25 +211,17 @@ size_t ScriptMachine::readSystemString(int64_t n, int64_t e, char* out, size_t c
       char c = static_cast<char>(e);
       return copyOut(std::string_view(&c, 1), out, capacity);
     }
-    case sysvar::LAYER_DIR: return copyOut(engine.trees.layers.currentDirectory, out, capacity);
-    case sysvar::SOUND_DIR: return copyOut(engine.trees.sounds.currentDirectory, out, capacity);
     case sysvar::TASK_DIR: return copyOut(tasks.currentDirectory(), out, capacity);
-    case sysvar::MENU_DIR: return copyOut(engine.trees.menus.currentDirectory, out, capacity);
-    default: return 0;
+    default: {
+      std::string value;
+      return host.readSystemString(n, e, value) ? copyOut(value, out, capacity) : 0;
+    }
   }
 }
 
 int ScriptMachine::writeSystemInteger(int64_t n, int64_t e, int64_t value, uint8_t op) {
   ScriptTask* task = run.currentTask;
   switch (n) {
-    case sysvar::FILE_LIST_COUNT:
-      // Never expose names beyond the stored list.
-    {
-      std::lock_guard guard(engine.engineLock);
-      WindowScriptEvents& events = engine.windows.events;
-      events.fileListCount = std::clamp<int64_t>(value, 0, static_cast<int64_t>(events.fileList.size()));
-      return 0;
-    }
     case sysvar::DEREF_INT: {
       Dereference d = split(e);
       Variable* v = variables.find(d.variable);
@@ -270,14 +236,11 @@ int ScriptMachine::writeSystemInteger(int64_t n, int64_t e, int64_t value, uint8
       if (e >= 1 && e <= v.integerCount && e < kCallValueSlots) applyIntegerOperator(v.integers[e], value, op);
       return 0;
     }
-    case sysvar::MAXIMISE_REQUEST: engine.windows.events.maximiseRequest = static_cast<int>(value); return 0;
-    case sysvar::MINIMISE_REQUEST: engine.windows.events.minimiseRequest = static_cast<int>(value); return 0;
-    case sysvar::CLOSE_REQUEST: engine.windows.events.closeRequest = static_cast<int>(value); return 0;
-    case sysvar::CAPTION_DOUBLE_CLICK: engine.windows.events.captionDoubleClick = static_cast<int>(value); return 0;
-    case sysvar::MENU_COMMAND: engine.windows.events.lastMenuCommand = static_cast<int>(value); return 0;
     case sysvar::LAST_KEY: input->setLastKeyDown(value); return 0;
     case sysvar::LAST_BUTTON: input->setLastMouseButton(value); return 0;
-    default: break;
+    default:
+      if (host.writeSystemInteger(n, e, value)) return 0;
+      break;
   }
   if ((n == sysvar::KEY_STATE && e >= 1) || (n >= kKeyCounters.first && n <= sysvar::JOY_BUTTON)) {
     int key = keyNumberFor(*this, n, e, true);
@@ -321,9 +284,7 @@ int ScriptMachine::writeSystemString(int64_t n, int64_t e, std::string_view valu
     }
     case sysvar::MESSAGE_TEXT: messageBuffer.setText(value); return 0;
     case sysvar::MESSAGE_CLASS: messageBuffer.setClasses(value); return 0;
-    case sysvar::LAYER_DIR: engine.trees.layers.currentDirectory = std::string(value); return 0;
-    case sysvar::MENU_DIR: engine.trees.menus.currentDirectory = std::string(value); return 0;
-    default: return reportError(msg::kReadOnlyVariable, {n});
+    default: return host.writeSystemString(n, e, value) ? 0 : reportError(msg::kReadOnlyVariable, {n});
   }
 }
 

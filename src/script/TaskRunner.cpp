@@ -1,9 +1,6 @@
 // One frame of task passes: the walk over the task tree (reverse key order, the
 // resume filter, run switches, waits) and the dispatch loop of a task.
-#include "app/Engine.h"
 #include "messages/MessageNumbers.h"
-#include "base/ShiftJis.h"
-#include "platform/Platform.h"
 #include "script/ScriptMachine.h"
 
 namespace vx::script {
@@ -14,25 +11,22 @@ namespace {
 // a script that loops without yielding.
 void checkCorners(ScriptMachine& m) {
   int64_t x = m.input->mouseX(0), y = m.input->mouseY(0);
-  int64_t w = m.engine.windows.main().logicalWidth, h = m.engine.windows.main().logicalHeight;
+  int64_t w = m.host.screenWidth(), h = m.host.screenHeight();
   if (x <= 8 && y <= 8) m.run.cornerFlags |= 1;
   else if (x <= 8 && y >= h - 9) m.run.cornerFlags |= 2;
   else if (x >= w - 9 && y <= 8) m.run.cornerFlags |= 4;
   else if (x >= w - 9 && y >= h - 9) m.run.cornerFlags |= 8;
   if (m.run.cornerFlags != 15) return;
   m.run.cornerFlags = 0;
-  auto answer = m.engine.platform.showMessageBox(
-      "[デバッグ機能]", "マウスによる画面四隅への移動を検出しました。\n\n強制的に終了します。よろしいですか？",
-      platform::BoxButtons::YesNo, platform::BoxIcon::Information);
-  if (answer == platform::BoxAnswer::Yes) m.engine.process.abortFlag = 1;
+  if (m.host.confirmDebugStop()) m.abortRun();
 }
 
 }  // namespace
 
 int ScriptMachine::runFrame() {
   // The pause state is taken once per frame; while paused the prologue keeps asking.
-  run.runInBackground = engine.playClocks.runInBackground();
-  run.paused = engine.playClocks.paused();
+  run.runInBackground = host.runInBackground();
+  run.paused = host.paused();
   do {
     run.rerunRequest = 0;
     ++run.passCounter;
@@ -70,7 +64,7 @@ int ScriptMachine::runTasks(TaskNode& node) {
       messageBuffer.clearIfPending();
     }
     if (t.waitFrames != 0) --t.waitFrames;
-    if (t.waitUntil != 0 && static_cast<int32_t>(engine.platform.ticks() - t.waitUntil) >= 0) t.waitUntil = 0;
+    if (t.waitUntil != 0 && static_cast<int32_t>(host.ticks() - t.waitUntil) >= 0) t.waitUntil = 0;
     if (t.waitFrames != 0 || t.waitUntil != 0) continue;
     run.yield = 0;
     if (engineAborted() || !t.view) continue;
@@ -85,10 +79,10 @@ int ScriptMachine::runTasks(TaskNode& node) {
       }
       run.currentIndex = i;
       t.index = i + 1;
-      run.yield = view->dispatch[run.runInBackground || !run.paused ? 1 : 0][i](engine);
+      run.yield = view->dispatch[run.runInBackground || !run.paused ? 1 : 0][i](*handlers.target);
       if (run.debugMode) {
         if ((++run.debugCounter & 1023) == 0) checkCorners(*this);
-        if (run.instructionLimit != 0 && run.debugCounter >= run.instructionLimit) engine.process.abortFlag = 1;
+        if (run.instructionLimit != 0 && run.debugCounter >= run.instructionLimit) abortRun();
       }
     }
   }

@@ -14,9 +14,9 @@ namespace {
 TEST(HandlerTable, TheScriptMachineDispatchesThroughTheEngineTable) {
   script::testing::ScriptHarness h;
   const auto& rows = handlerTable();
-  ASSERT_EQ(h.engine->script.handlers.size(), rows.size());
+  ASSERT_EQ(h.engine->script.handlers.bySlot.size(), rows.size());
   for (int slot = 0; slot < script::kCommandSlotCount; ++slot)
-    EXPECT_EQ(h.engine->script.handlers[slot], rows[slot].handler) << rows[slot].name;
+    EXPECT_EQ(h.engine->script.handlers.bySlot[slot], rows[slot].handler) << rows[slot].name;
   EXPECT_EQ(rows[script::command("WAIT").slot].handler, &script::commands::wait);
   EXPECT_EQ(rows[script::command("NOP_0").slot].handler, &script::commands::noOperation);
 }

@@ -27,7 +27,7 @@ inline bool openMainWindow(Engine& engine, int gameWidth, int gameHeight) {
   EXPECT_TRUE(window);
   resources::MachineSettings single;
   single.multiThreadedDrawing = false;
-  engine.compositor = Compositor::start(single, 1);
+  if (auto compositor = Compositor::start(single, 1)) engine.compositor = std::move(*compositor);
   return screen && window && engine.compositor;
 }
 

@@ -118,7 +118,7 @@ TEST_F(SoundCommands, SoundModeZeroMakesTheCommandsDoNothing) {
   stopSound(*h.engine);
   h.engine->settings.game.soundMode = 0;
   ASSERT_TRUE(startSound(*h.engine));
-  EXPECT_FALSE(h.engine->script.host.soundWorks);
+  EXPECT_FALSE(h.engine->script.hostValues.soundWorks);
   ASSERT_TRUE(load("global int made = 5\n"
                      "SOUND name=\"bgm\", file=\"snd/ramp\", play=1\n"
                      "SOUND_INFO name=\"bgm\", loaded=1, result=made\n"));

@@ -45,8 +45,9 @@ TEST(Presenter, ComposeAndPresentOneWindowFrame) {
   markLayerDirty(*bg);
   resources::MachineSettings settings;
   settings.multiThreadedDrawing = false;
-  auto compositor = Compositor::start(settings, 8);
-  ASSERT_TRUE(compositor);
+  auto started = Compositor::start(settings, 8);
+  ASSERT_TRUE(started);
+  Compositor* compositor = started->get();
   EXPECT_EQ(compositor->pool().threadCount(), 1);
   Presenter presenter;
   ASSERT_TRUE(presenter.setDisplaySize(16, 8));  // scaled 2x
@@ -75,9 +76,9 @@ TEST(Presenter, NoSetOrHiddenSetShowsBlack) {
 
 TEST(Presenter, DisplayWiderThan8192IsRefused) {
   Presenter presenter;
-  Failure failure;
-  EXPECT_FALSE(presenter.setDisplaySize(8193, 10, &failure));
-  EXPECT_EQ(failure.message, 100010);
+  const Status sized = presenter.setDisplaySize(8193, 10);
+  ASSERT_FALSE(sized);
+  EXPECT_EQ(sized.failure().message, 100010);
 }
 
 TEST(Scaler, NearestPicksSourcePixelsAndSharpeningRemapsWeights) {

@@ -14,18 +14,28 @@ namespace {
 
 using namespace audio;
 
-constexpr int kSoundSlot = 89;
-constexpr std::string_view kCommandName = "SOUND";
+constexpr auto kSound = command("SOUND");
+constexpr int kSoundSlot = kSound.slot;
+constexpr std::string_view kCommandName = kSound.row().name;
 
-enum Param : int {
-  kName = 0, kEnable = 1, kFile = 2, kPlay = 3, kPause = 4, kFade = 5, kStart = 6,
-  kLoopStart = 7, kLoopEnd = 8, kPlays = 9, kVolume = 10, kPan = 11, kFrequency = 12,
-  kReserved = 13,
-};
+constexpr int kName = kSound.param("name");
+constexpr int kEnable = kSound.param("enable");
+constexpr int kFile = kSound.param("file");
+constexpr int kPlay = kSound.param("play");
+constexpr int kPause = kSound.param("pause");
+constexpr int kFade = kSound.param("fade");
+constexpr int kStart = kSound.param("start");
+constexpr int kLoopStart = kSound.param("loop_start");
+constexpr int kLoopEnd = kSound.param("loop_end");
+constexpr int kPlays = kSound.param("plays");
+constexpr int kVolume = kSound.param("volume");
+constexpr int kPan = kSound.param("pan");
+constexpr int kFrequency = kSound.param("frequency");
+constexpr int kReserved = kSound.param("reserved");
 
 // The setters posted without waiting, in the order they run.
 struct SetterRow {
-  Param param;
+  int param;
   SoundOp op;
 };
 constexpr SetterRow kSetters[] = {

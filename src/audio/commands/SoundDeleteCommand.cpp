@@ -11,7 +11,9 @@ namespace vx::script::commands {
 
 namespace {
 
-constexpr int kSoundDeleteSlot = 90;
+constexpr auto kSoundDelete = command("SOUND_DELETE");
+constexpr int kSoundDeleteSlot = kSoundDelete.slot;
+constexpr int kName = kSoundDelete.param("name");
 
 // A group's nodes depth first, each group's children before the group itself.
 void childrenFirst(ObjectNode& node, std::vector<ObjectNode*>& out) {
@@ -25,7 +27,7 @@ int8_t soundDelete(Engine& e) {
   ArgumentBinder& a = e.script.args;
   if (a.bind(kSoundDeleteSlot) != 0) return -1;
   SoundNodeLookup found;
-  if (!findSoundNode(e, a.text(0), found)) return -1;
+  if (!findSoundNode(e, a.text(kName), found)) return -1;
   if (!found.node) return 0;
   if (!e.sound) {
     e.trees.sounds.remove(*found.node);

@@ -16,14 +16,33 @@ namespace {
 
 using namespace audio;
 
-constexpr int kSoundInfoSlot = 91;
+constexpr auto kSoundInfo = command("SOUND_INFO");
+constexpr int kSoundInfoSlot = kSoundInfo.slot;
 
-enum Param : int {
-  kName = 0, kLoaded = 1, kEnable = 2, kPlaying = 3, kPause = 4, kVolume = 5, kPan = 6,
-  kFrequency = 7, kFile = 8, kKind = 9, kStart = 10, kLoopStart = 11, kLoopEnd = 12,
-  kPlays = 13, kPasses = 14, kPosition = 15, kLength = 16, kChannels = 17, kBits = 18,
-  kRate = 19, kLevelLeft = 20, kLevelRight = 21, kDecode = 22, kResult = 23,
-};
+constexpr int kName = kSoundInfo.param("name");
+constexpr int kLoaded = kSoundInfo.param("loaded");
+constexpr int kEnable = kSoundInfo.param("enable");
+constexpr int kPlaying = kSoundInfo.param("playing");
+constexpr int kPause = kSoundInfo.param("pause");
+constexpr int kVolume = kSoundInfo.param("volume");
+constexpr int kPan = kSoundInfo.param("pan");
+constexpr int kFrequency = kSoundInfo.param("frequency");
+constexpr int kFile = kSoundInfo.param("file");
+constexpr int kKind = kSoundInfo.param("kind");
+constexpr int kStart = kSoundInfo.param("start");
+constexpr int kLoopStart = kSoundInfo.param("loop_start");
+constexpr int kLoopEnd = kSoundInfo.param("loop_end");
+constexpr int kPlays = kSoundInfo.param("plays");
+constexpr int kPasses = kSoundInfo.param("passes");
+constexpr int kPosition = kSoundInfo.param("position");
+constexpr int kLength = kSoundInfo.param("length");
+constexpr int kChannels = kSoundInfo.param("channels");
+constexpr int kBits = kSoundInfo.param("bits");
+constexpr int kRate = kSoundInfo.param("rate");
+constexpr int kLevelLeft = kSoundInfo.param("level_left");
+constexpr int kLevelRight = kSoundInfo.param("level_right");
+constexpr int kDecode = kSoundInfo.param("decode");
+constexpr int kResult = kSoundInfo.param("result");
 
 constexpr std::array kFirstWins{kLoaded, kEnable, kPlaying, kPause, kVolume, kPan, kFrequency};
 constexpr std::array kLastWins{kKind,   kFile,     kStart,    kLoopStart, kLoopEnd,

@@ -17,14 +17,19 @@ namespace {
 using layer_commands::FoundLayer;
 
 // Argument numbers of the command flow.
-constexpr int kTarget = 0;
-constexpr int kIndexOffset = 4;  // the index of layer argument p is argument p + 4
-constexpr int kV = 9;
-constexpr int kW = 10;
-constexpr int kX0 = 12, kY0 = 13, kX1 = 14, kY1 = 15;
-constexpr int kWidth = 16, kHeight = 17;
-constexpr int kX0Hundredths = 18, kY0Hundredths = 19, kX1Hundredths = 20, kY1Hundredths = 21;
-constexpr int kWidthHundredths = 22, kHeightHundredths = 23;
+constexpr auto kLayerDraw = script::command("LAYER_DRAW");
+constexpr int kTarget = kLayerDraw.param("name");
+// The index of layer argument p is argument p + kIndexOffset.
+constexpr int kIndexOffset = kLayerDraw.param("index") - kTarget;
+static_assert(kLayerDraw.param("fourth_index") - kLayerDraw.param("fourth") == kIndexOffset);
+constexpr int kV = kLayerDraw.param("value");
+constexpr int kW = kLayerDraw.param("value2");
+constexpr int kX0 = kLayerDraw.param("x0"), kY0 = kLayerDraw.param("y0"), kX1 = kLayerDraw.param("x1"),
+              kY1 = kLayerDraw.param("y1");
+constexpr int kWidth = kLayerDraw.param("width"), kHeight = kLayerDraw.param("height");
+constexpr int kX0Hundredths = kLayerDraw.param("x0_100"), kY0Hundredths = kLayerDraw.param("y0_100"),
+              kX1Hundredths = kLayerDraw.param("x1_100"), kY1Hundredths = kLayerDraw.param("y1_100");
+constexpr int kWidthHundredths = kLayerDraw.param("width100"), kHeightHundredths = kLayerDraw.param("height100");
 constexpr int64_t kLargestSide = 8192;
 
 std::string layerName(const script::ArgumentBinder& a, int nameArg) {

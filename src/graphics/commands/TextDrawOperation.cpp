@@ -7,8 +7,9 @@
 namespace vx::graphics {
 
 namespace {
-constexpr int kText = 11;
-constexpr int kTextStyle = 63;
+constexpr auto kLayerDraw = script::command("LAYER_DRAW");
+constexpr int kText = kLayerDraw.param("text");
+constexpr int kTextStyle = kLayerDraw.param("text_style");
 }  // namespace
 
 int8_t selectTextSlot(DrawOperands& o) {

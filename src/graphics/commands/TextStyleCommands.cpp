@@ -12,8 +12,9 @@ namespace vx::graphics {
 
 namespace {
 
-constexpr int kTextStyleSlot = 26;
-constexpr int kTextInfoSlot = 27;
+constexpr auto kTextStyle = script::command("TEXT_STYLE"), kTextInfo = script::command("TEXT_INFO");
+constexpr int kTextStyleSlot = kTextStyle.slot;
+constexpr int kTextInfoSlot = kTextInfo.slot;
 
 // The face of a 1-based list position given by `argument`, as list index; -1 after
 // message 101010 (below 1) or 101240 (past the list).
@@ -40,21 +41,21 @@ struct StyleProperty {
 };
 
 const StyleProperty kStyleProperties[] = {
-    {3, &text::TextStyle::antialias, std::nullopt},
-    {4, &text::TextStyle::colour, ValueBounds{0, 0xFFFFFF}},
-    {5, &text::TextStyle::colour2, ValueBounds{0, 0xFFFFFF}},
-    {6, &text::TextStyle::gradient, ValueBounds{0, 8}},
-    {7, &text::TextStyle::direction, ValueBounds{0, 8}},
-    {8, &text::TextStyle::cellFill, ValueBounds{0, 1}},
-    {9, &text::TextStyle::size, ValueBounds{0, 256}},
-    {10, &text::TextStyle::lineHeight, ValueBounds{0, 256}},
-    {11, &text::TextStyle::bold, ValueBounds{0, 1}},
+    {kTextStyle.param("antialias"), &text::TextStyle::antialias, std::nullopt},
+    {kTextStyle.param("colour"), &text::TextStyle::colour, ValueBounds{0, 0xFFFFFF}},
+    {kTextStyle.param("colour2"), &text::TextStyle::colour2, ValueBounds{0, 0xFFFFFF}},
+    {kTextStyle.param("gradient"), &text::TextStyle::gradient, ValueBounds{0, 8}},
+    {kTextStyle.param("direction"), &text::TextStyle::direction, ValueBounds{0, 8}},
+    {kTextStyle.param("cell_fill"), &text::TextStyle::cellFill, ValueBounds{0, 1}},
+    {kTextStyle.param("size"), &text::TextStyle::size, ValueBounds{0, 256}},
+    {kTextStyle.param("line_height"), &text::TextStyle::lineHeight, ValueBounds{0, 256}},
+    {kTextStyle.param("bold"), &text::TextStyle::bold, ValueBounds{0, 1}},
 };
 
 int8_t editStyle(Engine& e, int slotNumber) {
   script::ArgumentBinder& a = e.script.args;
   text::TextStyle& style = e.text.slot(slotNumber);
-  constexpr int kFaceIndex = 1, kFaceName = 2;
+  constexpr int kFaceIndex = kTextStyle.param("face_index"), kFaceName = kTextStyle.param("face_name");
   if (a.has(kFaceIndex)) {
     const int face = faceByPosition(e, kTextStyleSlot, kFaceIndex, a.value(kFaceIndex));
     if (face < 0) return -1;
@@ -76,7 +77,7 @@ int8_t editStyle(Engine& e, int slotNumber) {
 int8_t textStyle(Engine& e) {
   script::ArgumentBinder& a = e.script.args;
   if (a.bind(kTextStyleSlot) != 0) return -1;
-  constexpr int kSlot = 0;
+  constexpr int kSlot = kTextStyle.param("slot");
   const int64_t slotNumber = a.value(kSlot, e.text.currentSlot);
   int8_t result = 0;
   // Only eight slots exist: another number is refused rather than written past them.
@@ -97,11 +98,15 @@ int8_t textInfo(Engine& e) {
   script::ScriptMachine& m = e.script;
   script::ArgumentBinder& a = m.args;
   if (a.bind(kTextInfoSlot) != 0) return -1;
-  enum : int {
-    kFace = 0, kFaceName = 1, kAntialias = 2, kColour = 3, kColour2 = 4, kGradient = 5, kDirection = 6,
-    kCellFill = 7, kSize = 8, kLineHeight = 9, kBold = 10, kFaceCount = 11, kReserved = 12, kFaceFlag = 13,
-    kTextWidth = 14, kTextHeight = 15, kText = 17, kResult = 18,
-  };
+  constexpr int kFace = kTextInfo.param("face"), kFaceName = kTextInfo.param("face_name"),
+                kAntialias = kTextInfo.param("antialias"), kColour = kTextInfo.param("colour"),
+                kColour2 = kTextInfo.param("colour2"), kGradient = kTextInfo.param("gradient"),
+                kDirection = kTextInfo.param("direction"), kCellFill = kTextInfo.param("cell_fill"),
+                kSize = kTextInfo.param("size"), kLineHeight = kTextInfo.param("line_height"),
+                kBold = kTextInfo.param("bold"), kFaceCount = kTextInfo.param("face_count"),
+                kReserved = kTextInfo.param("reserved"), kFaceFlag = kTextInfo.param("face_flag"),
+                kTextWidth = kTextInfo.param("text_width"), kTextHeight = kTextInfo.param("text_height"),
+                kText = kTextInfo.param("text"), kResult = kTextInfo.param("result");
   const text::TextState& state = e.text.state();
   const std::pair<int, int64_t> stateValues[] = {
       {kAntialias, state.antialias}, {kColour, state.colour},     {kColour2, state.colour2},

@@ -11,13 +11,17 @@ namespace vx::script::commands {
 
 namespace {
 
-constexpr int kInputSwitchSlot = 49, kMouseCursorSlot = 69;
+constexpr auto kInputSwitch = command("INPUT_SWITCH"), kMouseCursor = command("MOUSE_CURSOR");
+constexpr int kInputSwitchSlot = kInputSwitch.slot, kMouseCursorSlot = kMouseCursor.slot;
 
-enum SwitchParam : int { kKeyboard = 0, kJoystick = 1, kMouse = 2 };
-enum CursorParam : int {
-  kAutoHide = 0, kTimeout = 1, kShowOnMove = 2, kShowOnButton = 3, kShowOnWheel = 4,
-  kPointX = 5, kPointY = 6, kShape = 7, kHotX = 8, kHotY = 9, kLayer = 10,
-};
+constexpr int kKeyboard = kInputSwitch.param("keyboard"), kJoystick = kInputSwitch.param("joystick"),
+              kMouse = kInputSwitch.param("mouse");
+constexpr int kAutoHide = kMouseCursor.param("auto_hide"), kTimeout = kMouseCursor.param("timeout"),
+              kShowOnMove = kMouseCursor.param("show_on_move"), kShowOnButton = kMouseCursor.param("show_on_button"),
+              kShowOnWheel = kMouseCursor.param("show_on_wheel"), kPointX = kMouseCursor.param("x"),
+              kPointY = kMouseCursor.param("y"), kShape = kMouseCursor.param("shape"),
+              kHotX = kMouseCursor.param("hot_x"), kHotY = kMouseCursor.param("hot_y"),
+              kLayer = kMouseCursor.param("layer");
 
 constexpr const char* kCursorFailedUtf8 = "CURSOR CreateIconIndirect エラー";
 

@@ -15,8 +15,9 @@ namespace vx::save_commands {
 
 namespace {
 
-// The group switches: integer groups 1-4, real groups 1-4, string groups 1-4.
-constexpr int kFirstGroupSwitch = 6, kLastGroupSwitch = 17;
+// The group switches: integer groups 1-4, real groups 1-4, string groups 1-4, in a row.
+constexpr int kFirstGroupSwitch = kSave.param("int_group1"), kLastGroupSwitch = kSave.param("string_group4");
+static_assert(kLastGroupSwitch - kFirstGroupSwitch == 11 && kSave.param("real_group1") == kFirstGroupSwitch + 4);
 
 struct GroupChoice {
   uint8_t kind = 0;   // 0: no switch given

@@ -10,6 +10,7 @@
 
 #include "save/SaveFailure.h"
 #include "save/VariableBlocks.h"
+#include "script/CommandTable.h"
 
 namespace vx {
 class Engine;
@@ -21,11 +22,18 @@ class ScriptMachine;
 
 namespace vx::save_commands {
 
-inline constexpr int kSaveSlot = 86;
-inline constexpr int kLoadSlot = 54;
-inline constexpr int kSaveClearSlot = 87;
+inline constexpr auto kSave = script::command("SAVE"), kLoad = script::command("LOAD");
+inline constexpr int kSaveSlot = kSave.slot;
+inline constexpr int kLoadSlot = kLoad.slot;
+inline constexpr int kSaveClearSlot = script::command("SAVE_CLEAR").slot;
 // Parameters shared by SAVE and LOAD.
-inline constexpr int kFile = 0, kSlot = 1, kBlock = 2, kVariable = 3, kLayer = 4, kLayerIndex = 5;
+inline constexpr int kFile = kSave.param("file"), kSlot = kSave.param("slot"), kBlock = kSave.param("block"),
+                     kVariable = kSave.param("variable"), kLayer = kSave.param("layer"),
+                     kLayerIndex = kSave.param("layer_index");
+static_assert(kLoad.param("file") == kFile && kLoad.param("slot") == kSlot && kLoad.param("block") == kBlock &&
+                  kLoad.param("variable") == kVariable && kLoad.param("layer") == kLayer &&
+                  kLoad.param("layer_index") == kLayerIndex,
+              "SAVE and LOAD share their first parameters");
 // SAVE with this slot packs the memory slots into block 1024.
 inline constexpr int64_t kPackSlots = 99999;
 

@@ -36,7 +36,7 @@ int8_t scriptInfo(Engine& e) {
   if (m.args.has(kScriptInfo.param("count"))) m.storeNumber(dest, count);
   else if (m.args.has(kScriptInfo.param("value"))) m.storeNumber(dest, m.args.has(kNumber) && n >= 1 && n <= count ? m.scripts.values[n - 1] : 0);
   else if (m.args.has(kScriptInfo.param("name"))) m.storeText(dest, m.args.has(kNumber) ? m.scriptName(static_cast<int32_t>(n - 1)) : std::string_view());
-  else if (m.args.has(kScriptInfo.param("flag"))) m.storeNumber(dest, m.host.engineFlag);
+  else if (m.args.has(kScriptInfo.param("flag"))) m.storeNumber(dest, m.hostValues.engineFlag);
   return m.engineAborted() ? -1 : 0;
 }
 

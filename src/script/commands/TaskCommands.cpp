@@ -18,7 +18,7 @@ constexpr auto kTaskStart = command("TASK_START"), kTaskEnd = command("TASK_END"
 bool namedTask(ScriptMachine& m, int nameParam, std::string& full, TaskNode*& node) {
   ResolvedPath resolved = m.tasks.resolve(m.args.text(nameParam));
   if (resolved.kind < 0) {
-    reportFailure(m.engine.messages, resolved.failure, true);
+    reportFailure(m.host.messages(), resolved.failure, true);
     return false;
   }
   full = std::move(resolved.path);

@@ -1,0 +1,69 @@
+// What the script machine needs from the engine that hosts it, and nothing more: the
+// message sink, the resource store, the clock, the pause state and screen size, and
+// the values of system variables that other subsystems own. The engine implements it
+// in app/; tests may implement it to run a machine without a player.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "script/CommandHandler.h"
+
+namespace vx {
+class Engine;
+class MessageSink;
+struct ProcessState;
+namespace resources {
+class ResourceStore;
+}
+}  // namespace vx
+
+namespace vx::script {
+
+// The handlers the machine dispatches to and the engine it hands them. The machine
+// only passes the engine on; it never looks inside. A machine that never runs an
+// instruction (a test of its variables) may have none.
+struct CommandDispatch {
+  Engine* target = nullptr;
+  CommandHandlers bySlot;  // one per command slot
+  CommandHandler unknown;  // instruction codes beyond the table
+  // Runs in place of every instruction while the player is paused: it waits, then
+  // hands over to the instruction's own handler.
+  CommandHandler pausePrologue;
+};
+
+class ScriptHost {
+ public:
+  virtual ~ScriptHost() = default;
+
+  virtual MessageSink& messages() = 0;
+  // Installs the compiled message texts; false when the file does not decode.
+  virtual bool loadMessageCatalogue(std::span<const uint8_t> bytes) = 0;
+  virtual resources::ResourceStore& resources() = 0;
+  // Directories, arguments, system facts, the title code and the run/abort flags.
+  virtual ProcessState& process() = 0;
+  // The millisecond clock (wraps at 2^32).
+  virtual uint32_t ticks() = 0;
+
+  // The pause state, taken once per frame.
+  virtual bool paused() = 0;
+  virtual bool runInBackground() = 0;
+  // The main window's logical size: the range of screen coordinates.
+  virtual int64_t screenWidth() = 0;
+  virtual int64_t screenHeight() = 0;
+  // The debug stop's question (the mouse went through all four corners); true when
+  // the developer asks to end the run.
+  virtual bool confirmDebugStop() = 0;
+
+  // System variables whose values live in other subsystems (clocks, windows, the
+  // dropped-file list, settings, the layer and menu trees). Each returns false when
+  // the variable is not one of the host's; a read then gives the machine's own value.
+  virtual bool readSystemInteger(int64_t n, int64_t e, int64_t& value) = 0;
+  virtual bool readSystemString(int64_t n, int64_t e, std::string& value) = 0;
+  virtual bool writeSystemInteger(int64_t n, int64_t e, int64_t value) = 0;
+  virtual bool writeSystemString(int64_t n, int64_t e, std::string_view value) = 0;
+};
+
+}  // namespace vx::script
