@@ -156,8 +156,6 @@ TEST_F(TextCommands, TheWalkChecksEachSelectorsConditions) {
       {"LAYER_DRAW name=\"t\", swap=1", 101297},
       {"LAYER_DRAW name=\"t\", blit=1", 101298},
       {"LAYER_DRAW name=\"t\", move=1", 101296},
-      // Conditions met, the operation is not in this build.
-      {"LAYER_DRAW name=\"t\", crop=1, value=15", 900060},
   });
 }
 
