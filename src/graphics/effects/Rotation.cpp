@@ -104,7 +104,9 @@ void rotate(const LayerSurface& source, LayerSurface& out, int64_t degrees, Rota
     int64_t begin = 0, end = w;
     narrow(startX, stepX, 0, int64_t{w} * kOne - 1, begin, end);
     narrow(startY, stepY, 0, int64_t{h} * kOne - 1, begin, end);
-    end = std::max(end, begin);
+    // A row that misses the source entirely may leave the run past either end.
+    begin = std::min<int64_t>(begin, w);
+    end = std::clamp<int64_t>(end, begin, w);
     std::fill(row, row + begin, 0u);
     std::fill(row + end, row + w, 0u);
     for (int64_t x = begin; x < end; ++x) {

@@ -55,11 +55,16 @@ TEST(Rotation, AQuarterTurnOfAWideLayerLeavesTransparentBands) {
 }
 
 TEST(Rotation, SpansAndPerSampleChecksGiveTheSamePixelsAtEveryAngle) {
-  auto src = testing::noise(9, 5, 3);
-  for (int degrees = -30; degrees < 360; degrees += 7) {
-    SCOPED_TRACE(degrees);
-    EXPECT_TRUE(testing::samePixels(*rotated(*src, degrees, RotationSampling::NearestChecked),
-                                    *rotated(*src, degrees, RotationSampling::NearestSpans)));
+  // Long thin layers have rows that miss the source entirely, on either side.
+  const std::pair<int, int> sizes[] = {{9, 5}, {40, 2}, {2, 40}, {1, 1}};
+  for (auto [width, height] : sizes) {
+    auto src = testing::noise(width, height, 3);
+    for (int degrees = -30; degrees < 360; degrees += 7) {
+      SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " at " + std::to_string(degrees));
+      EXPECT_TRUE(testing::samePixels(*rotated(*src, degrees, RotationSampling::NearestChecked),
+                                      *rotated(*src, degrees, RotationSampling::NearestSpans)));
+      rotated(*src, degrees, RotationSampling::Interpolated);  // stays inside its rows
+    }
   }
 }
 
