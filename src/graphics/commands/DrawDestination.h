@@ -1,7 +1,14 @@
-// Where a LAYER_DRAW result of a new size goes: the second layer when one is given,
-// else the target. The result is written into the destination's existing surface
-// when that surface fits (so effects repeated every frame do not allocate), otherwise
-// into a new surface that replaces the destination's once the result is complete.
+// Where a LAYER_DRAW result goes: into the second layer when one is given, else into
+// the target itself. A result is never written into the surface the operation reads,
+// and surfaces are reused so that an effect repeated every frame at one size does not
+// allocate. Results arrive in one of two ways:
+//  - a result of the rectangle's size (the pixel filters) is written into a surface
+//    from `takeResultSurface` (the destination's own one when it already has that size,
+//    else the spare left by the last delivery, else a new one) and handed over with
+//    `deliverResult`;
+//  - a result of a size of its own (resampling, rotation, crop, canvas) goes through
+//    `DrawDestination`, which writes into a second layer's existing surface when it
+//    fits, or into a new surface that replaces the destination's once it is complete.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +16,35 @@
 
 #include "graphics/Layer.h"
 #include "graphics/commands/LayerDrawWalk.h"
+#include "graphics/effects/PixelBox.h"
 
 namespace vx::graphics {
+
+// The second layer when given, else the target.
+ObjectNode& resultNode(DrawOperands& o);
+
+struct ResultDestination {
+  ObjectNode* node;
+  Layer* layer;
+  bool isTarget;  // no second layer: the target takes the result
+};
+
+ResultDestination resultDestination(DrawOperands& operands);
+
+// The rectangle of the operands inside the target's surface; false when it holds no
+// pixel (the walk may have left it unclamped for a later selector).
+bool rectangleInside(const DrawOperands& operands, const LayerSurface& surface, effects::PixelBox& box);
+
+// A surface of the size to write a result into, or null after the failure has been
+// reported (too large, out of memory).
+std::unique_ptr<LayerSurface> takeResultSurface(DrawOperands& operands, int width, int height);
+
+// Puts the result into the destination (its old surface becomes the spare), gives the
+// destination `hasAlpha` and marks it for redrawing.
+void deliverResult(DrawOperands& operands, std::unique_ptr<LayerSurface> result, bool hasAlpha);
+
+// After the target's surface has been changed in place.
+void markChangedInPlace(DrawOperands& operands);
 
 // Which existing surfaces may receive a result.
 enum class SurfaceReuse {
@@ -40,8 +74,5 @@ class DrawDestination {
   std::unique_ptr<LayerSurface> fresh_;
   int width_ = 0, height_ = 0;
 };
-
-// The second layer when given, else the target.
-ObjectNode& resultNode(DrawOperands& o);
 
 }  // namespace vx::graphics

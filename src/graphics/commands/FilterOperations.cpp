@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "app/Engine.h"
-#include "graphics/commands/DrawResult.h"
+#include "graphics/commands/DrawDestination.h"
 #include "graphics/effects/Blurs.h"
 #include "graphics/effects/ColourFilters.h"
 #include "graphics/effects/Fills.h"

@@ -1,5 +1,5 @@
 // LAYER_DRAW's pixel filters, fills and alpha ramp: each binds the operands to one
-// effect of graphics/effects and delivers the result (DrawResult.h).
+// effect of graphics/effects and delivers the result (DrawDestination.h).
 #pragma once
 
 #include <cstdint>
