@@ -17,6 +17,8 @@
 #endif
 #include <immintrin.h>
 
+#include "graphics/SimdLanes_avx2.inl"
+
 #include <cstring>
 
 #include "graphics/RowKernels.inl"
@@ -24,44 +26,21 @@
 namespace vx {
 namespace {
 
-struct Avx2 {
-  using Reg = __m256i;
+struct Avx2 : simd::Avx2Lanes {
   static constexpr int kPixels = 8;
-  static Reg load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const Reg*>(p)); }
-  static void store(uint8_t* p, Reg r) { _mm256_storeu_si256(reinterpret_cast<Reg*>(p), r); }
-  static Reg lo8(Reg r) { return _mm256_unpacklo_epi8(r, _mm256_setzero_si256()); }
-  static Reg hi8(Reg r) { return _mm256_unpackhi_epi8(r, _mm256_setzero_si256()); }
-  static Reg pack(Reg lo, Reg hi) { return _mm256_packus_epi16(lo, hi); }
   static Reg set8(int v) { return _mm256_set1_epi8(static_cast<char>(v)); }
-  static Reg set16(int v) { return _mm256_set1_epi16(static_cast<short>(v)); }
-  static Reg set32(uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
-  static Reg mul16(Reg a, Reg b) { return _mm256_mullo_epi16(a, b); }
-  static Reg add16(Reg a, Reg b) { return _mm256_add_epi16(a, b); }
-  static Reg sub16(Reg a, Reg b) { return _mm256_sub_epi16(a, b); }
-  static Reg add8(Reg a, Reg b) { return _mm256_add_epi8(a, b); }
   static Reg srl8(Reg a) { return _mm256_srli_epi16(a, 8); }
   static Reg srl1(Reg a) { return _mm256_srli_epi16(a, 1); }
-  static Reg and_(Reg a, Reg b) { return _mm256_and_si256(a, b); }
-  static Reg or_(Reg a, Reg b) { return _mm256_or_si256(a, b); }
-  static Reg andnot_(Reg a, Reg b) { return _mm256_andnot_si256(a, b); }
-  static Reg addsU8(Reg a, Reg b) { return _mm256_adds_epu8(a, b); }
-  static Reg subsU8(Reg a, Reg b) { return _mm256_subs_epu8(a, b); }
   static Reg maxU8(Reg a, Reg b) { return _mm256_max_epu8(a, b); }
   static Reg minU8(Reg a, Reg b) { return _mm256_min_epu8(a, b); }
   static Reg spreadAlpha(Reg r) {
     return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(r, 0xFF), 0xFF);
   }
-  static Reg unpacklo16(Reg a, Reg b) { return _mm256_unpacklo_epi16(a, b); }
   static Reg unpackhi16(Reg a, Reg b) { return _mm256_unpackhi_epi16(a, b); }
-  static Reg madd(Reg a, Reg b) { return _mm256_madd_epi16(a, b); }
   static Reg sra16of32(Reg a) { return _mm256_srai_epi32(a, 16); }
-  static Reg add32(Reg a, Reg b) { return _mm256_add_epi32(a, b); }
-  static Reg packs32(Reg a, Reg b) { return _mm256_packs_epi32(a, b); }
   static Reg cmpgt32(Reg a, Reg b) { return _mm256_cmpgt_epi32(a, b); }
   static Reg sll16of32(Reg a) { return _mm256_slli_epi32(a, 16); }
   // Inside each half, as lo8/hi8: pixels 0, 1 | 4, 5 and 2, 3 | 6, 7.
-  static Reg unpacklo32(Reg a, Reg b) { return _mm256_unpacklo_epi32(a, b); }
-  static Reg unpackhi32(Reg a, Reg b) { return _mm256_unpackhi_epi32(a, b); }
   // Eight whole pixels picked by index. Plain loads beat the gather instruction on
   // several processors, and the results are the same.
   static Reg gather32(const uint8_t* base, const int32_t* index) {

@@ -5,6 +5,8 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <emmintrin.h>
 
+#include "graphics/SimdLanes_sse2.inl"
+
 #include <cstring>
 
 #include "graphics/RowKernels.inl"
@@ -12,44 +14,21 @@
 namespace vx {
 namespace {
 
-struct Sse2 {
-  using Reg = __m128i;
+struct Sse2 : simd::Sse2Lanes {
   static constexpr int kPixels = 4;
-  static Reg load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const Reg*>(p)); }
-  static void store(uint8_t* p, Reg r) { _mm_storeu_si128(reinterpret_cast<Reg*>(p), r); }
-  static Reg lo8(Reg r) { return _mm_unpacklo_epi8(r, _mm_setzero_si128()); }
-  static Reg hi8(Reg r) { return _mm_unpackhi_epi8(r, _mm_setzero_si128()); }
-  static Reg pack(Reg lo, Reg hi) { return _mm_packus_epi16(lo, hi); }
   static Reg set8(int v) { return _mm_set1_epi8(static_cast<char>(v)); }
-  static Reg set16(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
-  static Reg set32(uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
-  static Reg mul16(Reg a, Reg b) { return _mm_mullo_epi16(a, b); }
-  static Reg add16(Reg a, Reg b) { return _mm_add_epi16(a, b); }
-  static Reg sub16(Reg a, Reg b) { return _mm_sub_epi16(a, b); }
-  static Reg add8(Reg a, Reg b) { return _mm_add_epi8(a, b); }
   static Reg srl8(Reg a) { return _mm_srli_epi16(a, 8); }
   static Reg srl1(Reg a) { return _mm_srli_epi16(a, 1); }
-  static Reg and_(Reg a, Reg b) { return _mm_and_si128(a, b); }
-  static Reg or_(Reg a, Reg b) { return _mm_or_si128(a, b); }
-  static Reg andnot_(Reg a, Reg b) { return _mm_andnot_si128(a, b); }
-  static Reg addsU8(Reg a, Reg b) { return _mm_adds_epu8(a, b); }
-  static Reg subsU8(Reg a, Reg b) { return _mm_subs_epu8(a, b); }
   static Reg maxU8(Reg a, Reg b) { return _mm_max_epu8(a, b); }
   static Reg minU8(Reg a, Reg b) { return _mm_min_epu8(a, b); }
   // The alpha lane of each pixel copied into its four lanes.
   static Reg spreadAlpha(Reg r) {
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(r, 0xFF), 0xFF);
   }
-  static Reg unpacklo16(Reg a, Reg b) { return _mm_unpacklo_epi16(a, b); }
   static Reg unpackhi16(Reg a, Reg b) { return _mm_unpackhi_epi16(a, b); }
-  static Reg madd(Reg a, Reg b) { return _mm_madd_epi16(a, b); }
   static Reg sra16of32(Reg a) { return _mm_srai_epi32(a, 16); }
-  static Reg add32(Reg a, Reg b) { return _mm_add_epi32(a, b); }
-  static Reg packs32(Reg a, Reg b) { return _mm_packs_epi32(a, b); }
   static Reg cmpgt32(Reg a, Reg b) { return _mm_cmpgt_epi32(a, b); }
   static Reg sll16of32(Reg a) { return _mm_slli_epi32(a, 16); }
-  static Reg unpacklo32(Reg a, Reg b) { return _mm_unpacklo_epi32(a, b); }
-  static Reg unpackhi32(Reg a, Reg b) { return _mm_unpackhi_epi32(a, b); }
   // Four whole pixels picked by index.
   static Reg gather32(const uint8_t* base, const int32_t* index) {
     auto at = [&](int k) {

@@ -5,7 +5,7 @@
 // (16-bit lanes back to bytes with unsigned saturation), sub16, mul16, add16, sra8
 // (arithmetic shift right by 8), srl1of8 (each byte halved), add8, set16, set32,
 // zero, and alphaAll(r, value) (every pixel's alpha byte equals value); for the
-// draw over also 32-bit add32, sub32, and32, srl32, sll32, cmpeq32, packs32, 16-bit
+// draw over also 32-bit add32, sub32, and_, srl32, sll32, cmpeq32, packs32, 16-bit
 // mulhi16, sll16, srl16, or_, andnot, the unpacks and divideTruncating (32-bit lanes
 // through single-precision division, truncated).
 
@@ -56,14 +56,14 @@ typename V::Reg drawOverGroup(typename V::Reg d, typename V::Reg s) {
   const Reg da = V::srl32(d, 24), sa = V::srl32(s, 24);
   const Reg x = V::mul16(da, sa);
   const Reg product = V::srl32(V::add32(V::add32(x, V::set32(1)), V::srl32(x, 8)), 8);
-  const Reg out = V::and32(V::sub32(V::add32(da, sa), product), V::set32(0xFF));
-  const Reg q = V::andnot(V::cmpeq32(out, V::zero()), V::divideTruncating(V::sll32(sa, 8), out));
+  const Reg out = V::and_(V::sub32(V::add32(da, sa), product), V::set32(0xFF));
+  const Reg q = V::andnot_(V::cmpeq32(out, V::zero()), V::divideTruncating(V::sll32(sa, 8), out));
   const Reg q16 = V::packs32(q, q);
   const Reg qPairs = V::unpacklo16(q16, q16);
   const Reg qLow = V::unpacklo32(qPairs, qPairs), qHigh = V::unpackhi32(qPairs, qPairs);
   const Reg colours =
       V::pack(mixHalf<V>(V::lo8(d), V::lo8(s), qLow), mixHalf<V>(V::hi8(d), V::hi8(s), qHigh));
-  return V::or_(V::and32(colours, V::set32(0x00FFFFFF)), V::sll32(out, 24));
+  return V::or_(V::and_(colours, V::set32(0x00FFFFFF)), V::sll32(out, 24));
 }
 
 template <class V>

@@ -16,49 +16,32 @@
 #endif
 #include <immintrin.h>
 
+#include "graphics/SimdLanes_avx2.inl"
+
 #include "graphics/effects/FilterKernels.inl"
 
 namespace vx::effects {
 namespace {
 
-struct FilterAvx2 {
-  using Reg = __m256i;
+struct FilterAvx2 : simd::Avx2Lanes {
   static constexpr int kPixels = 8;
   static constexpr int kLanes = 8;
-  static Reg load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const Reg*>(p)); }
-  static void store(uint8_t* p, Reg r) { _mm256_storeu_si256(reinterpret_cast<Reg*>(p), r); }
   static Reg loadSums(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const Reg*>(p)); }
   static void storeSums(uint32_t* p, Reg r) { _mm256_storeu_si256(reinterpret_cast<Reg*>(p), r); }
-  static Reg lo8(Reg r) { return _mm256_unpacklo_epi8(r, _mm256_setzero_si256()); }
-  static Reg hi8(Reg r) { return _mm256_unpackhi_epi8(r, _mm256_setzero_si256()); }
-  static Reg pack(Reg lo, Reg hi) { return _mm256_packus_epi16(lo, hi); }
-  static Reg set16(int v) { return _mm256_set1_epi16(static_cast<short>(v)); }
-  static Reg set32(uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
   static Reg pattern16(int b, int g, int r, int a) {
     const uint64_t p = static_cast<uint16_t>(b) | (uint64_t{static_cast<uint16_t>(g)} << 16) |
                        (uint64_t{static_cast<uint16_t>(r)} << 32) | (uint64_t{static_cast<uint16_t>(a)} << 48);
     return _mm256_set1_epi64x(static_cast<long long>(p));
   }
-  static Reg addsU8(Reg a, Reg b) { return _mm256_adds_epu8(a, b); }
-  static Reg subsU8(Reg a, Reg b) { return _mm256_subs_epu8(a, b); }
-  static Reg add16(Reg a, Reg b) { return _mm256_add_epi16(a, b); }
-  static Reg sub16(Reg a, Reg b) { return _mm256_sub_epi16(a, b); }
-  static Reg mul16(Reg a, Reg b) { return _mm256_mullo_epi16(a, b); }
   static Reg mulhiU16(Reg a, Reg b) { return _mm256_mulhi_epu16(a, b); }
   static Reg srl7(Reg a) { return _mm256_srli_epi16(a, 7); }
   static Reg srai7(Reg a) { return _mm256_srai_epi16(a, 7); }
   static Reg cmpgt16(Reg a, Reg b) { return _mm256_cmpgt_epi16(a, b); }
-  static Reg madd(Reg a, Reg b) { return _mm256_madd_epi16(a, b); }
   static Reg spreadFirst16(Reg a) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0), 0); }
-  static Reg add32(Reg a, Reg b) { return _mm256_add_epi32(a, b); }
-  static Reg sub32(Reg a, Reg b) { return _mm256_sub_epi32(a, b); }
   static Reg mulU32(Reg a, Reg b) { return _mm256_mul_epu32(a, b); }
   static Reg shiftDown32(Reg a) { return _mm256_srli_epi64(a, 32); }
   static Reg shiftUp32(Reg a) { return _mm256_slli_epi64(a, 32); }
   static Reg shiftRight64(Reg a, int n) { return _mm256_srl_epi64(a, _mm_cvtsi32_si128(n)); }
-  static Reg and_(Reg a, Reg b) { return _mm256_and_si256(a, b); }
-  static Reg or_(Reg a, Reg b) { return _mm256_or_si256(a, b); }
-  static Reg andnot_(Reg a, Reg b) { return _mm256_andnot_si256(a, b); }
   static bool any(Reg a) { return _mm256_movemask_epi8(a) != 0; }
   static Reg widen(const uint8_t* p) {
     return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));

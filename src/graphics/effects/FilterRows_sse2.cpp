@@ -4,6 +4,8 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <emmintrin.h>
 
+#include "graphics/SimdLanes_sse2.inl"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -13,44 +15,25 @@
 namespace vx::effects {
 namespace {
 
-struct FilterSse2 {
-  using Reg = __m128i;
+struct FilterSse2 : simd::Sse2Lanes {
   static constexpr int kPixels = 4;
   static constexpr int kLanes = 4;
-  static Reg load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const Reg*>(p)); }
-  static void store(uint8_t* p, Reg r) { _mm_storeu_si128(reinterpret_cast<Reg*>(p), r); }
   static Reg loadSums(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const Reg*>(p)); }
   static void storeSums(uint32_t* p, Reg r) { _mm_storeu_si128(reinterpret_cast<Reg*>(p), r); }
-  static Reg lo8(Reg r) { return _mm_unpacklo_epi8(r, _mm_setzero_si128()); }
-  static Reg hi8(Reg r) { return _mm_unpackhi_epi8(r, _mm_setzero_si128()); }
-  static Reg pack(Reg lo, Reg hi) { return _mm_packus_epi16(lo, hi); }
-  static Reg set16(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
-  static Reg set32(uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
   static Reg pattern16(int b, int g, int r, int a) {
     return _mm_setr_epi16(static_cast<short>(b), static_cast<short>(g), static_cast<short>(r),
                           static_cast<short>(a), static_cast<short>(b), static_cast<short>(g),
                           static_cast<short>(r), static_cast<short>(a));
   }
-  static Reg addsU8(Reg a, Reg b) { return _mm_adds_epu8(a, b); }
-  static Reg subsU8(Reg a, Reg b) { return _mm_subs_epu8(a, b); }
-  static Reg add16(Reg a, Reg b) { return _mm_add_epi16(a, b); }
-  static Reg sub16(Reg a, Reg b) { return _mm_sub_epi16(a, b); }
-  static Reg mul16(Reg a, Reg b) { return _mm_mullo_epi16(a, b); }
   static Reg mulhiU16(Reg a, Reg b) { return _mm_mulhi_epu16(a, b); }
   static Reg srl7(Reg a) { return _mm_srli_epi16(a, 7); }
   static Reg srai7(Reg a) { return _mm_srai_epi16(a, 7); }
   static Reg cmpgt16(Reg a, Reg b) { return _mm_cmpgt_epi16(a, b); }
-  static Reg madd(Reg a, Reg b) { return _mm_madd_epi16(a, b); }
   static Reg spreadFirst16(Reg a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0), 0); }
-  static Reg add32(Reg a, Reg b) { return _mm_add_epi32(a, b); }
-  static Reg sub32(Reg a, Reg b) { return _mm_sub_epi32(a, b); }
   static Reg mulU32(Reg a, Reg b) { return _mm_mul_epu32(a, b); }
   static Reg shiftDown32(Reg a) { return _mm_srli_epi64(a, 32); }
   static Reg shiftUp32(Reg a) { return _mm_slli_epi64(a, 32); }
   static Reg shiftRight64(Reg a, int n) { return _mm_srl_epi64(a, _mm_cvtsi32_si128(n)); }
-  static Reg and_(Reg a, Reg b) { return _mm_and_si128(a, b); }
-  static Reg or_(Reg a, Reg b) { return _mm_or_si128(a, b); }
-  static Reg andnot_(Reg a, Reg b) { return _mm_andnot_si128(a, b); }
   static bool any(Reg a) { return _mm_movemask_epi8(a) != 0; }
   static Reg widen(const uint8_t* p) {
     int32_t v;
