@@ -80,11 +80,15 @@ TEST_F(SdlWindowInput, TheInputDialogTakesTypedTextAndEnter) {
   ASSERT_TRUE(run.load("global string entered\nglobal int answer\n",
                        "MESSAGE_BOX \"Name\", \"Your name?\", input=1, "
                        "input_result=entered, result=answer\n"));
-  const Uint32 id = platform::sdl::windowIdForTest(*run.engine->windows.main().handle);
-  // Typing happens while the dialog runs its own loop: a helper types after a while
-  // (SDL_PushEvent may be called from any thread).
-  std::thread typist([id] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  platform::Window& window = *run.engine->windows.main().handle;
+  const Uint32 id = platform::sdl::windowIdForTest(window);
+  // Typing happens while the dialog runs its own loop: a helper types once the loop
+  // runs (SDL_PushEvent may be called from any thread). Typed earlier, on a slow
+  // machine, the keys would reach the game instead and the dialog would wait forever.
+  std::thread typist([id, &window] {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!platform::sdl::inputDialogOpenForTest(window) && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
     text.text.windowID = id;

@@ -93,6 +93,8 @@ std::string runInputDialog(SdlWindow& window, const InputDialogRequest& request)
   SDL_StartTextInput();
   bool done = false;
   bool firstFrame = true;
+  constexpr int kFramesUntilTyping = 3;
+  int framesShown = 0;
   while (!done) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -134,10 +136,14 @@ std::string runInputDialog(SdlWindow& window, const InputDialogRequest& request)
     window.redraw();
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
     SDL_RenderPresent(window.renderer());
+    // The focus asked for in the first frame makes the edit line active a frame or two
+    // later; from then on it takes typing.
+    if (++framesShown == kFramesUntilTyping) window.setDialogOpen(true);
     firstFrame = false;
     if (!done) SDL_Delay(10);
   }
   SDL_StopTextInput();
+  window.setDialogOpen(false);
   return limited(std::string(entry.data()), request.maxCharacters);
 }
 

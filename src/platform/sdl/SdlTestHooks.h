@@ -14,5 +14,8 @@ namespace vx::platform::sdl {
 bool readBackForTest(Window& window, std::vector<uint8_t>& pixels, int& width, int& height);
 // The SDL window id of an SDL window (0 for others), so tests can push SDL events.
 uint32_t windowIdForTest(Window& window);
+// Whether the input dialog is up in the window and takes typing; safe to ask from any
+// thread.
+bool inputDialogOpenForTest(Window& window);
 
 }  // namespace vx::platform::sdl

@@ -298,4 +298,9 @@ uint32_t windowIdForTest(Window& window) {
   return sdlWindow ? SDL_GetWindowID(sdlWindow->handle()) : 0;
 }
 
+bool inputDialogOpenForTest(Window& window) {
+  auto* sdlWindow = dynamic_cast<SdlWindow*>(&window);
+  return sdlWindow && sdlWindow->dialogOpen();
+}
+
 }  // namespace vx::platform::sdl

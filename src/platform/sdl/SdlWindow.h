@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <vector>
@@ -82,6 +83,10 @@ class SdlWindow final : public Window {
   bool redraw();
   void noteMouse(int x, int y) { mouseX_ = x, mouseY_ = y; }
   bool readBack(std::vector<uint8_t>& pixels, int& width, int& height);
+  // Whether the input dialog is up in this window with its edit line taking typing (a
+  // test that types into it from another thread waits for this).
+  void setDialogOpen(bool open) { dialogOpen_.store(open); }
+  bool dialogOpen() const { return dialogOpen_.load(); }
 
  private:
   SdlWindow(int number, SDL_Window* window, SDL_Renderer* renderer,
@@ -102,6 +107,7 @@ class SdlWindow final : public Window {
   bool presented_ = false;
   int mouseX_ = 0, mouseY_ = 0;
   DragTest dragTest_;
+  std::atomic<bool> dialogOpen_{false};
 };
 
 DisplayMode toDisplayMode(const SDL_DisplayMode& mode);
