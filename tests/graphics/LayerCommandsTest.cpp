@@ -3,35 +3,15 @@
 // re-framing, masks, sharing, deletion and every query selector.
 #include "graphics/Compositor.h"
 #include "graphics/commands/LayerCommandSupport.h"
-#include "script/ScriptHarness.h"
-#include "support/TemporaryGameDirectory.h"
+#include "support/ScriptGameTest.h"
 
 namespace vx {
 namespace {
 
-using script::testing::ScriptHarness;
 
 // A harness with a 64 x 48 screen and a temporary game directory for images.
-class LayerCommands : public ::testing::Test {
+class LayerCommands : public test::ScriptGameTest {
  protected:
-  void SetUp() override { reset(); }
-  void TearDown() override {
-    h.reset();
-    game.reset();
-  }
-
-  // A fresh engine and game directory (table-driven tests start each case with it).
-  void reset() {
-    h.reset();
-    game = std::make_unique<test::TemporaryGameDirectory>();
-    reported.clear();
-    h = std::make_unique<ScriptHarness>();
-    Engine& e = *h->engine;
-    game->attach(e);
-    ASSERT_TRUE(e.trees.setupScreen(64, 48));
-    e.messages.onReport = [this](int number, std::string_view) { reported.push_back(number); };
-  }
-
   template <class F>
   void writePng(const std::string& name, int width, int height, F pixel) {
     game->writePng(name, width, height, pixel);
@@ -41,25 +21,10 @@ class LayerCommands : public ::testing::Test {
     game->writeSolidPng(name, width, height, argb);
   }
 
-  // Compiles the script (a final WAIT added) and runs its first frame: everything up
-  // to its first WAIT. Later frames continue after each WAIT.
-  bool run(const std::string& script) {
-    if (!h->load(script + "\nWAIT 1\n")) return false;
-    return frame();
-  }
-  bool frame() {
-    h->frames(1);
-    return !h->aborted();
-  }
-
   ObjectNode* node(const std::string& path, bool isSet = false) {
     return h->engine->trees.layers.find(path, isSet ? 1 : 0);
   }
   Layer* layer(const std::string& path, bool isSet = false) { return layerOf(node(path, isSet)); }
-
-  std::unique_ptr<test::TemporaryGameDirectory> game;
-  std::unique_ptr<ScriptHarness> h;
-  std::vector<int> reported;
 };
 
 TEST_F(LayerCommands, IndexNamesTheLayerAndIsItsOrderKeyUntilAnOperatorMovesIt) {

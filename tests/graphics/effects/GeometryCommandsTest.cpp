@@ -2,69 +2,33 @@
 // checks of a resampling, surface reuse, has alpha after rotations, blits, crop and
 // canvas, the blit and swap conditions, swapping twice and moving with properties.
 #include "graphics/effects/EffectsTestSupport.h"
-#include "script/ScriptHarness.h"
-#include "support/TemporaryGameDirectory.h"
+#include "support/ScriptGameTest.h"
 
 namespace vx {
 namespace {
 
-using script::testing::ScriptHarness;
 
 // A 64 x 48 screen with these images in the game directory:
 //   wide.png  6 x 4, every pixel different and opaque (effects::testing::pattern)
 //   four.png  4 x 4, opaque white
 //   big.png   8 x 8, opaque white
-class GeometryCommands : public ::testing::Test {
+class GeometryCommands : public test::ScriptGameTest {
  protected:
-  void SetUp() override { reset(); }
-  void TearDown() override { h.reset(); }
-
-  void reset() {
-    h.reset();
-    reported.clear();
-    game = std::make_unique<test::TemporaryGameDirectory>();
+  void reset() override {
+    startEngine(64, 48);
     game->writePng("wide.png", 6, 4, effects::testing::pattern);
     game->writeSolidPng("four.png", 4, 4, 0xFFFFFFFF);
     game->writeSolidPng("big.png", 8, 8, 0xFFFFFFFF);
-    h = std::make_unique<ScriptHarness>();
-    Engine& e = *h->engine;
-    game->attach(e);
-    ASSERT_TRUE(e.trees.setupScreen(64, 48));
-    e.messages.onReport = [this](int number, std::string_view) { reported.push_back(number); };
   }
 
   // Loads the script with layers a (wide.png, order 1) and b (four.png, order 2) made
   // first, and runs it up to its first WAIT; frame() runs on to the next.
-  bool run(const std::string& body) {
-    const std::string script = "LAYER name=\"a\", order=1, file=\"wide.png\"\nLAYER name=\"b\", order=2, file=\"four.png\"\n" +
-                               body + "\nWAIT 1\n";
-    if (!h->load(script)) return false;
-    return frame();
-  }
-  bool frame() {
-    h->frames(1);
-    return !h->aborted();
-  }
-
-  struct MessageCase {
-    const char* script;
-    int message;
-  };
-  void expectMessages(std::initializer_list<MessageCase> cases) {
-    for (const MessageCase& c : cases) {
-      SCOPED_TRACE(c.script);
-      reset();
-      EXPECT_FALSE(run(c.script));
-      EXPECT_EQ(reported, std::vector<int>{c.message});
-    }
+  bool run(const std::string& body) override {
+    return runScript("LAYER name=\"a\", order=1, file=\"wide.png\"\nLAYER name=\"b\", order=2, file=\"four.png\"\n" + body);
   }
 
   Layer& layer(const std::string& name) { return *layerOf(h->engine->trees.layers.find("W0/" + name, 0)); }
   ObjectNode* node(const std::string& name) { return h->engine->trees.layers.find("W0/" + name, 0); }
-
-  std::unique_ptr<test::TemporaryGameDirectory> game;
-  std::unique_ptr<ScriptHarness> h;
-  std::vector<int> reported;
 };
 
 TEST_F(GeometryCommands, ConditionsOfTheSelectors) {

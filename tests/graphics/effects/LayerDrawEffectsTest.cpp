@@ -6,52 +6,37 @@
 #include <set>
 
 #include "graphics/effects/EffectsTestSupport.h"
-#include "script/ScriptHarness.h"
-#include "support/TemporaryGameDirectory.h"
+#include "support/ScriptGameTest.h"
 
 namespace vx {
 namespace {
 
-using script::testing::ScriptHarness;
 
-class LayerDrawEffects : public ::testing::Test {
+class LayerDrawEffects : public test::ScriptGameTest {
  protected:
   static constexpr int kWidth = 8, kHeight = 6;
 
   void SetUp() override {
+    ScriptGameTest::SetUp();
     // The picture "t.png": every pixel different, every alpha above 0 so loading keeps
     // the colours.
     picture_ = effects::testing::numbered(kWidth, kHeight);
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) picture_->pixel(x, y)[3] = static_cast<uint8_t>(200 + x + y);
-    dir_.writePng("t.png", kWidth, kHeight, [&](int x, int y) { return picture_->argb(x, y); });
+    game->writePng("t.png", kWidth, kHeight, [&](int x, int y) { return picture_->argb(x, y); });
   }
-  void TearDown() override { h.reset(); }
 
   // A fresh engine that loads "t.png" into layer "t" and runs `body`, one frame per
   // WAIT 1 in it; `frames` counts the frames to run.
-  bool run(const std::string& body, int frames = 1) {
-    h = std::make_unique<ScriptHarness>();
-    Engine& e = *h->engine;
-    dir_.attach(e);
-    if (!e.trees.setupScreen(64, 48)) return false;
-    e.messages.onReport = [this](int number, std::string_view) { reported.push_back(number); };
-    reported.clear();
-    const std::string script = "global int v0\n*SYSTEM_START\nLAYER name=\"t\", order=1, file=\"t.png\"\n" + body +
-                               "\nWAIT 1\n";
-    if (!h->load(script)) return false;
-    h->frames(frames);
-    return !h->aborted();
+  bool run(const std::string& body) override { return run(body, 1); }
+  bool run(const std::string& body, int frames) {
+    startEngine(64, 48, /*keepDirectory=*/true);
+    return runScript("global int v0\n*SYSTEM_START\nLAYER name=\"t\", order=1, file=\"t.png\"\n" + body, frames);
   }
 
   Layer* layer(const std::string& name) { return layerOf(h->engine->trees.layers.find("W0/" + name, 0)); }
 
-  std::unique_ptr<ScriptHarness> h;
-  std::vector<int> reported;
   std::unique_ptr<LayerSurface> picture_;
-
- private:
-  test::TemporaryGameDirectory dir_;
 };
 
 TEST_F(LayerDrawEffects, WithoutSecondLayerTheTargetBecomesTheRectangle) {

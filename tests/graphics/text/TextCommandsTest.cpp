@@ -4,67 +4,31 @@
 // layers, V's bounds, the conditions of the walk, the text operation and the slot
 // reset at the end of the walk.
 #include "graphics/text/FakeGlyphSource.h"
-#include "script/ScriptHarness.h"
-#include "support/TemporaryGameDirectory.h"
+#include "support/ScriptGameTest.h"
 
 namespace vx {
 namespace {
 
-using script::testing::ScriptHarness;
 
-class TextCommands : public ::testing::Test {
+class TextCommands : public test::ScriptGameTest {
  protected:
-  void SetUp() override { reset(); }
-  void TearDown() override {
-    h.reset();
-    game.reset();
-  }
-
   // A fresh engine on the two made-up faces, with a 96 x 80 transparent layer "t"
   // image in its game directory.
-  void reset() {
-    h.reset();
-    game = std::make_unique<test::TemporaryGameDirectory>();
-    reported.clear();
+  void reset() override {
+    startEngine(128, 96);
     game->writeSolidPng("clear.png", 96, 80, 0);
-    h = std::make_unique<ScriptHarness>();
-    Engine& e = *h->engine;
-    game->attach(e);
-    ASSERT_TRUE(e.trees.setupScreen(128, 96));
-    e.text.useSource(text::testing::fakeFonts());
-    e.messages.onReport = [this](int number, std::string_view) { reported.push_back(number); };
+    h->engine->text.useSource(text::testing::fakeFonts());
   }
 
   // Runs the script (after the declarations of v0 ... v3 and the layer "t") to its end.
-  bool run(const std::string& body) {
-    const std::string script =
+  bool run(const std::string& body) override {
+    return runScript(
         "global int v0\nglobal int v1\nglobal int v2\nglobal int v3\nglobal string s0\n*SYSTEM_START\n"
         "LAYER name=\"t\", order=1, file=\"clear.png\"\n" +
-        body + "\nWAIT 1\n";
-    if (!h->load(script)) return false;
-    h->frames(1);
-    return !h->aborted();
-  }
-
-  // The message each script stops with.
-  struct MessageCase {
-    const char* script;
-    int message;
-  };
-  void expectMessages(std::initializer_list<MessageCase> cases) {
-    for (const MessageCase& c : cases) {
-      SCOPED_TRACE(c.script);
-      reset();
-      EXPECT_FALSE(run(c.script));
-      EXPECT_EQ(reported, std::vector<int>{c.message});
-    }
+        body);
   }
 
   Layer* layer(const std::string& path) { return layerOf(h->engine->trees.layers.find(path, 0)); }
-
-  std::unique_ptr<test::TemporaryGameDirectory> game;
-  std::unique_ptr<ScriptHarness> h;
-  std::vector<int> reported;
 };
 
 TEST_F(TextCommands, TextStyleReportsFaceAndSlotErrors) {
