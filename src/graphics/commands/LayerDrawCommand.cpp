@@ -44,7 +44,6 @@ bool prepareExtraLayers(Engine& e, DrawOperands& o) {
   script::ArgumentBinder& a = e.script.args;
   for (int p = 1; p <= 3; ++p) {
     if (!a.has(p)) continue;
-    o.extraCount = p;
     FoundLayer found;
     if (!layer_commands::findLayer(e, layerName(a, p), found)) return false;
     if (found.isSet) {

@@ -21,12 +21,10 @@ struct DrawOperands {
   Engine& engine;
   ObjectNode& target;
   Layer& layer;
-  // The second, third and fourth layers as far as given; `extraCount` is how many of
-  // them the command names (E).
+  // The second, third and fourth layers, each null when not named: a script may name
+  // a later one without the earlier ones, and an operation needs the layer itself, not
+  // just a count of the layers named.
   std::array<ObjectNode*, 3> extra{};
-  int extraCount = 0;
-  // The second and third layers, or null when not named: a script may name a later
-  // layer without the earlier ones.
   ObjectNode* second() const { return extra[0]; }
   ObjectNode* third() const { return extra[1]; }
   int64_t v = 0;  // argument 9
