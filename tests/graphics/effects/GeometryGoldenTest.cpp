@@ -2,43 +2,19 @@
 // (quadrants of colour with a soft-edged disc): the five resamplings side by side, the
 // three rotations at 30 degrees, the blits onto a backdrop, and crop plus canvas.
 // VX_UPDATE_GOLDEN=1 rewrites the pictures deliberately.
-#include <cmath>
-#include <cstring>
-
 #include "graphics/effects/CanvasResize.h"
 #include "graphics/effects/CropToContent.h"
-#include "graphics/effects/EffectsTestSupport.h"
+#include "graphics/effects/EffectsGoldenSupport.h"
 #include "graphics/effects/LayerBlits.h"
 #include "graphics/effects/Resamplers.h"
 #include "graphics/effects/Rotation.h"
-#include "support/GoldenPng.h"
 
 namespace vx::effects {
 namespace {
 
-// 24 x 16: four coloured quadrants under a disc whose alpha falls off at its edge.
-std::unique_ptr<LayerSurface> testCard() {
-  return testing::surfaceOf(24, 16, [](int x, int y) {
-    const uint32_t quadrant[] = {0xFFD03020, 0xFF20A040, 0xFF3050D0, 0xFFE0C030};
-    const uint32_t base = quadrant[(x >= 12) + 2 * (y >= 8)];
-    const double r = std::hypot(x - 11.5, y - 7.5);
-    if (r > 6) return base;
-    const auto a = static_cast<uint32_t>(r < 4 ? 255 : 255 * (6 - r) / 2);
-    return a << 24 | 0xF0F0F0;
-  });
-}
-
-// Pastes `part` at (x, y) of `sheet` as it is.
-void paste(LayerSurface& sheet, const LayerSurface& part, int x, int y) {
-  const BlitOverlap o = blitOverlap(part.width(), part.height(), sheet.width(), sheet.height(), x, y);
-  for (int r = 0; r < o.height; ++r)
-    std::memcpy(sheet.pixel(o.receiverX, o.receiverY + r), part.pixel(o.sourceX, o.sourceY + r),
-                static_cast<size_t>(o.width) * 4);
-}
-
-void expectGolden(const char* name, const LayerSurface& s) {
-  EXPECT_EQ(test::compareWithGolden(std::string("graphics/golden/") + name, s.data(), s.width(), s.height(), s.pitch()), "");
-}
+using testing::expectGolden;
+using testing::paste;
+using testing::testCard;
 
 TEST(GeometryGolden, Resamplings) {
   auto card = testCard();
