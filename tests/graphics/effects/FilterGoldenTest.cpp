@@ -74,7 +74,8 @@ TEST(FilterGolden, FlipAndMirror) {
     sheet.push_back(ofBox(*card, box, mirrorHorizontal));
   }
   // The inner box's flip reads rows 9 ... 0 (counted from the top of the card, not
-  // the box's own rows 13 ... 4); its mirror is columns 6 ... 20 of the mirrored card.
+  // the box's own rows 13 ... 4); its mirror reads columns 20 ... 6, the box of the
+  // mirrored card.
   expectGolden("filter_mirror.png", *sideBySide(sheet));
 }
 
