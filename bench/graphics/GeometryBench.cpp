@@ -112,7 +112,7 @@ void BM_Resample(benchmark::State& state) {
     switch (filter) {
       case kNearest: effects::resampleNearest(*src, window, *out, size); break;
       case kBilinear: effects::resampleBilinear(*src, window, *out, size, level); break;
-      case kBicubic: effects::resampleBicubic(*src, window, *out, size); break;
+      case kBicubic: effects::resampleBicubic(*src, window, *out, size, level); break;
       case kSupersampled:
         effects::resampleSupersampled(*pool, *src, window, *out, size, 100 * kBigW, 100 * kBigH);
         break;
@@ -177,6 +177,8 @@ BENCHMARK(BM_Resample)
     ->Args({kBilinear, 0})
     ->Args({kBilinear, 2})
     ->Args({kBicubic, 0})
+    ->Args({kBicubic, 1})
+    ->Args({kBicubic, 2})
     ->Args({kSupersampled, 0})
     ->Args({kLanczos, 0})
     ->ArgNames({"filter", "level"})
