@@ -194,8 +194,11 @@ void boxRow(uint8_t* out, const uint8_t* in, int pixels, int radius, const uint3
     const typename T::Reg m = T::set32(multipliers[2 * radius + 1]);
     for (; nextStepWhole(); x += kStep) {
       T::narrowStore(out + 4 * x, divideLanes<T>(sums, m));
-      for (int k = 0; k < kStep; ++k)
-        sums = T::sub32(T::add32(sums, T::widen(in + 4 * (x + radius + 1 + k))), T::widen(in + 4 * (x - radius + k)));
+      // The change is summed apart from the sums, so only one add waits on the last step.
+      typename T::Reg change = T::sub32(T::widen(in + 4 * (x + radius + 1)), T::widen(in + 4 * (x - radius)));
+      for (int k = 1; k < kStep; ++k)
+        change = T::add32(change, T::sub32(T::widen(in + 4 * (x + radius + 1 + k)), T::widen(in + 4 * (x - radius + k))));
+      sums = T::add32(sums, change);
     }
     T::storeSums(lanes, sums);
     window = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes)), x + radius};
