@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "graphics/effects/LanczosRows.h"
@@ -145,17 +146,18 @@ void resampleLanczos2(const LayerSurface& source, LayerSurface& out, ResultSize 
   const LanczosTaps across = lanczosTaps(sourceWidth, size.width);
   const LanczosTaps down = lanczosTaps(sourceHeight, size.height);
   const size_t rowBytes = static_cast<size_t>(size.width) * 4;
-  std::vector<uint8_t> between(rowBytes * static_cast<size_t>(sourceHeight));
+  // Every byte of the temporary is written by the row pass: no need to clear it first.
+  const auto between = std::make_unique_for_overwrite<uint8_t[]>(rowBytes * static_cast<size_t>(sourceHeight));
   PaddedRow padded(across, sourceWidth);
   for (int y = 0; y < sourceHeight; ++y)
-    routines.filterRow(between.data() + rowBytes * static_cast<size_t>(y), padded.fill(source.row(y)), across, 0,
+    routines.filterRow(between.get() + rowBytes * static_cast<size_t>(y), padded.fill(source.row(y)), across, 0,
                        size.width);
   // Columns: each result row sums whole rows of the temporary, which keeps the
   // reads in order.
   std::vector<const uint8_t*> window(static_cast<size_t>(down.taps));
   for (int r = 0; r < size.height; ++r) {
     for (size_t p = 0; p < window.size(); ++p)
-      window[p] = between.data() +
+      window[p] = between.get() +
                   rowBytes * static_cast<size_t>(mirrored(int64_t{down.first[static_cast<size_t>(r)]} + static_cast<int64_t>(p), sourceHeight));
     routines.sumRows(out.row(r), window.data(), down, r, 0, static_cast<int>(rowBytes));
   }
