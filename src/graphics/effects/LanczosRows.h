@@ -34,7 +34,6 @@ struct LanczosTaps {
 void splitLanczosWeights(LanczosTaps& axis);
 
 struct LanczosRowSet {
-  SimdLevel level = SimdLevel::Plain;
   // Row pass: result pixels begin ... end - 1 of one row into `out + 4 * i`. Pixel
   // p of the window of i is read at `origin + 4 * (first[i] + p)`, so `origin` is the
   // source row's pixel 0 inside a copy padded on both sides to cover every window.

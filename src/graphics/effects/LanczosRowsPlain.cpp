@@ -65,24 +65,13 @@ void splitLanczosWeights(LanczosTaps& axis) {
 }
 
 const LanczosRowSet& plainLanczosRows() {
-  static const LanczosRowSet set{SimdLevel::Plain, filterRowPlain, sumRowsPlain};
+  static const LanczosRowSet set{filterRowPlain, sumRowsPlain};
   return set;
 }
 
 const LanczosRowSet& lanczosRows(SimdLevel level) {
-  static const std::array<LanczosRowSet, kSimdLevelCount> sets = [] {
-    std::array<LanczosRowSet, kSimdLevelCount> s;
-    s[0] = plainLanczosRows();
-    // A level's builder runs only on a processor that has it.
-    const CpuFeatures cpu = probeCpu();
-    s[1] = s[0];
-    s[1].level = SimdLevel::Sse2;
-    if (cpu.sse2) addSse2LanczosRows(s[1]);
-    s[2] = s[1];
-    s[2].level = SimdLevel::Avx2;
-    if (cpu.avx2) addAvx2LanczosRows(s[2]);
-    return s;
-  }();
+  static const std::array<LanczosRowSet, kSimdLevelCount> sets =
+      setsPerLevel(plainLanczosRows(), addSse2LanczosRows, addAvx2LanczosRows);
   return sets[static_cast<size_t>(level)];
 }
 
