@@ -112,7 +112,7 @@ void BM_Resample(benchmark::State& state) {
     switch (filter) {
       case kNearest: effects::resampleNearest(*src, window, *out, size); break;
       case kBilinear: effects::resampleBilinear(*src, window, *out, size, level); break;
-      case kBicubic: effects::resampleBicubic(*src, window, *out, size); break;
+      case kBicubic: effects::resampleBicubic(*src, window, *out, size, level); break;
       case kSupersampled:
         effects::resampleSupersampled(*pool, *src, window, *out, size, 100 * kBigW, 100 * kBigH);
         break;
@@ -124,7 +124,8 @@ void BM_Resample(benchmark::State& state) {
 }
 
 // pixman scaling the same picture to 1080p: 0 bilinear, 1 separable cubic, 2
-// separable Lanczos-2 (kernels as reconstruction filters, sampled at each pixel).
+// separable Lanczos-2 (kernels as reconstruction filters, sampled at each pixel),
+// 3 nearest.
 void BM_PixmanResample(benchmark::State& state) {
   auto src = opaqueNoise(kW, kH, 6);
   auto out = LayerSurface::allocate(kBigW, kBigH, "bench");
@@ -136,6 +137,8 @@ void BM_PixmanResample(benchmark::State& state) {
   pixman_image_set_transform(s, &scale);
   if (state.range(0) == 0) {
     pixman_image_set_filter(s, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  } else if (state.range(0) == 3) {
+    pixman_image_set_filter(s, PIXMAN_FILTER_NEAREST, nullptr, 0);
   } else {
     const pixman_kernel_t kernel = state.range(0) == 1 ? PIXMAN_KERNEL_CUBIC : PIXMAN_KERNEL_LANCZOS2;
     int count = 0;
@@ -177,6 +180,8 @@ BENCHMARK(BM_Resample)
     ->Args({kBilinear, 0})
     ->Args({kBilinear, 2})
     ->Args({kBicubic, 0})
+    ->Args({kBicubic, 1})
+    ->Args({kBicubic, 2})
     ->Args({kSupersampled, 0})
     ->Args({kLanczos, 0})
     ->Args({kLanczos, 1})
@@ -184,7 +189,7 @@ BENCHMARK(BM_Resample)
     ->ArgNames({"filter", "level"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_PixmanResample)->DenseRange(0, 2)->ArgName("filter")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PixmanResample)->DenseRange(0, 3)->ArgName("filter")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rotate)->Args({0, 30})->Args({1, 30})->Args({2, 30})->Args({2, 90})->ArgNames({"sampling", "degrees"})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "save/BlockCodecs.h"
 
+#include <memory>
+
 #include "resources/codecs/BlockCompressor.h"
 #include "resources/codecs/Deflate.h"
 
@@ -22,17 +24,15 @@ bool compressAppend(CodecUse use, std::span<const uint8_t> source, std::vector<u
   const uint32_t bound =
       use.codec == Codec::Block ? codecs::blockCompressedLength(n) : codecs::deflateCompressBound(n);
   if (bound == 0 && n != 0) return false;
-  const size_t start = out.size();
-  out.resize(start + bound);
+  // The codec writes into storage left uninitialised (a picture's bound is megabytes that
+  // zero-filling would touch for nothing); only what it produced is appended.
+  const std::unique_ptr<uint8_t[]> packed(new uint8_t[bound]);
   uint32_t length = bound;
   const int rc = use.codec == Codec::Block
-                     ? codecs::blockCompress(source.data(), n, out.data() + start, length)
-                     : codecs::deflateCompress(out.data() + start, length, source.data(), n, use.level);
-  if (rc != 0) {
-    out.resize(start);
-    return false;
-  }
-  out.resize(start + length);
+                     ? codecs::blockCompress(source.data(), n, packed.get(), length)
+                     : codecs::deflateCompress(packed.get(), length, source.data(), n, use.level);
+  if (rc != 0) return false;
+  out.insert(out.end(), packed.get(), packed.get() + length);
   return true;
 }
 

@@ -11,7 +11,10 @@ namespace vx::save {
 SaveFailure captureLayerImage(const platform::PictureView& picture, std::vector<uint8_t>& block) {
   const size_t rowBytes = static_cast<size_t>(picture.width) * 4;
   const size_t pixelBytes = rowBytes * static_cast<size_t>(picture.height);
-  std::vector<uint8_t> data(8 + kLayerRecordBytes + pixelBytes, 0);
+  // The head and the record are zeros apart from the sizes; the pixels are appended
+  // row by row rather than written over zeros.
+  std::vector<uint8_t> data(8 + kLayerRecordBytes, 0);
+  data.reserve(data.size() + pixelBytes);
   ByteWriter head;
   head.u32(kLayerRecordBytes);
   head.u32(static_cast<uint32_t>(pixelBytes));
@@ -21,9 +24,10 @@ SaveFailure captureLayerImage(const platform::PictureView& picture, std::vector<
   size.u32(static_cast<uint32_t>(picture.width));
   size.u32(static_cast<uint32_t>(picture.height));
   std::memcpy(data.data() + 8 + kRecordWidthOffset, size.data().data(), 8);
-  uint8_t* out = data.data() + 8 + kLayerRecordBytes;
-  for (int y = 0; y < picture.height; ++y)
-    std::memcpy(out + rowBytes * y, picture.pixels + static_cast<size_t>(picture.pitch) * y, rowBytes);
+  for (int y = 0; y < picture.height; ++y) {
+    const uint8_t* row = picture.pixels + static_cast<size_t>(picture.pitch) * y;
+    data.insert(data.end(), row, row + rowBytes);
+  }
 
   block.assign(kBlockHeaderBytes, 0);
   if (!compressAppend(kImageCodec, data, block)) return SaveFailure::box(texts::kCompressionError);

@@ -39,7 +39,7 @@ int8_t resample(DrawOperands& o, Filter filter) {
     case Filter::Bilinear:
       effects::resampleBilinear(*source, window, out, size, effectsContext(o.engine).level);
       break;
-    case Filter::Bicubic: effects::resampleBicubic(*source, window, out, size); break;
+    case Filter::Bicubic: effects::resampleBicubic(*source, window, out, size, effectsContext(o.engine).level); break;
     case Filter::Supersampled:
       effects::resampleSupersampled(effectsContext(o.engine).pool, *source, window, out, size,
                                     o.targetWidthHundredths, o.targetHeightHundredths);

@@ -126,16 +126,15 @@ void blur(const LayerSurface& in, PixelBox box, LayerSurface& out, BlurKind kind
     if (alongColumns) boxColumns(alongRows ? middleIn : source, result, width, height, radius, rows, scratch);
   }
 
+  // The passes mixed all four channels. A shadow keeps only the blurred alpha over
+  // black; a layer without alpha keeps its own alpha.
+  if (!shadow && hasAlpha) return;
+  const uint32_t alpha = 0xFF000000u;
   for (int y = 0; y < height; ++y) {
-    uint8_t* o = out.row(y);
-    const uint8_t* i = source.row(y);
-    for (int x = 0; x < width; ++x, o += 4, i += 4) {
-      if (shadow) {
-        o[0] = o[1] = o[2] = 0;
-      } else if (!hasAlpha) {
-        o[3] = i[3];
-      }
-    }
+    if (shadow)
+      rows.mergeBits(out.row(y), source.row(y), width, alpha, 0);
+    else
+      rows.mergeBits(out.row(y), source.row(y), width, ~alpha, alpha);
   }
 }
 

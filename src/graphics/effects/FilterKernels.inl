@@ -138,8 +138,9 @@ void slideColumns(uint8_t* out, uint32_t* sums, const uint8_t* entering, const u
                                    count - i, multiplier);
 }
 
-// The row pass keeps one pixel's four channel sums in a 128-bit register; it is a
-// chain of dependent steps, so wider registers would not help.
+// The row pass. Pixel x's window is max(x - r, 0) ... min(x + r, n - 1). Where an end
+// of the row cuts it, the count changes from pixel to pixel: those pixels slide one at
+// a time, the four channel sums of one pixel in a 128-bit register.
 inline __m128i widenPixel(const uint8_t* p) {
   int32_t v;
   std::memcpy(&v, p, 4);
@@ -147,19 +148,18 @@ inline __m128i widenPixel(const uint8_t* p) {
   return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(v), zero), zero);
 }
 
-inline void boxRow(uint8_t* out, const uint8_t* in, int pixels, int radius, const uint32_t* multipliers) {
-  if (pixels <= 0) return;
-  __m128i sum = _mm_setzero_si128();
-  int right = std::min(radius, pixels - 1);
-  for (int x = 0; x <= right; ++x) sum = _mm_add_epi32(sum, widenPixel(in + 4 * x));
-  for (int x = 0; x < pixels; ++x) {
+struct SlidingWindow {
+  __m128i sum;
+  int right;  // last pixel inside the window
+
+  // Writes pixel x and moves the window on to x + 1.
+  void step(uint8_t* out, const uint8_t* in, int x, int pixels, int radius, const uint32_t* multipliers) {
     const int left = std::max(x - radius, 0);
     const __m128i m = _mm_set1_epi32(static_cast<int>(multipliers[right - left + 1]));
     const __m128i even = _mm_srli_epi64(_mm_mul_epu32(sum, m), kDivideShift);
     const __m128i odd = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(sum, 32), m), kDivideShift);
     const __m128i q = _mm_or_si128(even, _mm_slli_epi64(odd, 32));
-    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(q, q), _mm_setzero_si128());
-    const int32_t v = _mm_cvtsi128_si32(bytes);
+    const int32_t v = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(q, q), _mm_setzero_si128()));
     std::memcpy(out + 4 * x, &v, 4);
     if (x + radius + 1 < pixels) {
       ++right;
@@ -167,6 +167,52 @@ inline void boxRow(uint8_t* out, const uint8_t* in, int pixels, int radius, cons
     }
     if (x - radius >= 0) sum = _mm_sub_epi32(sum, widenPixel(in + 4 * (x - radius)));
   }
+};
+
+// Between the cut ends every window holds 2r + 1 pixels, so one multiplier divides
+// them all and the windows of kLanes / 4 neighbouring pixels slide together, each lane
+// by kLanes / 4 pixels a step: lane j of S[x ...] gains in[x + j + r + 1 ... x + j + r + k]
+// and loses in[x + j - r ... x + j - r + k - 1], which are k widened loads each way.
+template <class T>
+void boxRow(uint8_t* out, const uint8_t* in, int pixels, int radius, const uint32_t* multipliers) {
+  if (pixels <= 0) return;
+  constexpr int kStep = T::kLanes / 4;
+  SlidingWindow window{_mm_setzero_si128(), std::min(radius, pixels - 1)};
+  for (int x = 0; x <= window.right; ++x) window.sum = _mm_add_epi32(window.sum, widenPixel(in + 4 * x));
+  int x = 0;
+  for (; x < pixels && x < radius; ++x) window.step(out, in, x, pixels, radius, multipliers);
+  // The vector loop runs while the windows of the next step are whole as well.
+  auto nextStepWhole = [&] { return x + 2 * kStep - 1 + radius <= pixels - 1; };
+  if (nextStepWhole()) {
+    alignas(32) uint32_t lanes[T::kLanes];
+    __m128i s = window.sum;
+    for (int j = 0; j < kStep; ++j) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes + 4 * j), s);
+      s = _mm_sub_epi32(_mm_add_epi32(s, widenPixel(in + 4 * (x + j + radius + 1))), widenPixel(in + 4 * (x + j - radius)));
+    }
+    typename T::Reg sums = T::loadSums(lanes);
+    const typename T::Reg m = T::set32(multipliers[2 * radius + 1]);
+    for (; nextStepWhole(); x += kStep) {
+      T::narrowStore(out + 4 * x, divideLanes<T>(sums, m));
+      // The change is summed apart from the sums, so only one add waits on the last step.
+      typename T::Reg change = T::sub32(T::widen(in + 4 * (x + radius + 1)), T::widen(in + 4 * (x - radius)));
+      for (int k = 1; k < kStep; ++k)
+        change = T::add32(change, T::sub32(T::widen(in + 4 * (x + radius + 1 + k)), T::widen(in + 4 * (x - radius + k))));
+      sums = T::add32(sums, change);
+    }
+    T::storeSums(lanes, sums);
+    window = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes)), x + radius};
+  }
+  for (; x < pixels; ++x) window.step(out, in, x, pixels, radius, multipliers);
+}
+
+template <class T>
+void mergeBits(uint8_t* out, const uint8_t* in, int pixels, uint32_t fromOut, uint32_t fromIn) {
+  const typename T::Reg keep = T::set32(fromOut), take = T::set32(fromIn);
+  int i = 0;
+  for (; i + T::kPixels <= pixels; i += T::kPixels)
+    T::store(out + 4 * i, T::or_(T::and_(T::load(out + 4 * i), keep), T::and_(T::load(in + 4 * i), take)));
+  if (i < pixels) plainFilterRows().mergeBits(out + 4 * i, in + 4 * i, pixels - i, fromOut, fromIn);
 }
 
 template <class T>
@@ -178,7 +224,8 @@ void installFilterRows(FilterRowSet& set) {
   set.subtractRow = subtractRow<T>;
   set.divideRow = divideRow<T>;
   set.slideColumns = slideColumns<T>;
-  set.boxRow = boxRow;
+  set.boxRow = boxRow<T>;
+  set.mergeBits = mergeBits<T>;
 }
 
 }  // namespace

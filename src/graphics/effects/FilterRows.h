@@ -44,6 +44,9 @@ struct FilterRowSet {
   // `radius` of it inside the row. `multipliers[k]` divides by k.
   void (*boxRow)(uint8_t* out, const uint8_t* in, int pixels, int radius,
                  const uint32_t* multipliers) = nullptr;
+  // Each pixel, as a 32-bit word with alpha in the top byte, becomes
+  // (out & fromOut) | (in & fromIn): how a blur keeps the source's alpha or only its own.
+  void (*mergeBits)(uint8_t* out, const uint8_t* in, int pixels, uint32_t fromOut, uint32_t fromIn) = nullptr;
 };
 
 // The set for a level (built once; on a processor without the level, the set of the

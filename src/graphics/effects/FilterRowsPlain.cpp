@@ -2,6 +2,7 @@
 #include "graphics/effects/FilterRows.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "graphics/ColourAdjust.h"
 
@@ -93,6 +94,16 @@ void boxRowPlain(uint8_t* out, const uint8_t* in, int pixels, int radius, const 
   }
 }
 
+void mergeBitsPlain(uint8_t* out, const uint8_t* in, int pixels, uint32_t fromOut, uint32_t fromIn) {
+  for (int x = 0; x < pixels; ++x) {
+    uint32_t o, i;
+    std::memcpy(&o, out + 4 * x, 4);
+    std::memcpy(&i, in + 4 * x, 4);
+    o = (o & fromOut) | (i & fromIn);
+    std::memcpy(out + 4 * x, &o, 4);
+  }
+}
+
 }  // namespace
 
 FilterRowSet makePlainFilterRows() {
@@ -105,6 +116,7 @@ FilterRowSet makePlainFilterRows() {
   set.divideRow = divideRowPlain;
   set.slideColumns = slideColumnsPlain;
   set.boxRow = boxRowPlain;
+  set.mergeBits = mergeBitsPlain;
   return set;
 }
 

@@ -22,13 +22,21 @@ void resampleNearest(const LayerSurface& source, const SourceWindow& window, Lay
     const int64_t x = left + floorDivide(int64_t{i} * spanX, size.width);
     columns[static_cast<size_t>(i)] = x >= 0 && x < source.width() ? static_cast<int32_t>(x) : -1;
   }
+  int64_t previousY = -1;
   for (int r = 0; r < size.height; ++r) {
     uint32_t* row = reinterpret_cast<uint32_t*>(out.row(r));
     const int64_t y = top + floorDivide(int64_t{r} * spanY, size.height);
     if (y < 0 || y >= source.height()) {
       std::fill_n(row, size.width, 0u);
+      previousY = -1;
       continue;
     }
+    // An enlargement samples the same source row for several result rows in a row.
+    if (y == previousY) {
+      std::memcpy(row, out.row(r - 1), static_cast<size_t>(size.width) * 4);
+      continue;
+    }
+    previousY = y;
     const uint8_t* from = source.row(static_cast<int>(y));
     for (int i = 0; i < size.width; ++i) {
       const int32_t x = columns[static_cast<size_t>(i)];

@@ -36,7 +36,7 @@ void resampleBilinear(const LayerSurface& source, const SourceWindow& window, La
                       ResultSize size, SimdLevel level);
 // Bicubic (the cubic with a = -1) over the window in whole pixels, 8.8 positions.
 void resampleBicubic(const LayerSurface& source, const SourceWindow& window, LayerSurface& out,
-                     ResultSize size);
+                     ResultSize size, SimdLevel level);
 // Two-by-two supersampled bilinear, the rows split among the workers.
 // `resultWidth100` and `resultHeight100` are the result size in 1/100 pixel, which
 // sets the step between samples.

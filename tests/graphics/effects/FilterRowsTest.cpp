@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "graphics/ColourAdjust.h"
@@ -75,12 +76,18 @@ TEST(FilterRows, EveryLevelGivesThePlainBytes) {
         same("slide");
         EXPECT_EQ(afterSet, afterPlain);
       }
-      std::vector<uint32_t> multipliers(2 * 9 + 2);
+      std::vector<uint32_t> multipliers(2 * 40 + 2);
       for (size_t k = 1; k < multipliers.size(); ++k) multipliers[k] = divideMultiplier(static_cast<int>(k));
-      for (int radius : {1, 2, 8}) {
+      for (int radius : {1, 2, 3, 8, 40}) {
         plain.boxRow(expected.data(), in, pixels, radius, multipliers.data());
         set.boxRow(actual.data(), in, pixels, radius, multipliers.data());
         same("box row");
+      }
+      for (const auto& [fromOut, fromIn] : {std::pair{0xFF000000u, 0u}, std::pair{0x00FFFFFFu, 0xFF000000u}}) {
+        expected = actual = randomBytes(random, expected.size());
+        plain.mergeBits(expected.data(), in, pixels, fromOut, fromIn);
+        set.mergeBits(actual.data(), in, pixels, fromOut, fromIn);
+        same("merge bits");
       }
     }
   }

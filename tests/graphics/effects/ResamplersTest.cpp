@@ -71,7 +71,7 @@ TEST(Resamplers, FlatPicturesStayFlat) {
   for (const FlatCase& c : cases) {
     SCOPED_TRACE(c.name);
     auto out = LayerSurface::allocate(c.width, c.height, "");
-    resampleBicubic(*src, {0, 0, 600, 400}, *out, {c.width, c.height});
+    resampleBicubic(*src, {0, 0, 600, 400}, *out, {c.width, c.height}, SimdLevel::Plain);
     for (int y = 0; y < c.height; ++y)
       for (int x = 0; x < c.width; ++x) ASSERT_EQ(out->argb(x, y), colour) << "bicubic " << x << "," << y;
     resampleLanczos2(*src, *out, {c.width, c.height}, SimdLevel::Plain);
@@ -115,7 +115,7 @@ TEST(Resamplers, BicubicClearsResultPixelsBeyondTheSource) {
   auto src = solid(4, 4, 0xFFFFFFFF);
   auto out = LayerSurface::allocate(4, 4, "");
   // Window x 2 ... 5: positions 2, 3 on the source, 4 and 5 beyond it.
-  resampleBicubic(*src, {200, 0, 500, 300}, *out, {4, 4});
+  resampleBicubic(*src, {200, 0, 500, 300}, *out, {4, 4}, SimdLevel::Plain);
   EXPECT_EQ(out->argb(0, 0), 0xFFFFFFFFu);
   EXPECT_EQ(out->argb(1, 2), 0xFFFFFFFFu);
   EXPECT_EQ(out->argb(2, 0), 0u);

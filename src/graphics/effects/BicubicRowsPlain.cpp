@@ -1,0 +1,45 @@
+// The reference bicubic inner loop and the choice of routines by level.
+#include "graphics/effects/BicubicRows.h"
+
+#include <array>
+#include <cstddef>
+
+#include "graphics/effects/ResampleSupport.h"
+
+namespace vx::effects {
+
+namespace {
+
+void interiorPlain(uint8_t* out, const BicubicRun& run) {
+  for (int i = 0; i < run.count; ++i, out += 4) {
+    const BicubicWeights& w = run.byFraction[run.fraction[i]];
+    int32_t sums[4] = {0, 0, 0, 0};
+    for (int a = 0; a < 4; ++a) {
+      const uint8_t* p = run.rows[a] + 4 * static_cast<ptrdiff_t>(run.firstTap[i]);
+      for (int b = 0; b < 4; ++b, p += 4)
+        for (int c = 0; c < 4; ++c) sums[c] += w.at(a, b) * p[c];
+    }
+    for (int c = 0; c < 4; ++c) out[c] = clampByte(sums[c] / w.divisor);
+  }
+}
+
+}  // namespace
+
+const BicubicRowSet& bicubicRows(SimdLevel level) {
+  static const std::array<BicubicRowSet, kSimdLevelCount> sets = [] {
+    std::array<BicubicRowSet, kSimdLevelCount> s;
+    s[0].interior = interiorPlain;
+    // A level's builder runs only on a processor that has it.
+    const CpuFeatures cpu = probeCpu();
+    s[1] = s[0];
+    s[1].level = SimdLevel::Sse2;
+    if (cpu.sse2) addSse2BicubicRows(s[1]);
+    s[2] = s[1];
+    s[2].level = SimdLevel::Avx2;
+    if (cpu.avx2) addAvx2BicubicRows(s[2]);
+    return s;
+  }();
+  return sets[static_cast<size_t>(level)];
+}
+
+}  // namespace vx::effects
