@@ -116,7 +116,7 @@ void BM_Resample(benchmark::State& state) {
       case kSupersampled:
         effects::resampleSupersampled(*pool, *src, window, *out, size, 100 * kBigW, 100 * kBigH);
         break;
-      case kLanczos: effects::resampleLanczos2(*src, *out, size); break;
+      case kLanczos: effects::resampleLanczos2(*src, *out, size, level); break;
     }
     benchmark::ClobberMemory();
   }
@@ -184,6 +184,8 @@ BENCHMARK(BM_Resample)
     ->Args({kBicubic, 2})
     ->Args({kSupersampled, 0})
     ->Args({kLanczos, 0})
+    ->Args({kLanczos, 1})
+    ->Args({kLanczos, 2})
     ->ArgNames({"filter", "level"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -2,6 +2,7 @@
 // processor itself (cpuid through the compiler's builtins), never the system.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -22,5 +23,18 @@ bool cpuSupports(const CpuFeatures& cpu, SimdLevel level);
 // The user switches of the engine settings: the second processor-extension level
 // allows SSE2 routines, the third allows AVX2; each only when the processor has it.
 SimdLevel chooseSimdLevel(const CpuFeatures& cpu, bool allowSecondLevel, bool allowThirdLevel);
+
+// A routine set for every level: level 0 is `plain`; each level above starts from the
+// one below and adds its own routines, but only on a processor that has the level
+// (even filling a set may use that level's instructions).
+template <class Set>
+std::array<Set, kSimdLevelCount> setsPerLevel(const Set& plain, void (*addSse2)(Set&), void (*addAvx2)(Set&)) {
+  const CpuFeatures cpu = probeCpu();
+  std::array<Set, kSimdLevelCount> sets{plain, plain, plain};
+  if (cpu.sse2) addSse2(sets[1]);
+  sets[2] = sets[1];
+  if (cpu.avx2) addAvx2(sets[2]);
+  return sets;
+}
 
 }  // namespace vx

@@ -44,7 +44,7 @@ int8_t resample(DrawOperands& o, Filter filter) {
       effects::resampleSupersampled(effectsContext(o.engine).pool, *source, window, out, size,
                                     o.targetWidthHundredths, o.targetHeightHundredths);
       break;
-    case Filter::Lanczos2: effects::resampleLanczos2(*source, out, size); break;
+    case Filter::Lanczos2: effects::resampleLanczos2(*source, out, size, effectsContext(o.engine).level); break;
   }
   to.commit(layer.hasAlpha);
   return 0;

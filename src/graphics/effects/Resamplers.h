@@ -43,8 +43,9 @@ void resampleBicubic(const LayerSurface& source, const SourceWindow& window, Lay
 void resampleSupersampled(WorkerPool& pool, const LayerSurface& source, const SourceWindow& window,
                           LayerSurface& out, ResultSize size, int64_t resultWidth100,
                           int64_t resultHeight100);
-// Lanczos-2 of the whole source surface, rows first, then columns.
-void resampleLanczos2(const LayerSurface& source, LayerSurface& out, ResultSize size);
+// Lanczos-2 of the whole source surface, rows first, then columns, through the
+// Lanczos row routines of the given level.
+void resampleLanczos2(const LayerSurface& source, LayerSurface& out, ResultSize size, SimdLevel level);
 
 // The bicubic kernel table: K[l] for t = l / 256, l = 0 ... 512 (for the tests).
 const int32_t* bicubicKernel();

@@ -30,7 +30,7 @@ TEST(GeometryGolden, Resamplings) {
       case 1: resampleBilinear(*card, whole, *out, size, SimdLevel::Plain); break;
       case 2: resampleBicubic(*card, whole, *out, size, SimdLevel::Plain); break;
       case 3: resampleSupersampled(*pool, *card, whole, *out, size, 3700, 2500); break;
-      case 4: resampleLanczos2(*card, *out, size); break;
+      case 4: resampleLanczos2(*card, *out, size, SimdLevel::Plain); break;
     }
     paste(*sheet, *out, filter * 40, 0);
   }

@@ -74,7 +74,7 @@ TEST(Resamplers, FlatPicturesStayFlat) {
     resampleBicubic(*src, {0, 0, 600, 400}, *out, {c.width, c.height}, SimdLevel::Plain);
     for (int y = 0; y < c.height; ++y)
       for (int x = 0; x < c.width; ++x) ASSERT_EQ(out->argb(x, y), colour) << "bicubic " << x << "," << y;
-    resampleLanczos2(*src, *out, {c.width, c.height});
+    resampleLanczos2(*src, *out, {c.width, c.height}, SimdLevel::Plain);
     for (int y = 0; y < c.height; ++y)
       for (int x = 0; x < c.width; ++x) ASSERT_EQ(out->argb(x, y), colour) << "lanczos " << x << "," << y;
   }
@@ -83,13 +83,13 @@ TEST(Resamplers, FlatPicturesStayFlat) {
 TEST(Resamplers, LanczosAtTheSameSizeIsACopyAndWholeFactorEnlargementsLeaveNoGaps) {
   auto src = surfaceOf(9, 6, [](int x, int y) { return 0xFF000000u | static_cast<uint32_t>((x * 20 + 10) << 8 | (y * 30 + 20)); });
   auto same = LayerSurface::allocate(9, 6, "");
-  resampleLanczos2(*src, *same, {9, 6});
+  resampleLanczos2(*src, *same, {9, 6}, SimdLevel::Plain);
   EXPECT_TRUE(testing::samePixels(*src, *same));
   for (int factor : {2, 3, 4}) {
     SCOPED_TRACE(factor);
     const int w = 9 * factor, h = 6 * factor;
     auto out = LayerSurface::allocate(w, h, "");
-    resampleLanczos2(*src, *out, {w, h});
+    resampleLanczos2(*src, *out, {w, h}, SimdLevel::Plain);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         const uint32_t p = out->argb(x, y);
@@ -106,7 +106,7 @@ TEST(Resamplers, LanczosAtTheSameSizeIsACopyAndWholeFactorEnlargementsLeaveNoGap
 TEST(Resamplers, LanczosOfAOnePixelSourceFillsTheResult) {
   auto src = solid(1, 1, 0xFF102030);
   auto out = LayerSurface::allocate(5, 3, "");
-  resampleLanczos2(*src, *out, {5, 3});
+  resampleLanczos2(*src, *out, {5, 3}, SimdLevel::Plain);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 5; ++x) EXPECT_EQ(out->argb(x, y), 0xFF102030u);
 }

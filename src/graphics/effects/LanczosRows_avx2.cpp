@@ -1,0 +1,63 @@
+// The Lanczos-2 AVX2 row routines: the shared kernels over 256-bit registers, each
+// 128-bit half working as the SSE2 register does. The row pass puts two results in
+// one register (one per half); the column pass simply covers 32 bytes at a time. Only
+// what follows the target switch is compiled for AVX2.
+#include "graphics/effects/LanczosRows.h"
+
+#include <cstddef>
+
+#if defined(__x86_64__) || defined(__i386__)
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+#include <immintrin.h>
+
+#include "graphics/SimdLanes_avx2.inl"
+
+#include "graphics/effects/LanczosKernels.inl"
+
+namespace vx::effects {
+namespace {
+
+struct LanczosAvx2 : simd::Avx2Lanes {
+  static constexpr int kRowPixels = 8;
+  static constexpr int kBytes = 32;
+  static Reg zero() { return _mm256_setzero_si256(); }
+  static Reg loadHalves(const void* first, const void* second) {
+    return _mm256_loadu2_m128i(static_cast<const __m128i*>(second), static_cast<const __m128i*>(first));
+  }
+  static Reg loadQuadBoth(const uint32_t* p) {
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+  }
+  static Reg interleaveLo8(Reg a, Reg b) { return _mm256_unpacklo_epi8(a, b); }
+  static Reg interleaveHi8(Reg a, Reg b) { return _mm256_unpackhi_epi8(a, b); }
+  static Reg unpackhi16(Reg a, Reg b) { return _mm256_unpackhi_epi16(a, b); }
+  template <int kPattern>
+  static Reg splat32(Reg a) { return _mm256_shuffle_epi32(a, kPattern); }
+  template <int kBits>
+  static Reg shiftLeft32(Reg a) { return _mm256_slli_epi32(a, kBits); }
+  template <int kBits>
+  static Reg shiftRightArithmetic32(Reg a) { return _mm256_srai_epi32(a, kBits); }
+  static Reg maxU8(Reg a, Reg b) { return _mm256_max_epu8(a, b); }
+  static Reg cmpeq8(Reg a, Reg b) { return _mm256_cmpeq_epi8(a, b); }
+};
+
+}  // namespace
+
+void addAvx2LanczosRows(LanczosRowSet& set) { installLanczosRows<LanczosAvx2>(set); }
+
+}  // namespace vx::effects
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+#else
+namespace vx::effects {
+void addAvx2LanczosRows(LanczosRowSet&) {}
+}  // namespace vx::effects
+#endif
