@@ -26,7 +26,8 @@ SimdLevel chooseSimdLevel(const CpuFeatures& cpu, bool allowSecondLevel, bool al
 
 // A routine set for every level: level 0 is `plain`; each level above starts from the
 // one below and adds its own routines, but only on a processor that has the level
-// (even filling a set may use that level's instructions).
+// (even filling a set may use that level's instructions). A set that names its level
+// gets its index.
 template <class Set>
 std::array<Set, kSimdLevelCount> setsPerLevel(const Set& plain, void (*addSse2)(Set&), void (*addAvx2)(Set&)) {
   const CpuFeatures cpu = probeCpu();
@@ -34,6 +35,8 @@ std::array<Set, kSimdLevelCount> setsPerLevel(const Set& plain, void (*addSse2)(
   if (cpu.sse2) addSse2(sets[1]);
   sets[2] = sets[1];
   if (cpu.avx2) addAvx2(sets[2]);
+  if constexpr (requires(Set s) { s.level = SimdLevel::Plain; })
+    for (int level = 0; level < kSimdLevelCount; ++level) sets[static_cast<size_t>(level)].level = static_cast<SimdLevel>(level);
   return sets;
 }
 

@@ -145,20 +145,8 @@ const RowRoutineSet& plainRowRoutines() {
 }
 
 const RowRoutineSet& rowRoutines(SimdLevel level) {
-  static const std::array<RowRoutineSet, kSimdLevelCount> sets = [] {
-    std::array<RowRoutineSet, kSimdLevelCount> s;
-    s[0] = plainRowRoutines();
-    // The builders of a level run only on processors that have it: even filling the
-    // table may use that level's instructions.
-    const CpuFeatures cpu = probeCpu();
-    s[1] = s[0];
-    s[1].level = SimdLevel::Sse2;
-    if (cpu.sse2) addSse2RowRoutines(s[1]);
-    s[2] = s[1];
-    s[2].level = SimdLevel::Avx2;
-    if (cpu.avx2) addAvx2RowRoutines(s[2]);
-    return s;
-  }();
+  static const std::array<RowRoutineSet, kSimdLevelCount> sets =
+      setsPerLevel(plainRowRoutines(), addSse2RowRoutines, addAvx2RowRoutines);
   return sets[static_cast<size_t>(level)];
 }
 

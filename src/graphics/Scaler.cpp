@@ -26,17 +26,9 @@ void blendRowPlain(uint8_t* out, const uint8_t* src, const RowSamples& xs) {
 }
 
 const ScaleRoutineSet& scaleRoutines(SimdLevel level) {
-  static const std::array<ScaleRoutineSet, kSimdLevelCount> sets = [] {
-    std::array<ScaleRoutineSet, kSimdLevelCount> s;
-    s[0] = {pickRowPlain, blendRowPlain, lerpRowsPlain};
-    // As for the row routines: a level's builder runs only where the level exists.
-    const CpuFeatures cpu = probeCpu();
-    s[1] = s[0];
-    if (cpu.sse2) addSse2ScaleRoutines(s[1]);
-    s[2] = s[1];
-    if (cpu.avx2) addAvx2ScaleRoutines(s[2]);
-    return s;
-  }();
+  static const std::array<ScaleRoutineSet, kSimdLevelCount> sets =
+      setsPerLevel(ScaleRoutineSet{pickRowPlain, blendRowPlain, lerpRowsPlain}, addSse2ScaleRoutines,
+                   addAvx2ScaleRoutines);
   return sets[static_cast<size_t>(level)];
 }
 

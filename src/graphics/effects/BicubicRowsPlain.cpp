@@ -26,19 +26,8 @@ void interiorPlain(uint8_t* out, const BicubicRun& run) {
 }  // namespace
 
 const BicubicRowSet& bicubicRows(SimdLevel level) {
-  static const std::array<BicubicRowSet, kSimdLevelCount> sets = [] {
-    std::array<BicubicRowSet, kSimdLevelCount> s;
-    s[0].interior = interiorPlain;
-    // A level's builder runs only on a processor that has it.
-    const CpuFeatures cpu = probeCpu();
-    s[1] = s[0];
-    s[1].level = SimdLevel::Sse2;
-    if (cpu.sse2) addSse2BicubicRows(s[1]);
-    s[2] = s[1];
-    s[2].level = SimdLevel::Avx2;
-    if (cpu.avx2) addAvx2BicubicRows(s[2]);
-    return s;
-  }();
+  static const std::array<BicubicRowSet, kSimdLevelCount> sets =
+      setsPerLevel(BicubicRowSet{SimdLevel::Plain, interiorPlain}, addSse2BicubicRows, addAvx2BicubicRows);
   return sets[static_cast<size_t>(level)];
 }
 

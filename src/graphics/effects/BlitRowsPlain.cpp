@@ -35,17 +35,8 @@ void drawOverRowPlain(uint8_t* destination, const uint8_t* source, int pixels, c
 }
 
 const BlitRowSet& blitRows(SimdLevel level) {
-  static const std::array<BlitRowSet, kSimdLevelCount> sets = [] {
-    std::array<BlitRowSet, kSimdLevelCount> s;
-    s[0] = {crossfadeRowPlain, drawOverRowPlain};
-    // A level's builder runs only where the processor has it.
-    const CpuFeatures cpu = probeCpu();
-    s[1] = s[0];
-    if (cpu.sse2) addSse2BlitRows(s[1]);
-    s[2] = s[1];
-    if (cpu.avx2) addAvx2BlitRows(s[2]);
-    return s;
-  }();
+  static const std::array<BlitRowSet, kSimdLevelCount> sets =
+      setsPerLevel(BlitRowSet{crossfadeRowPlain, drawOverRowPlain}, addSse2BlitRows, addAvx2BlitRows);
   return sets[static_cast<size_t>(level)];
 }
 

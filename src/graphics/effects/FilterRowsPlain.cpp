@@ -126,19 +126,8 @@ const FilterRowSet& plainFilterRows() {
 }
 
 const FilterRowSet& filterRows(SimdLevel level) {
-  static const std::array<FilterRowSet, kSimdLevelCount> sets = [] {
-    std::array<FilterRowSet, kSimdLevelCount> s;
-    s[0] = plainFilterRows();
-    // A level's builder runs only on a processor that has it.
-    const CpuFeatures cpu = probeCpu();
-    s[1] = s[0];
-    s[1].level = SimdLevel::Sse2;
-    if (cpu.sse2) addSse2FilterRows(s[1]);
-    s[2] = s[1];
-    s[2].level = SimdLevel::Avx2;
-    if (cpu.avx2) addAvx2FilterRows(s[2]);
-    return s;
-  }();
+  static const std::array<FilterRowSet, kSimdLevelCount> sets =
+      setsPerLevel(plainFilterRows(), addSse2FilterRows, addAvx2FilterRows);
   return sets[static_cast<size_t>(level)];
 }
 
