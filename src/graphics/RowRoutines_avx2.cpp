@@ -1,25 +1,15 @@
 // The AVX2 row routines: the shared kernels over 256-bit registers (8 pixels).
 // Unpacking and packing work inside each 128-bit half, so a round trip keeps the
 // pixel order; the per-pixel weights follow the same halves.
-//
-// Only the functions defined below the target switch are compiled for AVX2; the
-// headers above it (and any inline function they hold, which the linker may share
-// with other files) stay at the base level, so the program runs without AVX2.
 #include "graphics/RowRoutines.h"
 #include "graphics/Scaler.h"
 
+#include <cstring>
+
 #if defined(__x86_64__) || defined(__i386__)
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
-#include <immintrin.h>
+#include "graphics/Avx2RegionBegin.inl"
 
 #include "graphics/SimdLanes_avx2.inl"
-
-#include <cstring>
 
 #include "graphics/RowKernels.inl"
 
@@ -65,11 +55,7 @@ void addAvx2ScaleRoutines(ScaleRoutineSet& set) { kernels::installScale<Avx2>(se
 
 }  // namespace vx
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "graphics/Avx2RegionEnd.inl"
 #else
 namespace vx {
 void addAvx2RowRoutines(RowRoutineSet&) {}

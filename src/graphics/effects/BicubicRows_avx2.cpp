@@ -8,13 +8,7 @@
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
-#include <immintrin.h>
+#include "graphics/Avx2RegionBegin.inl"
 
 namespace vx::effects {
 namespace {
@@ -63,11 +57,7 @@ void addAvx2BicubicRows(BicubicRowSet& set) { set.interior = interiorAvx2; }
 
 }  // namespace vx::effects
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "graphics/Avx2RegionEnd.inl"
 #else
 namespace vx::effects {
 void addAvx2BicubicRows(BicubicRowSet&) {}

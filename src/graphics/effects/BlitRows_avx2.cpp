@@ -1,18 +1,9 @@
 // The AVX2 blit rows: the shared kernels over 256-bit registers. Unpacking and
 // packing stay inside each 128-bit half, so a round trip keeps the byte order.
-//
-// Only what follows the target switch is compiled for AVX2; the header above it
-// stays at the base level, so the program still runs without AVX2.
 #include "graphics/effects/BlitRows.h"
 
 #if defined(__x86_64__) || defined(__i386__)
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
-#include <immintrin.h>
+#include "graphics/Avx2RegionBegin.inl"
 
 #include "graphics/SimdLanes_avx2.inl"
 
@@ -48,11 +39,7 @@ void addAvx2BlitRows(BlitRowSet& set) { blit_kernels::install<Avx2>(set); }
 
 }  // namespace vx::effects
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "graphics/Avx2RegionEnd.inl"
 #else
 namespace vx::effects {
 void addAvx2BlitRows(BlitRowSet&) {}

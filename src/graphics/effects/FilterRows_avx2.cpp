@@ -1,6 +1,6 @@
 // The effects' AVX2 row routines: the shared kernels over 256-bit registers.
 // Unpacking and packing work inside each 128-bit half, so a round trip keeps the
-// pixel order. Only what follows the target switch is compiled for AVX2.
+// pixel order.
 #include "graphics/effects/FilterRows.h"
 
 #include <algorithm>
@@ -8,13 +8,7 @@
 #include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
-#include <immintrin.h>
+#include "graphics/Avx2RegionBegin.inl"
 
 #include "graphics/SimdLanes_avx2.inl"
 
@@ -63,11 +57,7 @@ void addAvx2FilterRows(FilterRowSet& set) { installFilterRows<FilterAvx2>(set); 
 
 }  // namespace vx::effects
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "graphics/Avx2RegionEnd.inl"
 #else
 namespace vx::effects {
 void addAvx2FilterRows(FilterRowSet&) {}

@@ -1,19 +1,12 @@
 // The Lanczos-2 AVX2 row routines: the shared kernels over 256-bit registers, each
 // 128-bit half working as the SSE2 register does. The row pass puts two results in
-// one register (one per half); the column pass simply covers 32 bytes at a time. Only
-// what follows the target switch is compiled for AVX2.
+// one register (one per half); the column pass simply covers 32 bytes at a time.
 #include "graphics/effects/LanczosRows.h"
 
 #include <cstddef>
 
 #if defined(__x86_64__) || defined(__i386__)
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
-#include <immintrin.h>
+#include "graphics/Avx2RegionBegin.inl"
 
 #include "graphics/SimdLanes_avx2.inl"
 
@@ -51,11 +44,7 @@ void addAvx2LanczosRows(LanczosRowSet& set) { installLanczosRows<LanczosAvx2>(se
 
 }  // namespace vx::effects
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "graphics/Avx2RegionEnd.inl"
 #else
 namespace vx::effects {
 void addAvx2LanczosRows(LanczosRowSet&) {}
