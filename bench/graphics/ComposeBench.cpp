@@ -136,6 +136,28 @@ void BM_DemoFrame(benchmark::State& state) {
   state.SetLabel(std::string(simdLevelName(level)));
 }
 
+// A flashback: a 1280x720 background with a tone and lowered saturation, whose adjusted
+// copy is made again every frame. Args: level.
+void BM_TonedBackground(benchmark::State& state) {
+  const auto level = static_cast<SimdLevel>(state.range(0));
+  if (!levelAvailable(state, level)) return;
+  const int w = 1280, h = 720;
+  ObjectTrees trees;
+  trees.setupScreen(w, h);
+  Layer& bg = addLayer(trees, "W0/bg", noise(w, h, 1, false), 0, 0, 0);
+  bg.tone = 0xC09060;
+  bg.saturation = 48;
+  Compositor compositor(level, 1);
+  int64_t frame = 0;
+  for (auto _ : state) {
+    markSetWholeDirty(trees.layers.top());
+    compositor.composeSet(trees.layers, trees.layers.top(), ++frame);
+    resetDirtyState(trees.layers);
+  }
+  setBytes(state, w, h);
+  state.SetLabel(std::string(simdLevelName(level)));
+}
+
 // Many small sprites over a background, as a particle scene: 800 layers of 8x8 with
 // per-pixel alpha on a 1280x720 background, each moved by a pixel per frame (which
 // marks the whole screen). Args: workers.
@@ -216,6 +238,7 @@ BENCHMARK(BM_PoolRoundTrip)->Arg(1)->Arg(2)->Arg(4)->ArgNames({"workers"})->Meas
 BENCHMARK(BM_Memcpy)->Apply(sizes)->ArgNames({"w", "h"})->UseRealTime();
 BENCHMARK(BM_Pixman)->Apply(pixmanArgs)->ArgNames({"w", "h", "op"})->UseRealTime();
 BENCHMARK(BM_Draw)->Apply(drawArgs)->ArgNames({"w", "h", "kind", "mode", "level", "workers"})->UseRealTime();
+BENCHMARK(BM_TonedBackground)->DenseRange(0, kSimdLevelCount - 1)->ArgName("level")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sprites)->Arg(1)->Arg(2)->ArgNames({"workers"})->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoFrame)->Apply(levelWorkerArgs)->ArgNames({"level", "workers"})->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_Scale)->Apply(scaleArgs)->ArgNames({"bilinear", "level", "workers"})->UseRealTime();

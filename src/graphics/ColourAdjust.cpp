@@ -60,17 +60,28 @@ void applySaturation(LayerSurface& surface, int saturation) {
     saturatePixel(p, saturation);
 }
 
-bool updateAdjustedCopy(Layer& layer, int64_t frameCounter, Failure* failure) {
+bool updateAdjustedCopy(Layer& layer, int64_t frameCounter, const effects::FilterRowSet& rows, Failure* failure) {
   if (!layer.toneOrSaturationActive() || !layer.source) {
     layer.adjusted.reset();
     return true;
   }
   if (layer.adjusted && layer.transformStamp == frameCounter) return true;
-  auto copy = LayerSurface::copyOf(*layer.source, failure);
-  if (!copy) return false;
-  if (layer.tone != Layer::kNeutralTone) applyTone(*copy, layer.tone);
-  if (layer.saturation != Layer::kNeutralSaturation) applySaturation(*copy, layer.saturation);
-  layer.adjusted = std::move(copy);
+  const LayerSurface& source = *layer.source;
+  // The copy is made again every frame, so the last frame's surface is written over
+  // while the size still fits, and the steps go through the processor's row routines.
+  if (!layer.adjusted || layer.adjusted->width() != source.width() || layer.adjusted->height() != source.height()) {
+    auto copy = LayerSurface::allocate(source.width(), source.height(), "", failure);
+    if (!copy) return false;
+    layer.adjusted = std::move(copy);
+  }
+  const bool toned = layer.tone != Layer::kNeutralTone;
+  const effects::ToneAmounts amounts = effects::toneAmounts(layer.tone);
+  for (int y = 0; y < source.height(); ++y) {
+    uint8_t* out = layer.adjusted->row(y);
+    if (toned) rows.tone(out, source.row(y), source.width(), amounts);
+    if (layer.saturation != Layer::kNeutralSaturation)
+      rows.saturation(out, toned ? out : source.row(y), source.width(), layer.saturation);
+  }
   layer.transformStamp = frameCounter;
   return true;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "graphics/Layer.h"
+#include "graphics/effects/FilterRows.h"
 
 namespace vx {
 
@@ -20,9 +21,11 @@ void applySaturation(LayerSurface& surface, int saturation);
 void saturatePixel(uint8_t* bgr, int saturation);
 
 // Makes the layer's displayed pixels current for the frame: with tone or saturation
-// not neutral an adjusted copy, rebuilt once per frame counter value; otherwise the
-// source. False (with the failure) when the copy cannot be allocated.
-bool updateAdjustedCopy(Layer& layer, int64_t frameCounter, Failure* failure = nullptr);
+// not neutral an adjusted copy, rebuilt once per frame counter value through `rows`
+// (the tone step, then the saturation step); otherwise the source. False (with the
+// failure) when the copy cannot be allocated.
+bool updateAdjustedCopy(Layer& layer, int64_t frameCounter, const effects::FilterRowSet& rows,
+                        Failure* failure = nullptr);
 
 // Weights of the masked draws for mask values 0 ... 255, from the layer alpha A,
 // mask progress P and mask softness S (256 = hard edge).

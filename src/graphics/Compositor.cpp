@@ -276,7 +276,7 @@ bool Compositor::drawChild(const ObjectTree& layers, Layer& set, ObjectNode& chi
   // batch writes: what is queued goes first, and this draw runs alone, row by row.
   const bool readsDestination = child == &set || mask == &set;
   if (readsDestination) flush(batch);
-  if (!updateAdjustedCopy(*child, frameCounter, failure)) return false;
+  if (!updateAdjustedCopy(*child, frameCounter, effects::filterRows(simdLevel()), failure)) return false;
   const LayerSurface& pixels = *child->display();
 
   const DrawGeometry g =

@@ -1,7 +1,10 @@
 // Tone, saturation and the mask table at their extremes.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "graphics/ColourAdjust.h"
+#include "graphics/effects/EffectsTestSupport.h"
 
 namespace vx {
 namespace {
@@ -107,23 +110,47 @@ TEST(MaskTable, SoftRampFollowsTheRule) {
   EXPECT_EQ(t[161], 256);  // capped at 255, plus 1
 }
 
-TEST(AdjustedCopy, MadeOncePerFrameAndDroppedWhenNeutral) {
+TEST(AdjustedCopy, MadeOncePerFrameIntoTheSameSurfaceAndDroppedWhenNeutral) {
+  const effects::FilterRowSet& rows = effects::plainFilterRows();
   Layer layer;
   layer.replaceSurface(sample());
-  EXPECT_TRUE(updateAdjustedCopy(layer, 5));
+  EXPECT_TRUE(updateAdjustedCopy(layer, 5, rows));
   EXPECT_EQ(layer.display(), layer.source.get());
   layer.tone = 0;
-  EXPECT_TRUE(updateAdjustedCopy(layer, 5));
+  EXPECT_TRUE(updateAdjustedCopy(layer, 5, rows));
   const LayerSurface* copy = layer.display();
   ASSERT_NE(copy, layer.source.get());
   EXPECT_EQ(copy->argb(1, 0), 0xFF000000u);
-  EXPECT_TRUE(updateAdjustedCopy(layer, 5));
-  EXPECT_EQ(layer.display(), copy);  // same frame: reused
-  EXPECT_TRUE(updateAdjustedCopy(layer, 6));
+  layer.tone = 0xFFFFFF;
+  EXPECT_TRUE(updateAdjustedCopy(layer, 5, rows));
+  EXPECT_EQ(copy->argb(1, 0), 0xFF000000u);  // same frame: kept as it was
+  EXPECT_TRUE(updateAdjustedCopy(layer, 6, rows));
   EXPECT_EQ(layer.transformStamp, 6);
+  EXPECT_EQ(layer.display(), copy);  // the next frame writes over the same surface
+  EXPECT_EQ(copy->argb(1, 0), 0xFFFFFFFFu);
   layer.tone = Layer::kNeutralTone;
-  EXPECT_TRUE(updateAdjustedCopy(layer, 7));
+  EXPECT_TRUE(updateAdjustedCopy(layer, 7, rows));
   EXPECT_EQ(layer.display(), layer.source.get());
+}
+
+// Tone then saturation through every level's rows gives what the two whole-surface
+// steps give, on noise.
+TEST(AdjustedCopy, EveryLevelGivesTheToneThenSaturationSteps) {
+  for (SimdLevel level : {SimdLevel::Plain, SimdLevel::Sse2, SimdLevel::Avx2}) {
+    if (!cpuSupports(probeCpu(), level)) continue;
+    for (const auto& [tone, saturation] : {std::pair{0xC09060u, 48}, std::pair{0x808080u, 230}, std::pair{0x20F080u, 128}}) {
+      SCOPED_TRACE(::testing::Message() << "level " << static_cast<int>(level) << " tone " << tone);
+      Layer layer;
+      layer.replaceSurface(effects::testing::noise(37, 5, 3));
+      layer.tone = tone;
+      layer.saturation = saturation;
+      ASSERT_TRUE(updateAdjustedCopy(layer, 1, effects::filterRows(level)));
+      auto expected = LayerSurface::copyOf(*layer.source);
+      applyTone(*expected, tone);
+      if (saturation != Layer::kNeutralSaturation) applySaturation(*expected, saturation);
+      EXPECT_TRUE(effects::testing::samePixels(*layer.display(), *expected));
+    }
+  }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // set is the reference; the SSE2 and AVX2 sets must give exactly its bytes.
 //
 // Contract: pure functions of their arguments; rows may start at any address and
-// have any length (the vector routines finish odd tails with the plain ones).
+// have any length (the vector routines finish odd tails with the plain ones). The
+// colour steps (brightness, tone, saturation) may write over their input: `out` may
+// be `in`.
 #pragma once
 
 #include <array>
