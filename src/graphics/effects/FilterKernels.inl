@@ -46,9 +46,11 @@ void tone(uint8_t* out, const uint8_t* in, int pixels, const ToneAmounts& t) {
   plainTail(plainFilterRows().tone, out, in, pixels, i, t);
 }
 
-// Saturation in 16-bit lanes. Lowering saturation always stays inside 0 ... 255;
-// raising it can leave the range, and then the reference lowers the factor per channel
-// with a division: those few registers are finished by the plain routine.
+// Saturation in 16-bit lanes. Lowering saturation always stays inside 0 ... 255.
+// Raising it can leave the range; a channel that does has its factor lowered to the
+// limit, (255 - x) * 128 / (x - grey) above the grey or x * 128 / (grey - x) below it,
+// a division done in single precision (exact: the numerator is below 2^15). Then
+// x + (x - grey) k / 128 lands inside the range by construction.
 template <class T>
 void saturation(uint8_t* out, const uint8_t* in, int pixels, int g) {
   using Reg = typename T::Reg;
@@ -56,25 +58,27 @@ void saturation(uint8_t* out, const uint8_t* in, int pixels, int g) {
   const Reg third = T::set16(21846);  // (s * 21846) >> 16 == s / 3 for s <= 765
   const Reg factor = T::set16(g < 128 ? 128 - g : g - 128);
   const Reg colours = T::pattern16(-1, -1, -1, 0);
-  const Reg zero = T::set16(0), top = T::set16(255);
-  auto step = [&](Reg x, Reg& outside) {
+  const Reg zero = T::set16(0), one = T::set16(1), top = T::set16(255), half = T::set16(128);
+  auto step = [&](Reg x) {
     const Reg sums = T::madd(x, ones);  // per pixel: b + g, r
     const Reg grey = T::spreadFirst16(T::mulhiU16(T::add32(sums, T::shiftDown32(sums)), third));
-    const Reg r = g < 128 ? T::add16(x, T::srai7(T::mul16(T::sub16(grey, x), factor)))
-                          : T::add16(x, T::srai7(T::mul16(T::sub16(x, grey), factor)));
-    outside = T::or_(outside, T::and_(colours, T::or_(T::cmpgt16(r, top), T::cmpgt16(zero, r))));
-    return r;
+    if (g < 128) return T::add16(x, T::srai7(T::mul16(T::sub16(grey, x), factor)));
+    const Reg r = T::add16(x, T::srai7(T::mul16(T::sub16(x, grey), factor)));
+    const Reg outside = T::and_(colours, T::or_(T::cmpgt16(r, top), T::cmpgt16(zero, r)));
+    if (!T::any(outside)) return r;
+    const Reg above = T::cmpgt16(x, grey);
+    const Reg room = T::or_(T::and_(above, T::sub16(top, x)), T::andnot_(above, x));
+    // Lanes with x == grey never leave the range; their divisor is held at 1.
+    const Reg distance = T::max16(one, T::or_(T::and_(above, T::sub16(x, grey)), T::andnot_(above, T::sub16(grey, x))));
+    const Reg limit = T::divide16(T::mul16(room, half), distance);
+    const Reg limited = T::add16(x, T::srai7(T::mul16(T::sub16(x, grey), limit)));
+    return T::or_(T::and_(outside, limited), T::andnot_(outside, r));
   };
   const Reg alphaBytes = T::set32(0xFF000000u);
   int i = 0;
   for (; i + T::kPixels <= pixels; i += T::kPixels) {
     const Reg v = T::load(in + 4 * i);
-    Reg outside = zero;
-    const Reg lo = step(T::lo8(v), outside), hi = step(T::hi8(v), outside);
-    if (T::any(outside)) {
-      plainFilterRows().saturation(out + 4 * i, in + 4 * i, T::kPixels, g);
-      continue;
-    }
+    const Reg lo = step(T::lo8(v)), hi = step(T::hi8(v));
     T::store(out + 4 * i, T::or_(T::andnot_(alphaBytes, T::pack(lo, hi)), T::and_(alphaBytes, v)));
   }
   plainTail(plainFilterRows().saturation, out, in, pixels, i, g);

@@ -93,6 +93,22 @@ TEST(FilterRows, EveryLevelGivesThePlainBytes) {
   }
 }
 
+// Raising the saturation pushes many channels of random pixels past the range, where
+// the vector rows lower the factor with their own division: many pixels, every level.
+TEST(FilterRows, RaisedSaturationAtEveryLevelGivesThePlainBytes) {
+  std::mt19937 random(11);
+  const std::vector<uint8_t> in = randomBytes(random, 4096 * 4);
+  std::vector<uint8_t> expected(in.size()), actual(in.size());
+  for (SimdLevel level : {SimdLevel::Sse2, SimdLevel::Avx2}) {
+    if (!cpuSupports(probeCpu(), level)) continue;
+    for (int g = 129; g <= 256; g += 9) {
+      plainFilterRows().saturation(expected.data(), in.data(), 4096, g);
+      filterRows(level).saturation(actual.data(), in.data(), 4096, g);
+      ASSERT_EQ(actual, expected) << "level " << static_cast<int>(level) << ", saturation " << g;
+    }
+  }
+}
+
 TEST(FilterRows, DivisionByMultiplierIsExactForEveryBlurSum) {
   for (int count = 1; count <= 513; ++count) {
     const uint64_t m = divideMultiplier(count);
