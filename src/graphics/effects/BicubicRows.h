@@ -23,15 +23,17 @@ namespace vx::effects {
 // The 16 weights of one column fraction under the current row's fraction. Tap row a's
 // weights w[a][0 ... 3] are laid out for pairwise 16-bit multiply-adds:
 // pairs[a][0 ... 7] repeat (w[a][0], w[a][1]) and pairs[a][8 ... 15] repeat
-// (w[a][2], w[a][3]). Weights lie in -37 ... 256, so 16 bits hold them.
+// (w[a][2], w[a][3]). Weights lie in -37 ... 256, so 16 bits hold them. The plain
+// routine reads them in order from `plain`.
 struct BicubicWeights {
   alignas(32) int16_t pairs[4][16];
+  int32_t plain[16];
   int32_t divisor;  // the sum of the 16 weights, or 1 where they cancel out
 
   void set(int a, int b, int16_t weight) {
     for (int k = b & 1; k < 8; k += 2) pairs[a][(b >> 1) * 8 + k] = weight;
+    plain[a * 4 + b] = weight;
   }
-  int16_t at(int a, int b) const { return pairs[a][(b >> 1) * 8 + (b & 1)]; }
 };
 
 // One run of result pixels. `rows` are the source rows of the four taps; result pixel i
