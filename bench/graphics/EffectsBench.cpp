@@ -72,6 +72,9 @@ void levels(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_BoxBlurRadius8<effects::BlurKind::Box>)->Name("BM_BoxBlurRadius8")->Apply(levels);
+// The weighted blur and the soft shadow built on it.
+BENCHMARK(BM_BoxBlurRadius8<effects::BlurKind::Weighted>)->Name("BM_WeightedBlurRadius8")->Apply(levels);
+BENCHMARK(BM_BoxBlurRadius8<effects::BlurKind::Shadow>)->Name("BM_ShadowRadius8")->Apply(levels);
 // Its two passes alone.
 BENCHMARK(BM_BoxBlurRadius8<effects::BlurKind::HorizontalBox>)->Name("BM_BoxBlurRowsRadius8")->Apply(levels);
 BENCHMARK(BM_BoxBlurRadius8<effects::BlurKind::VerticalBox>)->Name("BM_BoxBlurColumnsRadius8")->Apply(levels);

@@ -26,7 +26,6 @@ struct Avx2 : simd::Avx2Lanes {
   static Reg spreadAlpha(Reg r) {
     return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(r, 0xFF), 0xFF);
   }
-  static Reg unpackhi16(Reg a, Reg b) { return _mm256_unpackhi_epi16(a, b); }
   static Reg sra16of32(Reg a) { return _mm256_srai_epi32(a, 16); }
   static Reg cmpgt32(Reg a, Reg b) { return _mm256_cmpgt_epi32(a, b); }
   static Reg sll16of32(Reg a) { return _mm256_slli_epi32(a, 16); }

@@ -25,7 +25,6 @@ struct Sse2 : simd::Sse2Lanes {
   static Reg spreadAlpha(Reg r) {
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(r, 0xFF), 0xFF);
   }
-  static Reg unpackhi16(Reg a, Reg b) { return _mm_unpackhi_epi16(a, b); }
   static Reg sra16of32(Reg a) { return _mm_srai_epi32(a, 16); }
   static Reg cmpgt32(Reg a, Reg b) { return _mm_cmpgt_epi32(a, b); }
   static Reg sll16of32(Reg a) { return _mm_slli_epi32(a, 16); }

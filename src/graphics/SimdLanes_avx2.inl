@@ -29,6 +29,7 @@ struct Avx2Lanes {
   static Reg addsU8(Reg a, Reg b) { return _mm256_adds_epu8(a, b); }
   static Reg subsU8(Reg a, Reg b) { return _mm256_subs_epu8(a, b); }
   static Reg unpacklo16(Reg a, Reg b) { return _mm256_unpacklo_epi16(a, b); }
+  static Reg unpackhi16(Reg a, Reg b) { return _mm256_unpackhi_epi16(a, b); }
   static Reg madd(Reg a, Reg b) { return _mm256_madd_epi16(a, b); }
   static Reg add32(Reg a, Reg b) { return _mm256_add_epi32(a, b); }
   static Reg packs32(Reg a, Reg b) { return _mm256_packs_epi32(a, b); }

@@ -27,6 +27,7 @@ struct Sse2Lanes {
   static Reg addsU8(Reg a, Reg b) { return _mm_adds_epu8(a, b); }
   static Reg subsU8(Reg a, Reg b) { return _mm_subs_epu8(a, b); }
   static Reg unpacklo16(Reg a, Reg b) { return _mm_unpacklo_epi16(a, b); }
+  static Reg unpackhi16(Reg a, Reg b) { return _mm_unpackhi_epi16(a, b); }
   static Reg madd(Reg a, Reg b) { return _mm_madd_epi16(a, b); }
   static Reg add32(Reg a, Reg b) { return _mm_add_epi32(a, b); }
   static Reg packs32(Reg a, Reg b) { return _mm_packs_epi32(a, b); }

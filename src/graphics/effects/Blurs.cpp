@@ -47,16 +47,14 @@ void boxColumns(Plane in, MutablePlane out, int width, int height, int radius, c
   }
 }
 
-// One line of `count` pixels, `step` bytes apart. The window of pixel x is
-// max(x - n, 0) ... min(x + n, count - 1), and its pixel L + m weighs weights[m]: at the
-// start of a line the window keeps the outer weights first.
-void weightedLine(const uint8_t* in, ptrdiff_t inStep, uint8_t* out, ptrdiff_t outStep, int count, int radius,
-                  const BlurScratch& scratch) {
+// Pixels first ... end - 1 of one line of `count` pixels, `step` bytes apart, one at a
+// time. The window of pixel x is max(x - n, 0) ... min(x + n, count - 1), and its
+// pixel L + m weighs weights[m]: at the start of a line the window keeps the outer
+// weights first.
+void weightedPixels(const uint8_t* in, ptrdiff_t inStep, uint8_t* out, ptrdiff_t outStep, int count, int radius,
+                    int first, int end, const BlurScratch& scratch) {
   const int32_t* weights = scratch.weights.data();
-  // Weights outside first ... last are 0 and add nothing.
-  const int q = 2 * radius / 8;
-  const int first = std::max(0, radius - q - kWeightLimit), last = radius + q + kWeightLimit;
-  for (int x = 0; x < count; ++x) {
+  for (int x = first; x < end; ++x) {
     const int left = std::max(x - radius, 0), right = std::min(x + radius, count - 1);
     const int64_t total = scratch.weightTotals[static_cast<size_t>(right - left + 1)];
     uint8_t* o = out + outStep * x;
@@ -67,7 +65,8 @@ void weightedLine(const uint8_t* in, ptrdiff_t inStep, uint8_t* out, ptrdiff_t o
       continue;
     }
     int64_t sum[4] = {};
-    for (int m = first; m <= std::min(right - left, last); ++m) {
+    for (int m = 0; m <= right - left; ++m) {
+      if (weights[m] == 0) continue;
       const uint8_t* p = in + inStep * (left + m);
       for (int c = 0; c < 4; ++c) sum[c] += int64_t{weights[m]} * p[c];
     }
@@ -75,13 +74,59 @@ void weightedLine(const uint8_t* in, ptrdiff_t inStep, uint8_t* out, ptrdiff_t o
   }
 }
 
-void weightedRows(Plane in, MutablePlane out, int width, int height, int radius, const BlurScratch& scratch) {
-  for (int y = 0; y < height; ++y) weightedLine(in.row(y), 4, out.row(y), 4, width, radius, scratch);
+// The taps of a window of `count` pixels that weigh something, their sources being
+// `base` plus `stride` bytes per pixel of the window.
+void gatherTaps(BlurScratch& scratch, int count, const uint8_t* base, ptrdiff_t stride) {
+  scratch.tapSources.clear();
+  scratch.tapWeights.clear();
+  for (int m = 0; m < count; ++m) {
+    if (scratch.weights[static_cast<size_t>(m)] == 0) continue;
+    scratch.tapSources.push_back(base + stride * m);
+    scratch.tapWeights.push_back(scratch.weights[static_cast<size_t>(m)]);
+  }
 }
 
-void weightedColumns(Plane in, MutablePlane out, int width, int height, int radius, const BlurScratch& scratch) {
-  for (int x = 0; x < width; ++x)
-    weightedLine(in.base + 4 * x, in.pitch, out.base + 4 * x, out.pitch, height, radius, scratch);
+void weightedSum(const FilterRowSet& rows, const BlurScratch& scratch, uint8_t* out, int bytes, int64_t total) {
+  rows.weightedSum(out, scratch.tapSources.data(), scratch.tapWeights.data(), static_cast<int>(scratch.tapWeights.size()),
+                   0, bytes, static_cast<int32_t>(total));
+}
+
+// Along rows. The pixels whose window is whole (n ... width - 1 - n) all weigh their
+// neighbours alike, so that stretch of a row is a weighted sum of shifted copies of the
+// row; the pixels near the ends go one at a time.
+void weightedRows(Plane in, MutablePlane out, int width, int height, int radius, const FilterRowSet& rows,
+                  BlurScratch& scratch) {
+  const int wholeBegin = radius, wholeEnd = width - radius;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* from = in.row(y);
+    uint8_t* to = out.row(y);
+    if (wholeBegin >= wholeEnd) {
+      weightedPixels(from, 4, to, 4, width, radius, 0, width, scratch);
+      continue;
+    }
+    weightedPixels(from, 4, to, 4, width, radius, 0, wholeBegin, scratch);
+    // Byte b of the stretch is pixel n + b / 4, whose window starts at pixel b / 4.
+    gatherTaps(scratch, 2 * radius + 1, from, 4);
+    weightedSum(rows, scratch, to + 4 * wholeBegin, 4 * (wholeEnd - wholeBegin),
+                scratch.weightTotals[static_cast<size_t>(2 * radius + 1)]);
+    weightedPixels(from, 4, to, 4, width, radius, wholeEnd, width, scratch);
+  }
+}
+
+// Along columns, a whole row of results at a time: each is the weighted sum of the
+// rows in its window.
+void weightedColumns(Plane in, MutablePlane out, int width, int height, int radius, const FilterRowSet& rows,
+                     BlurScratch& scratch) {
+  for (int y = 0; y < height; ++y) {
+    const int top = std::max(y - radius, 0), bottom = std::min(y + radius, height - 1);
+    const int64_t total = scratch.weightTotals[static_cast<size_t>(bottom - top + 1)];
+    if (total == 0) {
+      std::copy_n(in.row(y), 4 * static_cast<size_t>(width), out.row(y));
+      continue;
+    }
+    gatherTaps(scratch, bottom - top + 1, in.row(top), in.pitch);
+    weightedSum(rows, scratch, out.row(y), 4 * width, total);
+  }
 }
 
 }  // namespace
@@ -118,8 +163,8 @@ void blur(const LayerSurface& in, PixelBox box, LayerSurface& out, BlurKind kind
     scratch.weightTotals.assign(scratch.weights.size() + 1, 0);
     for (size_t m = 0; m < scratch.weights.size(); ++m)
       scratch.weightTotals[m + 1] = scratch.weightTotals[m] + scratch.weights[m];
-    if (alongRows) weightedRows(source, middle, width, height, radius, scratch);
-    weightedColumns(alongRows ? middleIn : source, result, width, height, radius, scratch);
+    if (alongRows) weightedRows(source, middle, width, height, radius, rows, scratch);
+    weightedColumns(alongRows ? middleIn : source, result, width, height, radius, rows, scratch);
   } else {
     prepareMultipliers(radius, scratch.multipliers);
     if (alongRows) boxRows(source, middle, width, height, radius, rows, scratch.multipliers);

@@ -28,6 +28,9 @@ struct BlurScratch {
   std::vector<uint32_t> multipliers;
   std::vector<int32_t> weights;
   std::vector<int64_t> weightTotals;
+  // One weighted window's taps that weigh something: their sources and weights.
+  std::vector<const uint8_t*> tapSources;
+  std::vector<int32_t> tapWeights;
 };
 
 // Radius at least 1. With `hasAlpha` every channel is blurred; without, alpha is

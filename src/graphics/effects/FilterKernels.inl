@@ -210,6 +210,40 @@ void boxRow(uint8_t* out, const uint8_t* in, int pixels, int radius, const uint3
   for (; x < pixels; ++x) window.step(out, in, x, pixels, radius, multipliers);
 }
 
+// The weighted blur, a register of bytes at a time: the taps go in pairs, the bytes of
+// the two sources interleaved as 16-bit lanes so one multiply-add weighs both. The
+// quotient goes through single precision, exact while every sum is below 2^24 (a
+// total below 65794, which only the widest radii pass: those rows stay plain).
+template <class T>
+void weightedSum(uint8_t* out, const uint8_t* const* sources, const int32_t* weights, int taps, int begin, int end,
+                 int32_t total) {
+  using Reg = typename T::Reg;
+  constexpr int kBytes = 4 * T::kPixels;
+  int b = begin;
+  if (int64_t{255} * total < (int64_t{1} << 24)) {
+    const Reg zero = T::set16(0), divisor = T::set32(static_cast<uint32_t>(total));
+    for (; b + kBytes <= end; b += kBytes) {
+      Reg s0 = zero, s1 = zero, s2 = zero, s3 = zero;
+      for (int m = 0; m < taps; m += 2) {
+        const bool pair = m + 1 < taps;
+        const Reg first = T::load(sources[m] + b);
+        const Reg second = pair ? T::load(sources[m + 1] + b) : zero;
+        const Reg w = T::set32(static_cast<uint32_t>(weights[m]) | static_cast<uint32_t>(pair ? weights[m + 1] : 0) << 16);
+        const Reg firstLow = T::lo8(first), firstHigh = T::hi8(first);
+        const Reg secondLow = T::lo8(second), secondHigh = T::hi8(second);
+        s0 = T::add32(s0, T::madd(T::unpacklo16(firstLow, secondLow), w));
+        s1 = T::add32(s1, T::madd(T::unpackhi16(firstLow, secondLow), w));
+        s2 = T::add32(s2, T::madd(T::unpacklo16(firstHigh, secondHigh), w));
+        s3 = T::add32(s3, T::madd(T::unpackhi16(firstHigh, secondHigh), w));
+      }
+      const Reg low = T::packs32(T::divide32(s0, divisor), T::divide32(s1, divisor));
+      const Reg high = T::packs32(T::divide32(s2, divisor), T::divide32(s3, divisor));
+      T::store(out + b, T::pack(low, high));
+    }
+  }
+  if (b < end) plainFilterRows().weightedSum(out, sources, weights, taps, b, end, total);
+}
+
 template <class T>
 void mergeBits(uint8_t* out, const uint8_t* in, int pixels, uint32_t fromOut, uint32_t fromIn) {
   const typename T::Reg keep = T::set32(fromOut), take = T::set32(fromIn);
@@ -229,6 +263,7 @@ void installFilterRows(FilterRowSet& set) {
   set.divideRow = divideRow<T>;
   set.slideColumns = slideColumns<T>;
   set.boxRow = boxRow<T>;
+  set.weightedSum = weightedSum<T>;
   set.mergeBits = mergeBits<T>;
 }
 

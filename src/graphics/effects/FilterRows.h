@@ -46,6 +46,11 @@ struct FilterRowSet {
   // `radius` of it inside the row. `multipliers[k]` divides by k.
   void (*boxRow)(uint8_t* out, const uint8_t* in, int pixels, int radius,
                  const uint32_t* multipliers) = nullptr;
+  // The weighted blur: out[b] = (weights[0] sources[0][b] + ... ) / total, truncated,
+  // for the bytes b = begin ... end - 1 (out is indexed the same way). Weights are
+  // 0 ... 512, total > 0, and every sum stays below 2^31 (255 times the total).
+  void (*weightedSum)(uint8_t* out, const uint8_t* const* sources, const int32_t* weights, int taps, int begin,
+                      int end, int32_t total) = nullptr;
   // Each pixel, as a 32-bit word with alpha in the top byte, becomes
   // (out & fromOut) | (in & fromIn): how a blur keeps the source's alpha or only its own.
   void (*mergeBits)(uint8_t* out, const uint8_t* in, int pixels, uint32_t fromOut, uint32_t fromIn) = nullptr;

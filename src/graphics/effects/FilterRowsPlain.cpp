@@ -94,6 +94,23 @@ void boxRowPlain(uint8_t* out, const uint8_t* in, int pixels, int radius, const 
   }
 }
 
+void weightedSumPlain(uint8_t* out, const uint8_t* const* sources, const int32_t* weights, int taps, int begin,
+                      int end, int32_t total) {
+  // A chunk of bytes at a time, each tap's source read in order.
+  constexpr int kChunk = 256;
+  int32_t sums[kChunk];
+  for (int chunk = begin; chunk < end; chunk += kChunk) {
+    const int n = std::min(kChunk, end - chunk);
+    std::fill_n(sums, n, 0);
+    for (int m = 0; m < taps; ++m) {
+      const uint8_t* source = sources[m] + chunk;
+      const int32_t weight = weights[m];
+      for (int b = 0; b < n; ++b) sums[b] += weight * source[b];
+    }
+    for (int b = 0; b < n; ++b) out[chunk + b] = static_cast<uint8_t>(sums[b] / total);
+  }
+}
+
 void mergeBitsPlain(uint8_t* out, const uint8_t* in, int pixels, uint32_t fromOut, uint32_t fromIn) {
   for (int x = 0; x < pixels; ++x) {
     uint32_t o, i;
@@ -116,6 +133,7 @@ FilterRowSet makePlainFilterRows() {
   set.divideRow = divideRowPlain;
   set.slideColumns = slideColumnsPlain;
   set.boxRow = boxRowPlain;
+  set.weightedSum = weightedSumPlain;
   set.mergeBits = mergeBitsPlain;
   return set;
 }

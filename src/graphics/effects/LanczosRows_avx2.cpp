@@ -27,7 +27,6 @@ struct LanczosAvx2 : simd::Avx2Lanes {
   }
   static Reg interleaveLo8(Reg a, Reg b) { return _mm256_unpacklo_epi8(a, b); }
   static Reg interleaveHi8(Reg a, Reg b) { return _mm256_unpackhi_epi8(a, b); }
-  static Reg unpackhi16(Reg a, Reg b) { return _mm256_unpackhi_epi16(a, b); }
   template <int kPattern>
   static Reg splat32(Reg a) { return _mm256_shuffle_epi32(a, kPattern); }
   template <int kBits>

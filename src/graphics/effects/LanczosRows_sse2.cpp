@@ -21,7 +21,6 @@ struct LanczosSse2 : simd::Sse2Lanes {
   static Reg loadQuadBoth(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const Reg*>(p)); }
   static Reg interleaveLo8(Reg a, Reg b) { return _mm_unpacklo_epi8(a, b); }
   static Reg interleaveHi8(Reg a, Reg b) { return _mm_unpackhi_epi8(a, b); }
-  static Reg unpackhi16(Reg a, Reg b) { return _mm_unpackhi_epi16(a, b); }
   template <int kPattern>
   static Reg splat32(Reg a) { return _mm_shuffle_epi32(a, kPattern); }
   template <int kBits>

@@ -87,5 +87,29 @@ TEST(Blurs, AWideRadiusOnAOnePixelLineKeepsThePixel) {
   EXPECT_EQ(blurred(*in, {0, 0, 0, 0}, BlurKind::Box, 256, true)->argb(0, 0), 0x80402010u);
 }
 
+// Every kind through each level's rows gives the plain rows' picture, on noise in a box
+// that is not the whole layer, for radii that leave no whole window in a row, a few,
+// and many.
+TEST(Blurs, EveryLevelGivesThePlainPicture) {
+  auto in = testing::noise(61, 23, 5);
+  const PixelBox box{3, 2, 55, 20};
+  for (SimdLevel level : {SimdLevel::Sse2, SimdLevel::Avx2}) {
+    if (!cpuSupports(probeCpu(), level)) continue;
+    for (BlurKind kind : {BlurKind::Weighted, BlurKind::Shadow, BlurKind::Box, BlurKind::BoxShadow}) {
+      for (int radius : {1, 3, 8, 30}) {
+        for (bool hasAlpha : {false, true}) {
+          SCOPED_TRACE(::testing::Message() << "level " << static_cast<int>(level) << ", kind " << static_cast<int>(kind)
+                                            << ", radius " << radius << ", alpha " << hasAlpha);
+          auto expected = blurred(*in, box, kind, radius, hasAlpha);
+          auto actual = LayerSurface::allocate(box.width(), box.height(), "");
+          BlurScratch scratch;
+          blur(*in, box, *actual, kind, radius, hasAlpha, filterRows(level), scratch);
+          EXPECT_TRUE(testing::samePixels(*expected, *actual));
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vx::effects

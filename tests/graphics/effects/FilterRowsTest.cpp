@@ -3,6 +3,7 @@
 // with the layer tone and saturation steps they stand for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <utility>
 #include <vector>
@@ -82,6 +83,24 @@ TEST(FilterRows, EveryLevelGivesThePlainBytes) {
         plain.boxRow(expected.data(), in, pixels, radius, multipliers.data());
         set.boxRow(actual.data(), in, pixels, radius, multipliers.data());
         same("box row");
+      }
+      // Weighted sums over 1 ... 5 taps (odd counts leave a tap unpaired), and over 131
+      // full-weight taps, whose total is past what single precision divides exactly.
+      for (int taps : {1, 2, 5, 131}) {
+        std::vector<std::vector<uint8_t>> rows;
+        std::vector<const uint8_t*> sources;
+        std::vector<int32_t> weights;
+        int32_t total = 0;
+        for (int m = 0; m < taps; ++m) {
+          rows.push_back(randomBytes(random, static_cast<size_t>(bytes)));
+          weights.push_back(taps > 5 ? 512 : static_cast<int32_t>(random() % 513));
+          total += weights.back();
+        }
+        for (const auto& row : rows) sources.push_back(row.data());
+        total = std::max(total, 1);
+        plain.weightedSum(expected.data(), sources.data(), weights.data(), taps, 0, bytes, total);
+        set.weightedSum(actual.data(), sources.data(), weights.data(), taps, 0, bytes, total);
+        same("weighted sum");
       }
       for (const auto& [fromOut, fromIn] : {std::pair{0xFF000000u, 0u}, std::pair{0x00FFFFFFu, 0xFF000000u}}) {
         expected = actual = randomBytes(random, expected.size());
