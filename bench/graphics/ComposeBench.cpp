@@ -110,6 +110,19 @@ Layer& addLayer(ObjectTrees& trees, const std::string& path, std::unique_ptr<Lay
   return layer;
 }
 
+// Recomposes the whole screen of `trees` (1280x720) once per iteration.
+void composeEveryFrame(benchmark::State& state, ObjectTrees& trees, SimdLevel level, int workers) {
+  Compositor compositor(level, workers);
+  int64_t frame = 0;
+  for (auto _ : state) {
+    markSetWholeDirty(trees.layers.top());
+    compositor.composeSet(trees.layers, trees.layers.top(), ++frame);
+    resetDirtyState(trees.layers);
+  }
+  setBytes(state, 1280, 720);
+  state.SetLabel(std::string(simdLevelName(level)));
+}
+
 // A frame like the demo's: a background, three characters with per-pixel alpha, a
 // half-transparent text window and its text, all recomposed. Args: level, workers.
 void BM_DemoFrame(benchmark::State& state) {
@@ -125,15 +138,7 @@ void BM_DemoFrame(benchmark::State& state) {
   Layer& box = addLayer(trees, "W0/window", noise(1200, 200, 20, false), 40, 500, 2);
   box.alpha = 200;
   addLayer(trees, "W0/text", noise(1100, 160, 21, true), 80, 520, 3).hasAlpha = true;
-  Compositor compositor(level, static_cast<int>(state.range(1)));
-  int64_t frame = 0;
-  for (auto _ : state) {
-    markSetWholeDirty(trees.layers.top());
-    compositor.composeSet(trees.layers, trees.layers.top(), ++frame);
-    resetDirtyState(trees.layers);
-  }
-  setBytes(state, w, h);
-  state.SetLabel(std::string(simdLevelName(level)));
+  composeEveryFrame(state, trees, level, static_cast<int>(state.range(1)));
 }
 
 // A flashback: a 1280x720 background with a tone and lowered saturation, whose adjusted
@@ -147,15 +152,7 @@ void BM_TonedBackground(benchmark::State& state) {
   Layer& bg = addLayer(trees, "W0/bg", noise(w, h, 1, false), 0, 0, 0);
   bg.tone = 0xC09060;
   bg.saturation = 48;
-  Compositor compositor(level, 1);
-  int64_t frame = 0;
-  for (auto _ : state) {
-    markSetWholeDirty(trees.layers.top());
-    compositor.composeSet(trees.layers, trees.layers.top(), ++frame);
-    resetDirtyState(trees.layers);
-  }
-  setBytes(state, w, h);
-  state.SetLabel(std::string(simdLevelName(level)));
+  composeEveryFrame(state, trees, level, 1);
 }
 
 // Many small sprites over a background, as a particle scene: 800 layers of 8x8 with
