@@ -156,7 +156,16 @@ void paintCell(LayerSurface& surface, const GlyphMask& mask, const PaintStyle& s
       // One colour along the row and every pixel written: whole 32-bit stores.
       const uint32_t colour = static_cast<uint32_t>(left[0]) | static_cast<uint32_t>(left[1]) << 8 |
                               static_cast<uint32_t>(left[2]) << 16;
-      for (int column = 0; column < n; ++column, index += walk.columnStep, dst += 4) {
+      int column = 0;
+      if (mask.antialiased && walk.columnStep == 1) {
+        // Upright text, the common case: two pixels per 64-bit store.
+        const uint64_t pair = colour | uint64_t{colour} << 32;
+        for (; column + 2 <= n; column += 2, index += 2, dst += 8) {
+          const uint64_t pixels = pair | uint64_t{values[index]} << 24 | uint64_t{values[index + 1]} << 56;
+          std::memcpy(dst, &pixels, 8);
+        }
+      }
+      for (; column < n; ++column, index += walk.columnStep, dst += 4) {
         const uint8_t v = values[index];
         const uint32_t pixel = mask.antialiased ? colour | static_cast<uint32_t>(v) << 24
                                                 : (v ? colour : 0) | 0xFF000000u;

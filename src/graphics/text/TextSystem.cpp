@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <cstring>
 
 #include "base/ShiftJis.h"
 #include "graphics/text/FontList.h"
@@ -113,15 +114,26 @@ void TextSystem::render(const TextStyle& style, uint16_t code, RenderedGlyph& ou
     note(line);
   }
   // Where the ink reaches: the right-most column over all rows, the top-most row.
-  std::vector<uint8_t> columns(cell_.rowBytes(), 0);
+  // Eight bytes of a row at a time.
+  const size_t rowBytes = cell_.rowBytes();
+  std::vector<uint8_t> columns(rowBytes, 0);
   for (int y = 0; y < side; ++y) {
     const uint8_t* row = cell_.row(y);
-    bool any = false;
-    for (size_t b = 0; b < cell_.rowBytes(); ++b) {
-      columns[b] |= row[b];
-      any = any || row[b];
+    uint64_t ink = 0;
+    size_t b = 0;
+    for (; b + 8 <= rowBytes; b += 8) {
+      uint64_t word, seen;
+      std::memcpy(&word, row + b, 8);
+      std::memcpy(&seen, columns.data() + b, 8);
+      seen |= word;
+      std::memcpy(columns.data() + b, &seen, 8);
+      ink |= word;
     }
-    if (any && out.inkTop < 0) out.inkTop = y;
+    for (; b < rowBytes; ++b) {
+      columns[b] |= row[b];
+      ink |= row[b];
+    }
+    if (ink && out.inkTop < 0) out.inkTop = y;
   }
   for (size_t b = columns.size(); b-- > 0;) {
     if (columns[b]) {
