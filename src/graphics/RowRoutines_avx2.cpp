@@ -21,7 +21,6 @@ struct Avx2 : simd::Avx2Lanes {
   static Reg set8(int v) { return _mm256_set1_epi8(static_cast<char>(v)); }
   static Reg srl8(Reg a) { return _mm256_srli_epi16(a, 8); }
   static Reg srl1(Reg a) { return _mm256_srli_epi16(a, 1); }
-  static Reg maxU8(Reg a, Reg b) { return _mm256_max_epu8(a, b); }
   static Reg minU8(Reg a, Reg b) { return _mm256_min_epu8(a, b); }
   static Reg spreadAlpha(Reg r) {
     return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(r, 0xFF), 0xFF);

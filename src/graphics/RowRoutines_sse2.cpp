@@ -19,7 +19,6 @@ struct Sse2 : simd::Sse2Lanes {
   static Reg set8(int v) { return _mm_set1_epi8(static_cast<char>(v)); }
   static Reg srl8(Reg a) { return _mm_srli_epi16(a, 8); }
   static Reg srl1(Reg a) { return _mm_srli_epi16(a, 1); }
-  static Reg maxU8(Reg a, Reg b) { return _mm_max_epu8(a, b); }
   static Reg minU8(Reg a, Reg b) { return _mm_min_epu8(a, b); }
   // The alpha lane of each pixel copied into its four lanes.
   static Reg spreadAlpha(Reg r) {

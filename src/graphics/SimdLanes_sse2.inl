@@ -28,6 +28,12 @@ struct Sse2Lanes {
   static Reg subsU8(Reg a, Reg b) { return _mm_subs_epu8(a, b); }
   static Reg unpacklo16(Reg a, Reg b) { return _mm_unpacklo_epi16(a, b); }
   static Reg unpackhi16(Reg a, Reg b) { return _mm_unpackhi_epi16(a, b); }
+  static Reg zero() { return _mm_setzero_si128(); }
+  static Reg maxU8(Reg a, Reg b) { return _mm_max_epu8(a, b); }
+  // a / b per 32-bit lane, truncated, through single precision. Exact for integers
+  // |a| < 2^24, b != 0: a quotient that is not whole lies at least 1 / |b| from the
+  // next whole number, further than the rounding error |a / b| / 2^24.
+  static Reg divideTruncating(Reg a, Reg b) { return _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(a), _mm_cvtepi32_ps(b))); }
   static Reg madd(Reg a, Reg b) { return _mm_madd_epi16(a, b); }
   static Reg add32(Reg a, Reg b) { return _mm_add_epi32(a, b); }
   static Reg packs32(Reg a, Reg b) { return _mm_packs_epi32(a, b); }

@@ -6,11 +6,9 @@
 // Each result pixel is sum(w * p) / sum(w) per channel over its 16 taps, with 32-bit
 // integer sums and a division that truncates toward zero, clamped to 0 ... 255.
 //
-// The vector routines divide in single precision, which is exact here: a channel sum
-// is at most 16 x 256 x 255 < 2^24 in magnitude, so it and the divisor convert
-// exactly, and a quotient that is not whole lies at least 1 / |divisor| from the next
-// whole number, further than the rounding error (|quotient| / 2^24 < 1 / |divisor|).
-// Truncating the rounded quotient therefore gives the integer quotient.
+// The vector routines divide in single precision (`divideTruncating` of the shared
+// lanes), which is exact here: a channel sum is at most 16 x 256 x 255 < 2^24 in
+// magnitude.
 #pragma once
 
 #include <cstddef>

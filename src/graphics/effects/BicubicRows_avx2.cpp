@@ -5,10 +5,13 @@
 // in two halves, which are added at the end. Two result pixels share each division.
 #include "graphics/effects/BicubicRows.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include "graphics/Avx2RegionBegin.inl"
+
+#include "graphics/SimdLanes_avx2.inl"
 
 namespace vx::effects {
 namespace {
@@ -30,24 +33,24 @@ __m128i tapSums(const BicubicRun& run, int i) {
   return _mm_add_epi32(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
 }
 
-__m128 divisorOf(const BicubicRun& run, int i) {
-  return _mm_set1_ps(static_cast<float>(run.byFraction[run.fraction[i]].divisor));
-}
+__m128i divisorOf(const BicubicRun& run, int i) { return _mm_set1_epi32(run.byFraction[run.fraction[i]].divisor); }
+
+__m256i halves(__m128i low, __m128i high) { return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1); }
 
 void interiorAvx2(uint8_t* out, const BicubicRun& run) {
-  int i = 0;
-  for (; i + 2 <= run.count; i += 2) {
-    const __m256i sums = _mm256_inserti128_si256(_mm256_castsi128_si256(tapSums(run, i)), tapSums(run, i + 1), 1);
-    const __m256 divisors = _mm256_insertf128_ps(_mm256_castps128_ps256(divisorOf(run, i)), divisorOf(run, i + 1), 1);
-    const __m256i q = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(sums), divisors));
+  for (int i = 0; i < run.count; i += 2) {
+    // An odd last pixel goes through both halves, and one copy is kept.
+    const int j = std::min(i + 1, run.count - 1);
+    const __m256i q = simd::Avx2Lanes::divideTruncating(halves(tapSums(run, i), tapSums(run, j)),
+                                                         halves(divisorOf(run, i), divisorOf(run, j)));
     const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(q), _mm256_extracti128_si256(q, 1));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * i), _mm_packus_epi16(words, words));
-  }
-  if (i < run.count) {
-    const __m128i q = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(tapSums(run, i)), divisorOf(run, i)));
-    const __m128i words = _mm_packs_epi32(q, q);
-    const int32_t bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
-    std::memcpy(out + 4 * i, &bytes, 4);
+    const __m128i bytes = _mm_packus_epi16(words, words);
+    if (j > i) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * i), bytes);
+    } else {
+      const int32_t pixel = _mm_cvtsi128_si32(bytes);
+      std::memcpy(out + 4 * i, &pixel, 4);
+    }
   }
 }
 

@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+#include "graphics/SimdLanes_sse2.inl"
+
 namespace vx::effects {
 namespace {
 
@@ -31,8 +33,8 @@ __m128i tapSums(const BicubicRun& run, int i) {
 
 void interiorSse2(uint8_t* out, const BicubicRun& run) {
   for (int i = 0; i < run.count; ++i) {
-    const float divisor = static_cast<float>(run.byFraction[run.fraction[i]].divisor);
-    const __m128i q = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(tapSums(run, i)), _mm_set1_ps(divisor)));
+    const __m128i divisor = _mm_set1_epi32(run.byFraction[run.fraction[i]].divisor);
+    const __m128i q = simd::Sse2Lanes::divideTruncating(tapSums(run, i), divisor);
     const __m128i words = _mm_packs_epi32(q, q);
     const int32_t bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
     std::memcpy(out + 4 * i, &bytes, 4);

@@ -14,16 +14,12 @@ struct Avx2 : simd::Avx2Lanes {
   static constexpr int kBytes = 32;
   static Reg sra8(Reg a) { return _mm256_srai_epi16(a, 8); }
   static Reg srl1of8(Reg a) { return _mm256_and_si256(_mm256_srli_epi16(a, 1), _mm256_set1_epi8(0x7F)); }
-  static Reg zero() { return _mm256_setzero_si256(); }
   static Reg srl32(Reg a, int n) { return _mm256_srli_epi32(a, n); }
   static Reg sll32(Reg a, int n) { return _mm256_slli_epi32(a, n); }
   static Reg sll16(Reg a, int n) { return _mm256_slli_epi16(a, n); }
   static Reg srl16(Reg a, int n) { return _mm256_srli_epi16(a, n); }
   static Reg mulhi16(Reg a, Reg b) { return _mm256_mulhi_epi16(a, b); }
   static Reg cmpeq32(Reg a, Reg b) { return _mm256_cmpeq_epi32(a, b); }
-  static Reg divideTruncating(Reg a, Reg b) {
-    return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(a), _mm256_cvtepi32_ps(b)));
-  }
   static bool alphaAll(Reg r, int value) {
     const Reg alpha = _mm256_and_si256(r, _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
     const Reg want = _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(value) << 24));

@@ -13,16 +13,12 @@ struct Sse2 : simd::Sse2Lanes {
   static constexpr int kBytes = 16;
   static Reg sra8(Reg a) { return _mm_srai_epi16(a, 8); }
   static Reg srl1of8(Reg a) { return _mm_and_si128(_mm_srli_epi16(a, 1), _mm_set1_epi8(0x7F)); }
-  static Reg zero() { return _mm_setzero_si128(); }
   static Reg srl32(Reg a, int n) { return _mm_srli_epi32(a, n); }
   static Reg sll32(Reg a, int n) { return _mm_slli_epi32(a, n); }
   static Reg sll16(Reg a, int n) { return _mm_slli_epi16(a, n); }
   static Reg srl16(Reg a, int n) { return _mm_srli_epi16(a, n); }
   static Reg mulhi16(Reg a, Reg b) { return _mm_mulhi_epi16(a, b); }
   static Reg cmpeq32(Reg a, Reg b) { return _mm_cmpeq_epi32(a, b); }
-  static Reg divideTruncating(Reg a, Reg b) {
-    return _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(a), _mm_cvtepi32_ps(b)));
-  }
   static bool alphaAll(Reg r, int value) {
     const Reg alpha = _mm_and_si128(r, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
     const Reg want = _mm_set1_epi32(static_cast<int>(static_cast<uint32_t>(value) << 24));

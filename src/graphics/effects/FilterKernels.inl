@@ -46,6 +46,14 @@ void tone(uint8_t* out, const uint8_t* in, int pixels, const ToneAmounts& t) {
   plainTail(plainFilterRows().tone, out, in, pixels, i, t);
 }
 
+// Quotients of non-negative 16-bit lanes, through 32-bit lanes.
+template <class T>
+typename T::Reg divide16(typename T::Reg numerator, typename T::Reg divisor) {
+  const typename T::Reg zero = T::zero();
+  return T::packs32(T::divideTruncating(T::unpacklo16(numerator, zero), T::unpacklo16(divisor, zero)),
+                    T::divideTruncating(T::unpackhi16(numerator, zero), T::unpackhi16(divisor, zero)));
+}
+
 // Saturation in 16-bit lanes. Lowering saturation always stays inside 0 ... 255.
 // Raising it can leave the range; a channel that does has its factor lowered to the
 // limit, (255 - x) * 128 / (x - grey) above the grey or x * 128 / (grey - x) below it,
@@ -70,7 +78,7 @@ void saturation(uint8_t* out, const uint8_t* in, int pixels, int g) {
     const Reg room = T::or_(T::and_(above, T::sub16(top, x)), T::andnot_(above, x));
     // Lanes with x == grey never leave the range; their divisor is held at 1.
     const Reg distance = T::max16(one, T::or_(T::and_(above, T::sub16(x, grey)), T::andnot_(above, T::sub16(grey, x))));
-    const Reg limit = T::divide16(T::mul16(room, half), distance);
+    const Reg limit = divide16<T>(T::mul16(room, half), distance);
     const Reg limited = T::add16(x, T::srai7(T::mul16(T::sub16(x, grey), limit)));
     return T::or_(T::and_(outside, limited), T::andnot_(outside, r));
   };
@@ -236,8 +244,8 @@ void weightedSum(uint8_t* out, const uint8_t* const* sources, const int32_t* wei
         s2 = T::add32(s2, T::madd(T::unpacklo16(firstHigh, secondHigh), w));
         s3 = T::add32(s3, T::madd(T::unpackhi16(firstHigh, secondHigh), w));
       }
-      const Reg low = T::packs32(T::divide32(s0, divisor), T::divide32(s1, divisor));
-      const Reg high = T::packs32(T::divide32(s2, divisor), T::divide32(s3, divisor));
+      const Reg low = T::packs32(T::divideTruncating(s0, divisor), T::divideTruncating(s1, divisor));
+      const Reg high = T::packs32(T::divideTruncating(s2, divisor), T::divideTruncating(s3, divisor));
       T::store(out + b, T::pack(low, high));
     }
   }

@@ -32,13 +32,6 @@ struct FilterAvx2 : simd::Avx2Lanes {
   static Reg srai7(Reg a) { return _mm256_srai_epi16(a, 7); }
   static Reg cmpgt16(Reg a, Reg b) { return _mm256_cmpgt_epi16(a, b); }
   static Reg max16(Reg a, Reg b) { return _mm256_max_epi16(a, b); }
-  // Quotients of non-negative lanes below 2^15, through single precision.
-  static Reg divide32(Reg n, Reg d) { return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(n), _mm256_cvtepi32_ps(d))); }
-  static Reg divide16(Reg numerator, Reg divisor) {
-    const Reg zero = _mm256_setzero_si256();
-    return _mm256_packs_epi32(divide32(_mm256_unpacklo_epi16(numerator, zero), _mm256_unpacklo_epi16(divisor, zero)),
-                         divide32(_mm256_unpackhi_epi16(numerator, zero), _mm256_unpackhi_epi16(divisor, zero)));
-  }
   static Reg spreadFirst16(Reg a) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0), 0); }
   static Reg mulU32(Reg a, Reg b) { return _mm256_mul_epu32(a, b); }
   static Reg shiftDown32(Reg a) { return _mm256_srli_epi64(a, 32); }

@@ -30,13 +30,6 @@ struct FilterSse2 : simd::Sse2Lanes {
   static Reg srai7(Reg a) { return _mm_srai_epi16(a, 7); }
   static Reg cmpgt16(Reg a, Reg b) { return _mm_cmpgt_epi16(a, b); }
   static Reg max16(Reg a, Reg b) { return _mm_max_epi16(a, b); }
-  // Quotients of non-negative lanes below 2^15, through single precision.
-  static Reg divide32(Reg n, Reg d) { return _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(n), _mm_cvtepi32_ps(d))); }
-  static Reg divide16(Reg numerator, Reg divisor) {
-    const Reg zero = _mm_setzero_si128();
-    return _mm_packs_epi32(divide32(_mm_unpacklo_epi16(numerator, zero), _mm_unpacklo_epi16(divisor, zero)),
-                         divide32(_mm_unpackhi_epi16(numerator, zero), _mm_unpackhi_epi16(divisor, zero)));
-  }
   static Reg spreadFirst16(Reg a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0), 0); }
   static Reg mulU32(Reg a, Reg b) { return _mm_mul_epu32(a, b); }
   static Reg shiftDown32(Reg a) { return _mm_srli_epi64(a, 32); }

@@ -10,8 +10,8 @@
 // T provides, besides the shared lanes: kRowPixels (result pixels per step of the row
 // pass: 4 per 128-bit half), kBytes (bytes per register), loadHalves (16 bytes from
 // each of two addresses; the 128-bit set uses the first only), loadQuadBoth (16
-// bytes into every half), the byte interleaves, unpackhi16, splat32<imm>, the 32-bit
-// shifts, and maxU8 / cmpeq8.
+// bytes into every half), the byte interleaves, splat32<imm>, the 32-bit shifts and
+// cmpeq8.
 
 namespace vx::effects {
 // Internal linkage: each including file gets its own copies, compiled for its level.

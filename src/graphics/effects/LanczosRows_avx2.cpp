@@ -18,7 +18,6 @@ namespace {
 struct LanczosAvx2 : simd::Avx2Lanes {
   static constexpr int kRowPixels = 8;
   static constexpr int kBytes = 32;
-  static Reg zero() { return _mm256_setzero_si256(); }
   static Reg loadHalves(const void* first, const void* second) {
     return _mm256_loadu2_m128i(static_cast<const __m128i*>(second), static_cast<const __m128i*>(first));
   }
@@ -33,7 +32,6 @@ struct LanczosAvx2 : simd::Avx2Lanes {
   static Reg shiftLeft32(Reg a) { return _mm256_slli_epi32(a, kBits); }
   template <int kBits>
   static Reg shiftRightArithmetic32(Reg a) { return _mm256_srai_epi32(a, kBits); }
-  static Reg maxU8(Reg a, Reg b) { return _mm256_max_epu8(a, b); }
   static Reg cmpeq8(Reg a, Reg b) { return _mm256_cmpeq_epi8(a, b); }
 };
 

@@ -16,7 +16,6 @@ namespace {
 struct LanczosSse2 : simd::Sse2Lanes {
   static constexpr int kRowPixels = 4;
   static constexpr int kBytes = 16;
-  static Reg zero() { return _mm_setzero_si128(); }
   static Reg loadHalves(const void* first, const void*) { return _mm_loadu_si128(static_cast<const Reg*>(first)); }
   static Reg loadQuadBoth(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const Reg*>(p)); }
   static Reg interleaveLo8(Reg a, Reg b) { return _mm_unpacklo_epi8(a, b); }
@@ -27,7 +26,6 @@ struct LanczosSse2 : simd::Sse2Lanes {
   static Reg shiftLeft32(Reg a) { return _mm_slli_epi32(a, kBits); }
   template <int kBits>
   static Reg shiftRightArithmetic32(Reg a) { return _mm_srai_epi32(a, kBits); }
-  static Reg maxU8(Reg a, Reg b) { return _mm_max_epu8(a, b); }
   static Reg cmpeq8(Reg a, Reg b) { return _mm_cmpeq_epi8(a, b); }
 };
 
