@@ -83,17 +83,20 @@ void BM_DrawOver(benchmark::State& state) {
   setPixels(state, int64_t{kW} * kH);
 }
 
-void BM_PixmanOver(benchmark::State& state) {
-  auto src = spriteLike(kW, kH, 4), dst = opaqueNoise(kW, kH, 5);
-  pixman_image_t* s = pixmanOf(*src);
-  pixman_image_t* d = pixmanOf(*dst);
+// Times pixman drawing `s` onto `d` (width x height) with `op`; releases both images.
+void timePixman(benchmark::State& state, pixman_op_t op, pixman_image_t* s, pixman_image_t* d, int width, int height) {
   for (auto _ : state) {
-    pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, 0, 0, kW, kH);
+    pixman_image_composite32(op, s, nullptr, d, 0, 0, 0, 0, 0, 0, width, height);
     benchmark::ClobberMemory();
   }
   pixman_image_unref(s);
   pixman_image_unref(d);
-  setPixels(state, int64_t{kW} * kH);
+  setPixels(state, int64_t{width} * height);
+}
+
+void BM_PixmanOver(benchmark::State& state) {
+  auto src = spriteLike(kW, kH, 4), dst = opaqueNoise(kW, kH, 5);
+  timePixman(state, PIXMAN_OP_OVER, pixmanOf(*src), pixmanOf(*dst), kW, kH);
 }
 
 // ---- resampling 720p to 1080p -------------------------------------------------------
@@ -148,13 +151,7 @@ void BM_PixmanResample(benchmark::State& state) {
     pixman_image_set_filter(s, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, count);
     free(params);
   }
-  for (auto _ : state) {
-    pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, kBigW, kBigH);
-    benchmark::ClobberMemory();
-  }
-  pixman_image_unref(s);
-  pixman_image_unref(d);
-  setPixels(state, int64_t{kBigW} * kBigH);
+  timePixman(state, PIXMAN_OP_SRC, s, d, kBigW, kBigH);
 }
 
 void BM_Rotate(benchmark::State& state) {
