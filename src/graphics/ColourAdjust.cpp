@@ -22,17 +22,6 @@ std::array<uint8_t, 256> toneTable(int v) {
   return table;
 }
 
-void applyTone(LayerSurface& surface, uint32_t tone) {
-  const auto blue = toneTable(tone & 0xFF), green = toneTable((tone >> 8) & 0xFF),
-             red = toneTable((tone >> 16) & 0xFF);
-  uint8_t* p = surface.data();
-  for (size_t i = 0, n = static_cast<size_t>(surface.width()) * surface.height(); i < n; ++i, p += 4) {
-    p[0] = blue[p[0]];
-    p[1] = green[p[1]];
-    p[2] = red[p[2]];
-  }
-}
-
 void saturatePixel(uint8_t* bgr, int g) {
   const int grey = (bgr[0] + bgr[1] + bgr[2]) / 3;
   for (int c = 0; c < 3; ++c) {
@@ -52,12 +41,6 @@ void saturatePixel(uint8_t* bgr, int g) {
     }
     bgr[c] = static_cast<uint8_t>(std::clamp(r, 0, 255));
   }
-}
-
-void applySaturation(LayerSurface& surface, int saturation) {
-  uint8_t* p = surface.data();
-  for (size_t i = 0, n = static_cast<size_t>(surface.width()) * surface.height(); i < n; ++i, p += 4)
-    saturatePixel(p, saturation);
 }
 
 bool updateAdjustedCopy(Layer& layer, int64_t frameCounter, const effects::FilterRowSet& rows, Failure* failure) {

@@ -13,10 +13,6 @@ namespace vx {
 // The 256-entry table of one tone channel value (0x80 leaves a channel unchanged,
 // 0x00 makes it black, 0xFF white).
 std::array<uint8_t, 256> toneTable(int channelValue);
-// Applies tone 0xRRGGBB to every pixel (alpha copied).
-void applyTone(LayerSurface& surface, uint32_t tone);
-// Applies saturation 0 ... 256 (128 unchanged, 0 grey) to every pixel (alpha copied).
-void applySaturation(LayerSurface& surface, int saturation);
 // One pixel through the saturation step; exposed for the tests.
 void saturatePixel(uint8_t* bgr, int saturation);
 

@@ -18,6 +18,14 @@ std::unique_ptr<LayerSurface> sample() {
   return s;
 }
 
+// The tone and saturation steps over a whole surface, through the reference rows.
+void applyTone(LayerSurface& s, uint32_t tone) {
+  for (int y = 0; y < s.height(); ++y) effects::plainFilterRows().tone(s.row(y), s.row(y), s.width(), effects::toneAmounts(tone));
+}
+void applySaturation(LayerSurface& s, int saturation) {
+  for (int y = 0; y < s.height(); ++y) effects::plainFilterRows().saturation(s.row(y), s.row(y), s.width(), saturation);
+}
+
 TEST(Tone, NeutralBlackAndWhite) {
   for (uint32_t tone : {0x808080u, 0x000000u, 0xFFFFFFu}) {
     auto s = sample();
@@ -133,8 +141,8 @@ TEST(AdjustedCopy, MadeOncePerFrameIntoTheSameSurfaceAndDroppedWhenNeutral) {
   EXPECT_EQ(layer.display(), layer.source.get());
 }
 
-// Tone then saturation through every level's rows gives what the two whole-surface
-// steps give, on noise.
+// Tone then saturation through every level's rows gives what the plain steps give,
+// on noise.
 TEST(AdjustedCopy, EveryLevelGivesTheToneThenSaturationSteps) {
   for (SimdLevel level : {SimdLevel::Plain, SimdLevel::Sse2, SimdLevel::Avx2}) {
     if (!cpuSupports(probeCpu(), level)) continue;
