@@ -20,8 +20,7 @@ struct OpenedPack {
 };
 
 struct PackScratch {
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / "vx-fuzz-pack";
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "vx-fuzz-pack";
 
   PackScratch() { std::filesystem::create_directories(dir); }
 

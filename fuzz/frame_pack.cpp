@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "messages/Failure.h"
 #include "graphics/ObjectTrees.h"
 #include "graphics/images/FramePack.h"
+#include "messages/Failure.h"
 #include "resources/codecs/Jpeg.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Failure failure;
     bool shown = images::showFramePackFrame(*node, layer, *pack, frame, decoder, failure);
     if (!shown && !failure.failed()) std::abort();
-    if (layer.source && (layer.source->width() != layer.width || layer.source->height() != layer.height))
+    if (layer.source &&
+        (layer.source->width() != layer.width || layer.source->height() != layer.height))
       std::abort();
   }
   return 0;

@@ -9,8 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size >= 8) {
     std::vector<uint8_t> bytes(data + 4, data + 4 + (size - 4) / 2);
     uint32_t checksum = data[0] | data[1] << 8 | data[2] << 16 | uint32_t{data[3]} << 24;
-    vx::resources::pack::verifyAndRepair(bytes, checksum,
-                                         std::span(data + 4 + bytes.size(), size - 4 - bytes.size()));
+    vx::resources::pack::verifyAndRepair(
+        bytes, checksum, std::span(data + 4 + bytes.size(), size - 4 - bytes.size()));
   }
   auto pack = scratch.open(data, size);
   if (!pack) return 0;

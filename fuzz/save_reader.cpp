@@ -22,8 +22,9 @@ script::VariableTable fuzzVariables() {
     uint8_t kind;
     int dims;
     int32_t size;
-  } shapes[] = {{script::kKindInteger, 1, 1}, {script::kKindInteger, 2, 3}, {script::kKindReal, 1, 4},
-                {script::kKindString, 1, 1},  {script::kKindString, 1, 3}, {script::kKindReal, 1, 1}};
+  } shapes[] = {{script::kKindInteger, 1, 1}, {script::kKindInteger, 2, 3},
+                {script::kKindReal, 1, 4},    {script::kKindString, 1, 1},
+                {script::kKindString, 1, 3},  {script::kKindReal, 1, 1}};
   for (int i = 0; i < 6; ++i) {
     script::Variable& v = *table.find(1000 + i);
     v.dimensionCount = static_cast<int8_t>(shapes[i].dims);
@@ -56,8 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const save::VariableTarget target{1000 + n % 6, n % 2 == 0, n % 5};
     switch (block.header.kind) {
-      case save::kVariableBlock: save::restoreVariableBlock(vars, block, target, {}); break;
-      case save::kGroupBlock: save::restoreGroupBlock(vars, block, {}); break;
+      case save::kVariableBlock:
+        save::restoreVariableBlock(vars, block, target, {});
+        break;
+      case save::kGroupBlock:
+        save::restoreGroupBlock(vars, block, {});
+        break;
       case save::kImageBlock: {
         save::StoredImage picture;
         if (!save::readLayerImage(block, picture) && !picture.pixels.empty() &&
@@ -65,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           std::abort();
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   save::WaitingBlocks waiting;

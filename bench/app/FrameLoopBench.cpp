@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr const char* kCountingScript = "global int n\n*SYSTEM_START\n*again\nn += 1\nWAIT 1\ngoto again\n";
+constexpr const char* kCountingScript =
+    "global int n\n*SYSTEM_START\n*again\nn += 1\nWAIT 1\ngoto again\n";
 constexpr uint64_t kFramesPerRun = 600;
 
 void BM_LoopFrames(benchmark::State& state) {
@@ -33,7 +34,8 @@ void BM_LoopFrames(benchmark::State& state) {
     vx::runMainLoop(engine, observer);
     frames += engine.frame.frameCounter;
   }
-  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  state.counters["frames/s"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LoopFrames)->Arg(0)->Arg(1)->ArgName("frame_thread")->Unit(benchmark::kMillisecond);
 

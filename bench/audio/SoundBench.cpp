@@ -34,7 +34,8 @@ const std::vector<uint8_t>& oggImage() {
   return image;
 }
 
-void mixOneSecond(Mixer& mixer, std::vector<int16_t>& out, const std::function<void()>& everyTick = {}) {
+void mixOneSecond(Mixer& mixer, std::vector<int16_t>& out,
+                  const std::function<void()>& everyTick = {}) {
   size_t frames = 0;
   uint32_t sinceTick = 0;
   while (frames < kRate) {

@@ -15,7 +15,8 @@ std::string generatedScript(int blocks) {
     std::string n = std::to_string(i);
     s += "*label" + n + "\n";
     s += "a = (a + " + n + ") * 3 % 1000\n";
-    s += "if a > 500 && b[a % 10] != 2\n  b[a % 10] += 1\nelif a < 10\n  t = t + \"x\"\nelse\n  a -= 1\nend\n";
+    s += "if a > 500 && b[a % 10] != 2\n  b[a % 10] += 1\nelif a < 10\n  t = t + \"x\"\nelse\n  a "
+         "-= 1\nend\n";
     s += "loop 3\n  LAYER name=\"bg\" x+=1 alpha=256\nend\n";
   }
   return s;
@@ -31,7 +32,8 @@ void BM_CompileScript(benchmark::State& state) {
     bool ok = vx::compiler::compileSingleScript(source, game, d);
     benchmark::DoNotOptimize(ok);
   }
-  state.counters["lines/s"] = benchmark::Counter(double(lines), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["lines/s"] =
+      benchmark::Counter(double(lines), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_CompileScript)->Arg(1000)->Unit(benchmark::kMillisecond);
 

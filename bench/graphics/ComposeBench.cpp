@@ -37,8 +37,8 @@ bool levelAvailable(benchmark::State& state, SimdLevel level) {
 
 void setBytes(benchmark::State& state, int w, int h) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * w * h * 4);
-  state.counters["Mpix/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * w * h / 1e6,
-                                                benchmark::Counter::kIsRate);
+  state.counters["Mpix/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * w * h / 1e6, benchmark::Counter::kIsRate);
 }
 
 // Args: width, height.
@@ -84,16 +84,16 @@ void BM_Pixman(benchmark::State& state) {
   std::vector<uint8_t> maskBytes(static_cast<size_t>(w) * h);
   std::mt19937 rng(3);
   for (auto& b : maskBytes) b = static_cast<uint8_t>(rng());
-  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h,
-                                                 reinterpret_cast<uint32_t*>(destination->data()), w * 4);
-  pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h,
-                                                 reinterpret_cast<uint32_t*>(source->data()), w * 4);
-  pixman_image_t* msk = pixman_image_create_bits(PIXMAN_a8, w, h,
-                                                 reinterpret_cast<uint32_t*>(maskBytes.data()), w);
+  pixman_image_t* dst = pixman_image_create_bits(
+      PIXMAN_a8r8g8b8, w, h, reinterpret_cast<uint32_t*>(destination->data()), w * 4);
+  pixman_image_t* src = pixman_image_create_bits(
+      PIXMAN_a8r8g8b8, w, h, reinterpret_cast<uint32_t*>(source->data()), w * 4);
+  pixman_image_t* msk =
+      pixman_image_create_bits(PIXMAN_a8, w, h, reinterpret_cast<uint32_t*>(maskBytes.data()), w);
   const int op = static_cast<int>(state.range(2));
   for (auto _ : state)
-    pixman_image_composite32(op == 0 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, src, op == 2 ? msk : nullptr, dst,
-                             0, 0, 0, 0, 0, 0, w, h);
+    pixman_image_composite32(op == 0 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, src, op == 2 ? msk : nullptr,
+                             dst, 0, 0, 0, 0, 0, 0, w, h);
   pixman_image_unref(dst);
   pixman_image_unref(src);
   pixman_image_unref(msk);
@@ -133,7 +133,8 @@ void BM_DemoFrame(benchmark::State& state) {
   trees.setupScreen(w, h);
   addLayer(trees, "W0/bg", noise(w, h, 1, false), 0, 0, 0);
   for (int i = 0; i < 3; ++i)
-    addLayer(trees, "W0/chara" + std::to_string(i), noise(400, 640, 10 + i, true), 40 + i * 420, 80, 1)
+    addLayer(trees, "W0/chara" + std::to_string(i), noise(400, 640, 10 + i, true), 40 + i * 420, 80,
+             1)
         .hasAlpha = true;
   Layer& box = addLayer(trees, "W0/window", noise(1200, 200, 20, false), 40, 500, 2);
   box.alpha = 200;
@@ -199,7 +200,9 @@ void BM_Scale(benchmark::State& state) {
 // The cost of one post-and-wait round through the pool with no row work. Args: workers.
 void BM_PoolRoundTrip(benchmark::State& state) {
   auto pool = WorkerPool::start(static_cast<int>(state.range(0)));
-  for (auto _ : state) pool->run(JobCode::DrawOpaque, 720, [](const void*, int, int, int) {}, nullptr);
+  for (auto _ : state)
+    pool->run(
+        JobCode::DrawOpaque, 720, [](const void*, int, int, int) {}, nullptr);
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
@@ -211,7 +214,8 @@ void drawArgs(benchmark::internal::Benchmark* b) {
     for (int kind : {101, 102, 103, 104})
       for (int mode : {0, 3, 10})
         for (int level = 0; level < kSimdLevelCount; ++level)
-          for (int workers : {1, 2, 4}) b->Args({size.first, size.second, kind, mode, level, workers});
+          for (int workers : {1, 2, 4})
+            b->Args({size.first, size.second, kind, mode, level, workers});
 }
 
 void pixmanArgs(benchmark::internal::Benchmark* b) {
@@ -231,13 +235,36 @@ void scaleArgs(benchmark::internal::Benchmark* b) {
 }
 
 // Process CPU time (every thread's) beside the wall time: a pool that spins shows it there.
-BENCHMARK(BM_PoolRoundTrip)->Arg(1)->Arg(2)->Arg(4)->ArgNames({"workers"})->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_PoolRoundTrip)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->ArgNames({"workers"})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(BM_Memcpy)->Apply(sizes)->ArgNames({"w", "h"})->UseRealTime();
 BENCHMARK(BM_Pixman)->Apply(pixmanArgs)->ArgNames({"w", "h", "op"})->UseRealTime();
-BENCHMARK(BM_Draw)->Apply(drawArgs)->ArgNames({"w", "h", "kind", "mode", "level", "workers"})->UseRealTime();
-BENCHMARK(BM_TonedBackground)->DenseRange(0, kSimdLevelCount - 1)->ArgName("level")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sprites)->Arg(1)->Arg(2)->ArgNames({"workers"})->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DemoFrame)->Apply(levelWorkerArgs)->ArgNames({"level", "workers"})->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Draw)
+    ->Apply(drawArgs)
+    ->ArgNames({"w", "h", "kind", "mode", "level", "workers"})
+    ->UseRealTime();
+BENCHMARK(BM_TonedBackground)
+    ->DenseRange(0, kSimdLevelCount - 1)
+    ->ArgName("level")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sprites)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgNames({"workers"})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoFrame)
+    ->Apply(levelWorkerArgs)
+    ->ArgNames({"level", "workers"})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(BM_Scale)->Apply(scaleArgs)->ArgNames({"bilinear", "level", "workers"})->UseRealTime();
 
 }  // namespace

@@ -19,7 +19,9 @@ std::unique_ptr<LayerSurface> picture() {
   // A smooth picture with some noise, closer to a scene than pure noise.
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x)
-      s->setArgb(x, y, 0xFF000000u | ((x / 5 + rng() % 16) & 0xFF) << 16 | ((y / 3) & 0xFF) << 8 | ((x + y) & 0xFF));
+      s->setArgb(x, y,
+                 0xFF000000u | ((x / 5 + rng() % 16) & 0xFF) << 16 | ((y / 3) & 0xFF) << 8 |
+                     ((x + y) & 0xFF));
   return s;
 }
 
@@ -30,8 +32,9 @@ bool levelAvailable(benchmark::State& state, SimdLevel level) {
 }
 
 void report(benchmark::State& state) {
-  state.counters["Mpix/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight / 1e6,
-                                                benchmark::Counter::kIsRate);
+  state.counters["Mpix/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight / 1e6,
+                         benchmark::Counter::kIsRate);
 }
 
 const effects::PixelBox kWhole{0, 0, kWidth - 1, kHeight - 1};
@@ -73,11 +76,17 @@ void levels(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_BoxBlurRadius8<effects::BlurKind::Box>)->Name("BM_BoxBlurRadius8")->Apply(levels);
 // The weighted blur and the soft shadow built on it.
-BENCHMARK(BM_BoxBlurRadius8<effects::BlurKind::Weighted>)->Name("BM_WeightedBlurRadius8")->Apply(levels);
+BENCHMARK(BM_BoxBlurRadius8<effects::BlurKind::Weighted>)
+    ->Name("BM_WeightedBlurRadius8")
+    ->Apply(levels);
 BENCHMARK(BM_BoxBlurRadius8<effects::BlurKind::Shadow>)->Name("BM_ShadowRadius8")->Apply(levels);
 // Its two passes alone.
-BENCHMARK(BM_BoxBlurRadius8<effects::BlurKind::HorizontalBox>)->Name("BM_BoxBlurRowsRadius8")->Apply(levels);
-BENCHMARK(BM_BoxBlurRadius8<effects::BlurKind::VerticalBox>)->Name("BM_BoxBlurColumnsRadius8")->Apply(levels);
+BENCHMARK(BM_BoxBlurRadius8<effects::BlurKind::HorizontalBox>)
+    ->Name("BM_BoxBlurRowsRadius8")
+    ->Apply(levels);
+BENCHMARK(BM_BoxBlurRadius8<effects::BlurKind::VerticalBox>)
+    ->Name("BM_BoxBlurColumnsRadius8")
+    ->Apply(levels);
 BENCHMARK(BM_ColourFilter<0>)->Name("BM_Brightness")->Apply(levels);
 BENCHMARK(BM_ColourFilter<1>)->Name("BM_Tone")->Apply(levels);
 BENCHMARK(BM_ColourFilter<2>)->Name("BM_SaturationLowered")->Apply(levels);

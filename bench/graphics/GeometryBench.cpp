@@ -31,7 +31,8 @@ std::unique_ptr<LayerSurface> spriteLike(int w, int h, uint32_t seed) {
   auto* words = reinterpret_cast<uint32_t*>(s->data());
   uint32_t alpha = 255;
   for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i) {
-    if (rng() % 64 == 0) alpha = std::array<uint32_t, 4>{0, 255, 255, static_cast<uint32_t>(rng() & 0xFF)}[rng() % 4];
+    if (rng() % 64 == 0)
+      alpha = std::array<uint32_t, 4>{0, 255, 255, static_cast<uint32_t>(rng() & 0xFF)}[rng() % 4];
     words[i] = (rng() & 0xFFFFFF) | alpha << 24;
   }
   return s;
@@ -46,7 +47,8 @@ std::unique_ptr<LayerSurface> opaqueNoise(int w, int h, uint32_t seed) {
 }
 
 pixman_image_t* pixmanOf(LayerSurface& s) {
-  return pixman_image_create_bits(PIXMAN_a8r8g8b8, s.width(), s.height(), reinterpret_cast<uint32_t*>(s.data()),
+  return pixman_image_create_bits(PIXMAN_a8r8g8b8, s.width(), s.height(),
+                                  reinterpret_cast<uint32_t*>(s.data()),
                                   static_cast<int>(s.pitch()));
 }
 
@@ -84,7 +86,8 @@ void BM_DrawOver(benchmark::State& state) {
 }
 
 // Times pixman drawing `s` onto `d` (width x height) with `op`; releases both images.
-void timePixman(benchmark::State& state, pixman_op_t op, pixman_image_t* s, pixman_image_t* d, int width, int height) {
+void timePixman(benchmark::State& state, pixman_op_t op, pixman_image_t* s, pixman_image_t* d,
+                int width, int height) {
   for (auto _ : state) {
     pixman_image_composite32(op, s, nullptr, d, 0, 0, 0, 0, 0, 0, width, height);
     benchmark::ClobberMemory();
@@ -108,18 +111,27 @@ void BM_Resample(benchmark::State& state) {
   const auto level = static_cast<SimdLevel>(state.range(1));
   auto src = opaqueNoise(kW, kH, 6);
   auto out = LayerSurface::allocate(kBigW, kBigH, "bench");
-  auto pool = WorkerPool::start(WorkerPool::threadCountFor(static_cast<int>(std::thread::hardware_concurrency()), true));
+  auto pool = WorkerPool::start(
+      WorkerPool::threadCountFor(static_cast<int>(std::thread::hardware_concurrency()), true));
   const effects::SourceWindow window{0, 0, 100 * (kW - 1), 100 * (kH - 1)};
   const effects::ResultSize size{kBigW, kBigH};
   for (auto _ : state) {
     switch (filter) {
-      case kNearest: effects::resampleNearest(*src, window, *out, size); break;
-      case kBilinear: effects::resampleBilinear(*src, window, *out, size, level); break;
-      case kBicubic: effects::resampleBicubic(*src, window, *out, size, level); break;
+      case kNearest:
+        effects::resampleNearest(*src, window, *out, size);
+        break;
+      case kBilinear:
+        effects::resampleBilinear(*src, window, *out, size, level);
+        break;
+      case kBicubic:
+        effects::resampleBicubic(*src, window, *out, size, level);
+        break;
       case kSupersampled:
         effects::resampleSupersampled(*pool, *src, window, *out, size, 100 * kBigW, 100 * kBigH);
         break;
-      case kLanczos: effects::resampleLanczos2(*src, *out, size, level); break;
+      case kLanczos:
+        effects::resampleLanczos2(*src, *out, size, level);
+        break;
     }
     benchmark::ClobberMemory();
   }
@@ -143,11 +155,12 @@ void BM_PixmanResample(benchmark::State& state) {
   } else if (state.range(0) == 3) {
     pixman_image_set_filter(s, PIXMAN_FILTER_NEAREST, nullptr, 0);
   } else {
-    const pixman_kernel_t kernel = state.range(0) == 1 ? PIXMAN_KERNEL_CUBIC : PIXMAN_KERNEL_LANCZOS2;
+    const pixman_kernel_t kernel =
+        state.range(0) == 1 ? PIXMAN_KERNEL_CUBIC : PIXMAN_KERNEL_LANCZOS2;
     int count = 0;
     pixman_fixed_t* params = pixman_filter_create_separable_convolution(
-        &count, pixman_int_to_fixed(1), pixman_int_to_fixed(1), kernel, kernel, PIXMAN_KERNEL_IMPULSE,
-        PIXMAN_KERNEL_IMPULSE, 4, 4);
+        &count, pixman_int_to_fixed(1), pixman_int_to_fixed(1), kernel, kernel,
+        PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_IMPULSE, 4, 4);
     pixman_image_set_filter(s, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, count);
     free(params);
   }
@@ -187,7 +200,13 @@ BENCHMARK(BM_Resample)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_PixmanResample)->DenseRange(0, 3)->ArgName("filter")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Rotate)->Args({0, 30})->Args({1, 30})->Args({2, 30})->Args({2, 90})->ArgNames({"sampling", "degrees"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rotate)
+    ->Args({0, 30})
+    ->Args({1, 30})
+    ->Args({2, 30})
+    ->Args({2, 90})
+    ->ArgNames({"sampling", "degrees"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vx

@@ -24,13 +24,16 @@ constexpr int kLineCharacters = 50;
 // 400 characters of ordinary Japanese prose, in lines of 50 characters, CP932.
 const std::vector<std::string>& pageLines() {
   static const std::vector<std::string> lines = [] {
-    const std::string prose =
-        vx::sjis::fromUtf8(
-            "吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。何でも薄暗いじめじめした所で"
-            "ニャーニャー泣いていた事だけは記憶している。吾輩はここで始めて人間というものを見た。しかもあとで"
-            "聞くとそれは書生という人間中で一番獰悪な種族であったそうだ。この書生というのは時々我々を捕えて煮て"
-            "食うという話である。しかしその当時は何という考もなかったから別段恐しいとも思わなかった。")
-            .value_or("");
+    const std::string prose = vx::sjis::fromUtf8(
+                                  "吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ"
+                                  "。何でも薄暗いじめじめした所で"
+                                  "ニャーニャー泣いていた事だけは記憶している。吾輩はここで始めて人"
+                                  "間というものを見た。しかもあとで"
+                                  "聞くとそれは書生という人間中で一番獰悪な種族であったそうだ。この"
+                                  "書生というのは時々我々を捕えて煮て"
+                                  "食うという話である。しかしその当時は何という考もなかったから別段"
+                                  "恐しいとも思わなかった。")
+                                  .value_or("");
     std::vector<std::string> out(1);
     size_t at = 0;
     for (int i = 0; i < kPageCharacters && !prose.empty(); ++i) {

@@ -89,13 +89,14 @@ std::vector<uint8_t> makeGif() {
       indices[static_cast<size_t>(y) * kWidth + x] =
           static_cast<uint8_t>(noisy ? seed >> 16 : (x / 5 + y / 3) & 0xFF);
     }
-  std::vector<uint8_t> gif{'G', 'I', 'F', '8', '9', 'a', kWidth & 0xFF, kWidth >> 8,
-                           kHeight & 0xFF, kHeight >> 8, 0xF7, 0, 0};
+  std::vector<uint8_t> gif{
+      'G',          'I',  'F', '8', '9', 'a', kWidth & 0xFF, kWidth >> 8, kHeight & 0xFF,
+      kHeight >> 8, 0xF7, 0,   0};
   for (int i = 0; i < 256; ++i)
     gif.insert(gif.end(), {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
                            static_cast<uint8_t>(i * 7)});
-  gif.insert(gif.end(), {0x2C, 0, 0, 0, 0, kWidth & 0xFF, kWidth >> 8, kHeight & 0xFF,
-                         kHeight >> 8, 0x00, 8});
+  gif.insert(gif.end(),
+             {0x2C, 0, 0, 0, 0, kWidth & 0xFF, kWidth >> 8, kHeight & 0xFF, kHeight >> 8, 0x00, 8});
   const auto data = lzwEncode(indices);
   for (size_t at = 0; at < data.size(); at += 255) {
     const size_t length = std::min<size_t>(255, data.size() - at);

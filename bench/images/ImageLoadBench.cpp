@@ -51,9 +51,12 @@ const std::vector<uint8_t>& picture() {
 
 enum class Kind { Png, Jpeg, WebP };
 const std::vector<uint8_t>& encoded(Kind kind) {
-  static const std::vector<uint8_t> png = codecs::encodePng(picture().data(), kWidth, kHeight, kWidth * 4);
-  static const std::vector<uint8_t> jpeg = codecs::encodeJpeg(picture().data(), kWidth, kHeight, kWidth * 4, 90);
-  static const std::vector<uint8_t> webp = codecs::encodeWebP(picture().data(), kWidth, kHeight, kWidth * 4, 4, 90);
+  static const std::vector<uint8_t> png =
+      codecs::encodePng(picture().data(), kWidth, kHeight, kWidth * 4);
+  static const std::vector<uint8_t> jpeg =
+      codecs::encodeJpeg(picture().data(), kWidth, kHeight, kWidth * 4, 90);
+  static const std::vector<uint8_t> webp =
+      codecs::encodeWebP(picture().data(), kWidth, kHeight, kWidth * 4, 4, 90);
   return kind == Kind::Png ? png : kind == Kind::Jpeg ? jpeg : webp;
 }
 const std::vector<uint8_t>& vcg(int method) {
@@ -85,7 +88,8 @@ void BM_LibraryDecode(benchmark::State& state) {
       ok = codecs::decodePngInto(file, out.data(), kWidth * 4);
     } else if (kind == Kind::Jpeg) {
       codecs::JpegInfo info;
-      ok = jpeg.start(file, info) && jpeg.decode(codecs::JpegPlanes::Colour, out.data(), kWidth * 4, kWidth, kHeight);
+      ok = jpeg.start(file, info) &&
+           jpeg.decode(codecs::JpegPlanes::Colour, out.data(), kWidth * 4, kWidth, kHeight);
     } else {
       ok = codecs::decodeWebP(file, out.data(), kWidth, kHeight);
     }
@@ -108,7 +112,8 @@ struct LoadFixture {
     std::filesystem::create_directories(dir);
     auto write = [&](const char* name, const std::vector<uint8_t>& bytes) {
       std::ofstream(dir / name, std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+          .write(reinterpret_cast<const char*>(bytes.data()),
+                 static_cast<std::streamsize>(bytes.size()));
     };
     write("p.png", encoded(Kind::Png));
     write("j.jpg", encoded(Kind::Jpeg));
@@ -126,7 +131,9 @@ void BM_LoadIntoLayer(benchmark::State& state) {
   LoadFixture f(1);
   const char* name = kNames[state.range(0)];
   for (auto _ : state)
-    if (images::loadImageIntoLayer(layer_commands::imageLoading(f.engine), f.layer, name, false) != 0) state.SkipWithError("load failed");
+    if (images::loadImageIntoLayer(layer_commands::imageLoading(f.engine), f.layer, name, false) !=
+        0)
+      state.SkipWithError("load failed");
   state.SetLabel(name);
   state.SetBytesProcessed(int64_t(state.iterations()) * kBytes);
 }
@@ -141,12 +148,16 @@ void BM_VcgUnpack(benchmark::State& state) {
   images::readVcgHeader(vcg(method), header);
   std::vector<uint8_t> out(kBytes);
   for (auto _ : state)
-    if (!images::unpackVcg(header, vcg(method), out.data(), pool.get()).ok()) state.SkipWithError("unpack failed");
-  state.SetLabel("method " + std::to_string(method) + ", " + std::to_string(workers) + " worker(s), " +
-                 std::to_string(vcg(method).size() / 1024) + " KiB");
+    if (!images::unpackVcg(header, vcg(method), out.data(), pool.get()).ok())
+      state.SkipWithError("unpack failed");
+  state.SetLabel("method " + std::to_string(method) + ", " + std::to_string(workers) +
+                 " worker(s), " + std::to_string(vcg(method).size() / 1024) + " KiB");
   state.SetBytesProcessed(int64_t(state.iterations()) * kBytes);
 }
-BENCHMARK(BM_VcgUnpack)->ArgsProduct({{0, 1, 2, 3}, {1, 2}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VcgUnpack)
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_VcgLoadIntoLayer(benchmark::State& state) {
   const int method = static_cast<int>(state.range(0));
@@ -154,11 +165,17 @@ void BM_VcgLoadIntoLayer(benchmark::State& state) {
   LoadFixture f(workers);
   const std::string name = "v" + std::to_string(method) + ".vcg";
   for (auto _ : state)
-    if (images::loadImageIntoLayer(layer_commands::imageLoading(f.engine), f.layer, name, false) != 0) state.SkipWithError("load failed");
-  state.SetLabel("method " + std::to_string(method) + ", " + std::to_string(workers) + " worker(s)");
+    if (images::loadImageIntoLayer(layer_commands::imageLoading(f.engine), f.layer, name, false) !=
+        0)
+      state.SkipWithError("load failed");
+  state.SetLabel("method " + std::to_string(method) + ", " + std::to_string(workers) +
+                 " worker(s)");
   state.SetBytesProcessed(int64_t(state.iterations()) * kBytes);
 }
-BENCHMARK(BM_VcgLoadIntoLayer)->ArgsProduct({{0, 1, 2, 3}, {1, 2}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VcgLoadIntoLayer)
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace vx

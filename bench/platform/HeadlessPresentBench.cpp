@@ -25,7 +25,8 @@ struct Frame {
 void BM_HeadlessPresent(benchmark::State& state) {
   Frame frame(1280, 720);
   auto platform = createHeadlessPlatform();
-  auto window = platform->createWindow(0, WindowConfig{"bench", int(state.range(0)), int(state.range(1))});
+  auto window =
+      platform->createWindow(0, WindowConfig{"bench", int(state.range(0)), int(state.range(1))});
   auto filter = state.range(2) ? ScaleFilter::Bilinear : ScaleFilter::Nearest;
   for (auto _ : state) {
     window->present(frame.view(), Rect{0, 0, 1280, 720}, Rect{}, filter);

@@ -25,7 +25,8 @@ struct GameFixture {
       std::vector<vx::resources::PackSourceEntry> entries;
       for (int e = 0; e < perArchive; ++e)
         entries.push_back({"cg\\set" + std::to_string(a) + "\\image" + std::to_string(e) + ".png",
-                           {uint8_t(e), uint8_t(a)}, std::nullopt});
+                           {uint8_t(e), uint8_t(a)},
+                           std::nullopt});
       vx::resources::PackWriteOptions options;
       options.compress = false;
       options.repairRecords = false;
@@ -68,7 +69,8 @@ void BM_PackLookup(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     vx::resources::LookupRecord record;
-    std::string name = "cg\\set" + std::to_string(i % 100) + "\\image" + std::to_string(i % 2000) + ".png";
+    std::string name =
+        "cg\\set" + std::to_string(i % 100) + "\\image" + std::to_string(i % 2000) + ".png";
     benchmark::DoNotOptimize(vx::resources::locateResource(engine.resources, name, record));
     ++i;
   }

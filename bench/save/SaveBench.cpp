@@ -35,7 +35,8 @@ struct SaveScene {
       v.dimensionCount = 1;
       v.dimensions[0] = 1;
       if (i < kIntegers) {
-        script::VariableTable::allocate(v, script::kKindInteger, {static_cast<int64_t>(random() % 100000), 0.0, {}});
+        script::VariableTable::allocate(v, script::kKindInteger,
+                                        {static_cast<int64_t>(random() % 100000), 0.0, {}});
       } else {
         script::VariableTable::allocate(v, script::kKindString, {});
         v.strings[0] = "flag text " + std::to_string(random() % 100000) + " of the story so far";
@@ -118,13 +119,17 @@ void BM_PictureLevel9(benchmark::State& state) {
   for (auto _ : state) {
     length = static_cast<uint32_t>(out.size());
     if (kLibdeflate)
-      codecs::deflateCompress(out.data(), length, source.data(), static_cast<uint32_t>(source.size()), 9);
+      codecs::deflateCompress(out.data(), length, source.data(),
+                              static_cast<uint32_t>(source.size()), 9);
     else
-      codecs::zlibCompress(out.data(), length, source.data(), static_cast<uint32_t>(source.size()), 9);
+      codecs::zlibCompress(out.data(), length, source.data(), static_cast<uint32_t>(source.size()),
+                           9);
   }
   state.counters["stream_bytes"] = length;
 }
-BENCHMARK(BM_PictureLevel9<true>)->Name("BM_PictureLevel9/libdeflate")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureLevel9<true>)
+    ->Name("BM_PictureLevel9/libdeflate")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureLevel9<false>)->Name("BM_PictureLevel9/zlib")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -30,7 +30,8 @@ struct ScriptFixture {
       for (char& c : key)
         if (c == '\\') c = '/';
       auto it = game.files.find(key);
-      return it == game.files.end() ? vx::script::LoadedFile{-1, {}} : vx::script::LoadedFile{0, it->second};
+      return it == game.files.end() ? vx::script::LoadedFile{-1, {}}
+                                    : vx::script::LoadedFile{0, it->second};
     };
     engine->process.titleCode = game.titleCode;
     if (engine->script.loadCompiledData() != 0) throw std::runtime_error("load failed");

@@ -19,11 +19,12 @@ void runScript(benchmark::State& state, const std::string& body) {
   vx::bench::ScriptFixture f(body);
   for (auto _ : state) f.engine->script.runFrame();
   if (f.engine->process.abortFlag) state.SkipWithError("script stopped");
-  state.counters["ns_per_instruction"] = benchmark::Counter(
-      double(state.iterations()) * kIterations * kInstructionsPerIteration,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_instruction"] =
+      benchmark::Counter(double(state.iterations()) * kIterations * kInstructionsPerIteration,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["ns_per_iteration"] =
-      benchmark::Counter(double(state.iterations()) * kIterations, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+      benchmark::Counter(double(state.iterations()) * kIterations,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 const std::string kN = std::to_string(kIterations);
@@ -33,8 +34,11 @@ void Script_IntegerLoop(benchmark::State& state) {
                        "\n  sum += i * 3 + 1\n  i += 1\nend\nWAIT 1\ngoto SYSTEM_START\n");
 }
 void Script_StringLoop(benchmark::State& state) {
-  runScript(state, "global int i\nglobal string s\nglobal string t\n*SYSTEM_START\ni = 0\nt = \"hello world\"\n"
-                   "while i < " + kN + "\n  s = t + \"xyz\"\n  i += 1\nend\nWAIT 1\ngoto SYSTEM_START\n");
+  runScript(
+      state,
+      "global int i\nglobal string s\nglobal string t\n*SYSTEM_START\ni = 0\nt = \"hello world\"\n"
+      "while i < " +
+          kN + "\n  s = t + \"xyz\"\n  i += 1\nend\nWAIT 1\ngoto SYSTEM_START\n");
 }
 
 void runLua(benchmark::State& state, const std::string& chunk) {
@@ -55,14 +59,16 @@ void runLua(benchmark::State& state, const std::string& chunk) {
   }
   lua_close(L);
   state.counters["ns_per_iteration"] =
-      benchmark::Counter(double(state.iterations()) * kIterations, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+      benchmark::Counter(double(state.iterations()) * kIterations,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void Lua_IntegerLoop_Globals(benchmark::State& state) {
   runLua(state, "i = 0 sum = 0 while i < " + kN + " do sum = sum + i * 3 + 1 i = i + 1 end");
 }
 void Lua_IntegerLoop_Locals(benchmark::State& state) {
-  runLua(state, "local i = 0 local sum = 0 while i < " + kN + " do sum = sum + i * 3 + 1 i = i + 1 end");
+  runLua(state,
+         "local i = 0 local sum = 0 while i < " + kN + " do sum = sum + i * 3 + 1 i = i + 1 end");
 }
 void Lua_StringLoop_Globals(benchmark::State& state) {
   runLua(state, "i = 0 t = 'hello world' while i < " + kN + " do s = t .. 'xyz' i = i + 1 end");

@@ -27,10 +27,16 @@ void Script_TaskWalk(benchmark::State& state) {
   }
   for (auto _ : state) engine->script.runFrame();
   if (engine->process.abortFlag) state.SkipWithError("script stopped");
-  state.counters["ns_per_task"] = benchmark::Counter(
-      double(state.iterations()) * double(count), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_task"] =
+      benchmark::Counter(double(state.iterations()) * double(count),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace
 
-BENCHMARK(Script_TaskWalk)->Arg(1000)->Arg(4000)->Arg(10000)->ArgNames({"tasks"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(Script_TaskWalk)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(10000)
+    ->ArgNames({"tasks"})
+    ->Unit(benchmark::kMicrosecond);

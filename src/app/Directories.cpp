@@ -14,7 +14,8 @@ bool looksLikeGameDirectory(const std::string& nativeDirectory) {
   if (fs::is_directory(fs::path(nativeDirectory) / "vxbin", ec)) return true;
   for (fs::directory_iterator it(nativeDirectory, ec), end; !ec && it != end; it.increment(ec)) {
     std::string ext = it->path().extension().string();
-    if (ext.size() == 4 && sjis::equalsIgnoreCase(ext, ".vpf") && it->is_regular_file(ec)) return true;
+    if (ext.size() == 4 && sjis::equalsIgnoreCase(ext, ".vpf") && it->is_regular_file(ec))
+      return true;
   }
   return false;
 }

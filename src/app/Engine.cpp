@@ -5,8 +5,12 @@
 
 namespace vx {
 
-uint32_t PlatformFrameClock::now() { return platform_.ticks(); }
-void PlatformFrameClock::sleep(uint32_t milliseconds) { platform_.sleep(milliseconds); }
+uint32_t PlatformFrameClock::now() {
+  return platform_.ticks();
+}
+void PlatformFrameClock::sleep(uint32_t milliseconds) {
+  platform_.sleep(milliseconds);
+}
 
 Engine::Engine(platform::Platform& p)
     : platform(p),
@@ -22,8 +26,12 @@ Engine::Engine(platform::Platform& p)
       script(scriptHost, trees.tasks, scriptHost.dispatch()) {
   script.input = &scriptInput;
   // The reporter names the failing script file and line of the current task.
-  messages.currentScriptLocation = [this](ScriptLocation& where) { return script.currentLocation(where); };
-  text.note = [this](std::string_view line) { debugLog.write(devtools::DebugLog::kFileName, false, line); };
+  messages.currentScriptLocation = [this](ScriptLocation& where) {
+    return script.currentLocation(where);
+  };
+  text.note = [this](std::string_view line) {
+    debugLog.write(devtools::DebugLog::kFileName, false, line);
+  };
   windows.watchLayerTree(trees.layers);
 }
 

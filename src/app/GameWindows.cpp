@@ -16,7 +16,9 @@ constexpr size_t kMaxDroppedFiles = 65536;
 constexpr const char* kConfirmExitUtf8 = "終了します。よろしいですか？";
 
 // Ends the run through the main window: what a quit message does.
-void endRun(Engine& engine) { engine.process.runFlag = 0; }
+void endRun(Engine& engine) {
+  engine.process.runFlag = 0;
+}
 
 void destroyWindow(Engine& engine, GameWindow& window) {
   window.handle.reset();
@@ -55,11 +57,11 @@ bool createMainWindow(Engine& engine, bool visible) {
   config.title = sjis::toUtf8Lossy(w.title);
   config.className = engine.windows.classNameBase;
   // The client area is the logical size, shrunk in proportion to fit the desktop.
-  const ClientSize client =
-      fitClientToAspect(w.logicalWidth, w.logicalHeight, w.logicalWidth, w.logicalHeight,
-                        w.logicalWidth, w.logicalHeight,
-                        engine.process.desktopWidth > 0 ? engine.process.desktopWidth : w.logicalWidth,
-                        engine.process.desktopHeight > 0 ? engine.process.desktopHeight : w.logicalHeight);
+  const ClientSize client = fitClientToAspect(
+      w.logicalWidth, w.logicalHeight, w.logicalWidth, w.logicalHeight, w.logicalWidth,
+      w.logicalHeight,
+      engine.process.desktopWidth > 0 ? engine.process.desktopWidth : w.logicalWidth,
+      engine.process.desktopHeight > 0 ? engine.process.desktopHeight : w.logicalHeight);
   config.width = client.width;
   config.height = client.height;
   config.visible = visible;
@@ -103,10 +105,10 @@ void resizeClient(Engine& engine, GameWindow& window, int width, int height) {
     const platform::Rect area = window.handle->workArea();
     int left = 0, top = 0, right = 0, bottom = 0;
     window.handle->frameExtents(left, top, right, bottom);
-    const ClientSize fitted = fitClientToAspect(
-        window.logicalWidth, window.logicalHeight, width, height, width, height,
-        area.empty() ? width : std::max(area.width - left - right, 1),
-        area.empty() ? height : std::max(area.height - top - bottom, 1));
+    const ClientSize fitted =
+        fitClientToAspect(window.logicalWidth, window.logicalHeight, width, height, width, height,
+                          area.empty() ? width : std::max(area.width - left - right, 1),
+                          area.empty() ? height : std::max(area.height - top - bottom, 1));
     width = fitted.width;
     height = fitted.height;
   }
@@ -118,7 +120,8 @@ void setDisplaySet(Engine& engine, GameWindow& window, ObjectNode* set) {
   if (Layer* old = layerOf(window.displaySet)) {
     bool stillShown = false;
     for (int i = 0; i < GameWindows::kCount; ++i)
-      stillShown |= &engine.windows[i] != &window && engine.windows[i].displaySet == window.displaySet;
+      stillShown |=
+          &engine.windows[i] != &window && engine.windows[i].displaySet == window.displaySet;
     old->shownByWindow = stillShown;
   }
   window.displaySet = set;
@@ -145,8 +148,9 @@ bool updateDisplayFit(Engine& engine, GameWindow& window) {
     clientWidth = all.fullscreenWidth;
     clientHeight = all.fullscreenHeight;
   }
-  window.fit = computeDisplayFit(mode, window.logicalWidth, window.logicalHeight, clientWidth,
-                                 clientHeight, engine.process.desktopWidth, engine.process.desktopHeight);
+  window.fit =
+      computeDisplayFit(mode, window.logicalWidth, window.logicalHeight, clientWidth, clientHeight,
+                        engine.process.desktopWidth, engine.process.desktopHeight);
   // The picture moves or changes size in the client area: show it again whole.
   window.presenter.invalidate();
   if (Status sized = window.presenter.setDisplaySize(window.fit.width, window.fit.height); !sized) {
@@ -298,7 +302,8 @@ void handleWindowEvent(Engine& engine, const platform::Event& event) {
     case T::CaptionDoubleClick:
       // With the user's switch, a double click on the caption asks the scripts for the
       // full-screen switch instead of maximising.
-      if (valid && engine.settings.machine.captionDoubleClickFullscreen && !engine.windows.maximised)
+      if (valid && engine.settings.machine.captionDoubleClickFullscreen &&
+          !engine.windows.maximised)
         engine.windows.events.captionDoubleClick = n + 1;
       break;
     case T::DropFile: {

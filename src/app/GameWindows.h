@@ -44,7 +44,7 @@ struct GameWindow {
   bool active = false;
   int existence = -1;  // -1 closed or never created, 1 created
   std::unique_ptr<platform::Window> handle;
-  std::string menuPath;   // CP932; kept (menus are attached by the menu subsystem)
+  std::string menuPath;  // CP932; kept (menus are attached by the menu subsystem)
   // Full path of the layer whose opaque pixels drag the window; empty: none.
   std::string dragLayer;
   // Set while the engine itself minimises or maximises the window, so that the

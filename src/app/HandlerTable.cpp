@@ -154,10 +154,14 @@ constexpr bool rowAgrees(int slot) {
   const script::CommandRow& declared = script::commandRow(slot);
   if (row.slot != slot || row.name != declared.name || row.handler == nullptr) return false;
   switch (declared.role) {
-    case SlotRole::Command: return row.handler != unknownCommand && row.handler != noOperation;
-    case SlotRole::NoOperation: return row.handler == noOperation;
-    case SlotRole::BindOnly: return row.handler == bindOnly;
-    case SlotRole::Unknown: return row.handler == unknownCommand;
+    case SlotRole::Command:
+      return row.handler != unknownCommand && row.handler != noOperation;
+    case SlotRole::NoOperation:
+      return row.handler == noOperation;
+    case SlotRole::BindOnly:
+      return row.handler == bindOnly;
+    case SlotRole::Unknown:
+      return row.handler == unknownCommand;
   }
   return false;
 }
@@ -176,8 +180,12 @@ constexpr std::array<CommandHandler, kCommandSlotCount> kHandlerFunctions = [] {
 
 }  // namespace
 
-const std::array<HandlerBinding, kCommandSlotCount>& handlerTable() { return kHandlers; }
+const std::array<HandlerBinding, kCommandSlotCount>& handlerTable() {
+  return kHandlers;
+}
 
-script::CommandHandlers commandHandlers() { return kHandlerFunctions; }
+script::CommandHandlers commandHandlers() {
+  return kHandlerFunctions;
+}
 
 }  // namespace vx

@@ -14,8 +14,13 @@ platform::HeadlessOptions headlessPlatformOptions(const PlayerOptions& options) 
   h.audioOut = options.audioOut;
   for (const auto& a : options.boxAnswers) {
     using A = platform::BoxAnswer;
-    if (a.rfind("text:", 0) == 0) h.boxAnswers.push_back(platform::BoxReply::entered(a.substr(5)));
-    else h.boxAnswers.push_back(a == "ok" ? A::Ok : a == "cancel" ? A::Cancel : a == "yes" ? A::Yes : A::No);
+    if (a.rfind("text:", 0) == 0)
+      h.boxAnswers.push_back(platform::BoxReply::entered(a.substr(5)));
+    else
+      h.boxAnswers.push_back(a == "ok"       ? A::Ok
+                             : a == "cancel" ? A::Cancel
+                             : a == "yes"    ? A::Yes
+                                             : A::No);
   }
   return h;
 }

@@ -28,7 +28,9 @@ void pumpEvents(Engine& engine) {
 
 // A window movie covers the game while it plays. Window movies are not built yet, so
 // none ever plays here.
-bool windowMoviePlaying(const Engine&) { return false; }
+bool windowMoviePlaying(const Engine&) {
+  return false;
+}
 
 // Drawing is due unless this frame skips it, and while a window movie plays only
 // when the scripts force it.

@@ -16,13 +16,14 @@ struct CaptureRequest {
 };
 
 struct PlayerOptions {
-  std::string gameDirectory;  // --game DIR (empty: find it)
-  bool headless = false;      // --headless
-  std::optional<uint64_t> frameLimit;  // --frames N: end like a close by the program
+  std::string gameDirectory;             // --game DIR (empty: find it)
+  bool headless = false;                 // --headless
+  std::optional<uint64_t> frameLimit;    // --frames N: end like a close by the program
   std::vector<CaptureRequest> captures;  // --capture N:FILE.png (repeatable)
-  std::string inputScript;    // --input FILE
-  std::vector<std::string> boxAnswers;  // --answer ok|cancel|yes|no|text:TEXT (repeatable, in order)
-  std::string audioOut;       // --audio-out FILE.wav
+  std::string inputScript;               // --input FILE
+  std::vector<std::string>
+      boxAnswers;        // --answer ok|cancel|yes|no|text:TEXT (repeatable, in order)
+  std::string audioOut;  // --audio-out FILE.wav
   std::vector<std::string> gameArguments;
 };
 

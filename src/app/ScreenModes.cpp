@@ -6,14 +6,15 @@
 #include <string>
 
 #include "app/Engine.h"
-#include "messages/MessageNumbers.h"
 #include "base/ShiftJis.h"
+#include "messages/MessageNumbers.h"
 
 namespace vx {
 
 namespace {
 
-constexpr const char* kNoFullScreenModeUtf8 = "PC環境が %d x %d 解像度でのフルスクリーンに対応していません。";
+constexpr const char* kNoFullScreenModeUtf8 =
+    "PC環境が %d x %d 解像度でのフルスクリーンに対応していません。";
 
 std::string noFullScreenModeText(int width, int height) {
   std::string text = kNoFullScreenModeUtf8;
@@ -65,9 +66,9 @@ void returnToWindowed(Engine& engine) {
     if (!all.resizable) w.handle->setResizable(false);
     if (w.handle->maximized()) w.handle->restore();
     const ClientSize usable = usableClientArea(*w.handle);
-    const ClientSize size = fitClientToAspect(w.logicalWidth, w.logicalHeight, w.logicalWidth,
-                                              w.logicalHeight, w.logicalWidth, w.logicalHeight,
-                                              usable.width, usable.height);
+    const ClientSize size =
+        fitClientToAspect(w.logicalWidth, w.logicalHeight, w.logicalWidth, w.logicalHeight,
+                          w.logicalWidth, w.logicalHeight, usable.width, usable.height);
     const platform::Rect area = w.handle->workArea();
     w.handle->setClientSize(size.width, size.height);
     w.handle->setPosition(std::max(area.x + (area.width - size.width) / 2, 0),
@@ -105,7 +106,8 @@ ClientSize fitClientToAspect(int gw, int gh, int cw, int ch, int pw, int ph, int
       width = int64_t{maxHeight} * gw / gh;
     }
   }
-  return {static_cast<int>(std::max<int64_t>(width, 1)), static_cast<int>(std::max<int64_t>(height, 1))};
+  return {static_cast<int>(std::max<int64_t>(width, 1)),
+          static_cast<int>(std::max<int64_t>(height, 1))};
 }
 
 ClientSize chooseFullScreenTarget(const std::vector<platform::DisplayMode>& modes,
@@ -147,9 +149,8 @@ int setFullScreen(Engine& engine, bool on) {
   desktop.height = engine.process.desktopHeight;
   rememberSizes(all);
   const std::vector<platform::DisplayMode> modes = w.handle->displayModes();
-  const ClientSize target =
-      chooseFullScreenTarget(modes, desktop, w.logicalWidth, w.logicalHeight,
-                             engine.settings.machine.fullscreenDisplayMode);
+  const ClientSize target = chooseFullScreenTarget(modes, desktop, w.logicalWidth, w.logicalHeight,
+                                                   engine.settings.machine.fullscreenDisplayMode);
   if (!findExactMode(modes, target.width, target.height, desktop.bitsPerPixel)) {
     returnToWindowed(engine);
     engine.messages.showBox("", noFullScreenModeText(target.width, target.height));
@@ -204,7 +205,8 @@ void leaveMaximised(Engine& engine) {
   w.ownMaximise = false;
   if (w.handle->maximized()) w.handle->restore();
   if (!all.resizable) w.handle->setResizable(false);
-  if (all.saved.displayWidth > 0) w.handle->setClientSize(all.saved.displayWidth, all.saved.displayHeight);
+  if (all.saved.displayWidth > 0)
+    w.handle->setClientSize(all.saved.displayWidth, all.saved.displayHeight);
   updateDisplayFit(engine, w);
   redrawWindow(w);
 }
@@ -215,9 +217,9 @@ void followMainResize(Engine& engine, int width, int height) {
   if (!w.handle) return;
   const int previousWidth = w.fit.width, previousHeight = w.fit.height;
   const ClientSize usable = usableClientArea(*w.handle);
-  const ClientSize fitted = fitClientToAspect(w.logicalWidth, w.logicalHeight, width, height,
-                                              previousWidth, previousHeight, usable.width,
-                                              usable.height);
+  const ClientSize fitted =
+      fitClientToAspect(w.logicalWidth, w.logicalHeight, width, height, previousWidth,
+                        previousHeight, usable.width, usable.height);
   if (fitted != ClientSize{width, height}) w.handle->setClientSize(fitted.width, fitted.height);
   updateDisplayFit(engine, w);
   if (w.fit.width == previousWidth && w.fit.height == previousHeight) return;
@@ -227,9 +229,10 @@ void followMainResize(Engine& engine, int width, int height) {
   for (int i = 1; i < GameWindows::kCount; ++i) {
     GameWindow& sub = all[i];
     if (sub.existence != 1 || !sub.handle || w.logicalWidth <= 0 || w.logicalHeight <= 0) continue;
-    sub.handle->setClientSize(
-        static_cast<int>(std::max<int64_t>(int64_t{sub.logicalWidth} * w.fit.width / w.logicalWidth, 1)),
-        static_cast<int>(std::max<int64_t>(int64_t{sub.logicalHeight} * w.fit.height / w.logicalHeight, 1)));
+    sub.handle->setClientSize(static_cast<int>(std::max<int64_t>(
+                                  int64_t{sub.logicalWidth} * w.fit.width / w.logicalWidth, 1)),
+                              static_cast<int>(std::max<int64_t>(
+                                  int64_t{sub.logicalHeight} * w.fit.height / w.logicalHeight, 1)));
     updateDisplayFit(engine, sub);
     redrawWindow(sub);
   }

@@ -30,7 +30,9 @@ class StoreSoundLoader final : public audio::SoundFileLoader {
 
 }  // namespace
 
-void createSoundRoot(Engine& engine) { audio::SoundEngine::prepareTree(engine.trees.sounds); }
+void createSoundRoot(Engine& engine) {
+  audio::SoundEngine::prepareTree(engine.trees.sounds);
+}
 
 bool startSound(Engine& engine) {
   engine.soundFiles = std::make_unique<StoreSoundLoader>(engine);

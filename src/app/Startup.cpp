@@ -54,7 +54,8 @@ void startSettingsTool(Engine& engine) {
   for (const char* name : {kSettingsToolUtf8, "エンジン設定"}) {
     std::error_code ec;
     fs::path tool = dir / name;
-    if (fs::is_regular_file(tool, ec) && engine.platform.spawn(tool.string(), {"/vxcfg"}, dir.string()))
+    if (fs::is_regular_file(tool, ec) &&
+        engine.platform.spawn(tool.string(), {"/vxcfg"}, dir.string()))
       return;
   }
   // Telling the user beats silently doing nothing.
@@ -67,7 +68,8 @@ void startSettingsTool(Engine& engine) {
 bool dataDirectoryWritable(const std::string& nativeDirectory) {
   std::random_device entropy;
   for (int attempt = 0; attempt < 8; ++attempt) {
-    fs::path probe = fs::path(nativeDirectory) / ("ini" + std::to_string(entropy() % 100000) + ".tmp");
+    fs::path probe =
+        fs::path(nativeDirectory) / ("ini" + std::to_string(entropy() % 100000) + ".tmp");
     std::error_code ec;
     if (fs::exists(probe, ec)) continue;
     {
@@ -103,7 +105,8 @@ void setUpProcess(Engine& engine, const PlayerOptions& options) {
   p.arguments.fill({});
   p.arguments[0] = p.executablePath;
   for (size_t i = 0; i < options.gameArguments.size() && i < 8; ++i)
-    p.arguments[i + 1] = sjis::fromUtf8(options.gameArguments[i]).value_or(options.gameArguments[i]);
+    p.arguments[i + 1] =
+        sjis::fromUtf8(options.gameArguments[i]).value_or(options.gameArguments[i]);
 }
 
 StartupResult initialise(Engine& engine, InstanceLocks& locks) {
@@ -163,7 +166,8 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
   p.dataDirectory = p.gameDirectory;
   p.directoryNotWritable = !dataDirectoryWritable(p.gameDirectoryNative);
 
-  if (resources::loadCompiledConfiguration(engine.settings, engine.resources) != 0) return StartupResult::Stop;
+  if (resources::loadCompiledConfiguration(engine.settings, engine.resources) != 0)
+    return StartupResult::Stop;
   const resources::GameConfiguration& config = engine.settings.game;
   reporter.debugMode = config.debugMode;
   engine.script.run.debugMode = config.debugMode;

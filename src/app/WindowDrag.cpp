@@ -21,9 +21,8 @@ bool dragLayerHit(Engine& engine, const GameWindow& window, int x, int y) {
   int64_t py = dy * setHeight / window.fit.height;
   // Display set pixel -> layer pixel: the positions of the layer and every set between
   // it and the display set (or the top of the tree).
-  for (const ObjectNode* n = node; n && n != window.displaySet && n != &layers.top() &&
-                                   n != &layers.root();
-       n = n->parent) {
+  for (const ObjectNode* n = node;
+       n && n != window.displaySet && n != &layers.top() && n != &layers.root(); n = n->parent) {
     if (const Layer* l = layerOf(n)) {
       px -= l->x;
       py -= l->y;

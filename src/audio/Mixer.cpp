@@ -24,7 +24,8 @@ float sampleAt(const uint8_t* p) {
     return v * (1.0f / 32768.0f);
   } else if constexpr (Bits == 24) {
     const int32_t v = static_cast<int32_t>((uint32_t{p[0]} << 8) | (uint32_t{p[1]} << 16) |
-                                           (uint32_t{p[2]} << 24)) >> 8;
+                                           (uint32_t{p[2]} << 24)) >>
+                      8;
     return static_cast<float>(v) * (1.0f / 8388608.0f);
   } else {
     int32_t v;
@@ -161,10 +162,18 @@ void SecondaryBuffer::mixInto(float* out, size_t frames, uint32_t deviceRate) {
   const float right = gain * (pan_ < 0 ? gainOf(pan_) : 1.0f);
   const uint8_t* ring = ring_.data();
   switch (format_.bits) {
-    case 8: mixFrames<8>(ring, frameCount_, format_, position_, step, left, right, out, frames); break;
-    case 16: mixFrames<16>(ring, frameCount_, format_, position_, step, left, right, out, frames); break;
-    case 24: mixFrames<24>(ring, frameCount_, format_, position_, step, left, right, out, frames); break;
-    default: mixFrames<32>(ring, frameCount_, format_, position_, step, left, right, out, frames); break;
+    case 8:
+      mixFrames<8>(ring, frameCount_, format_, position_, step, left, right, out, frames);
+      break;
+    case 16:
+      mixFrames<16>(ring, frameCount_, format_, position_, step, left, right, out, frames);
+      break;
+    case 24:
+      mixFrames<24>(ring, frameCount_, format_, position_, step, left, right, out, frames);
+      break;
+    default:
+      mixFrames<32>(ring, frameCount_, format_, position_, step, left, right, out, frames);
+      break;
   }
 }
 

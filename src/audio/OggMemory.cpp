@@ -13,7 +13,8 @@ size_t readMemory(void* out, size_t size, size_t count, void* user) {
   const int64_t total = static_cast<int64_t>(source->bytes.size());
   if (size == 0 || count == 0 || source->position >= total) return 0;
   const uint64_t wanted = uint64_t{size} * count;
-  const size_t n = static_cast<size_t>(std::min<uint64_t>(wanted, uint64_t(total - source->position)));
+  const size_t n =
+      static_cast<size_t>(std::min<uint64_t>(wanted, uint64_t(total - source->position)));
   std::memcpy(out, source->bytes.data() + source->position, n);
   source->position += static_cast<int64_t>(n);
   // Like fread: whole items.
@@ -24,23 +25,36 @@ int seekMemory(void* user, ogg_int64_t offset, int whence) {
   auto* source = static_cast<OggMemorySource*>(user);
   int64_t base = 0;
   switch (whence) {
-    case SEEK_SET: base = 0; break;
-    case SEEK_CUR: base = source->position; break;
-    case SEEK_END: base = static_cast<int64_t>(source->bytes.size()); break;
-    default: return -1;
+    case SEEK_SET:
+      base = 0;
+      break;
+    case SEEK_CUR:
+      base = source->position;
+      break;
+    case SEEK_END:
+      base = static_cast<int64_t>(source->bytes.size());
+      break;
+    default:
+      return -1;
   }
   if (offset < -base) return -1;
   source->position = base + offset;
   return 0;
 }
 
-int closeMemory(void*) { return 0; }
+int closeMemory(void*) {
+  return 0;
+}
 
-long tellMemory(void* user) { return static_cast<long>(static_cast<OggMemorySource*>(user)->position); }
+long tellMemory(void* user) {
+  return static_cast<long>(static_cast<OggMemorySource*>(user)->position);
+}
 
 }  // namespace
 
-ov_callbacks oggMemoryCallbacks() { return ov_callbacks{readMemory, seekMemory, closeMemory, tellMemory}; }
+ov_callbacks oggMemoryCallbacks() {
+  return ov_callbacks{readMemory, seekMemory, closeMemory, tellMemory};
+}
 
 bool OggStream::open(OggMemorySource& source) {
   close();

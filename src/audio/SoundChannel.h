@@ -31,7 +31,9 @@ enum class ChannelState : int8_t {
   Stopping = 4,  // playing, falling to silence; then stopped and released
 };
 
-inline bool isPlaying(ChannelState s) { return s >= ChannelState::Fading; }
+inline bool isPlaying(ChannelState s) {
+  return s >= ChannelState::Fading;
+}
 
 struct SoundChannel final : NodeRecord {
   static constexpr size_t kFileNameBytes = 260;

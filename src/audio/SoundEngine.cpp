@@ -19,7 +19,9 @@ SoundEngine::SoundEngine(const SoundEngineSetup& setup)
   stream_.soundOn = mode_ != SoundMode::Off;
 }
 
-SoundEngine::~SoundEngine() { releaseAll(); }
+SoundEngine::~SoundEngine() {
+  releaseAll();
+}
 
 void SoundEngine::prepareTree(ObjectTree& tree) {
   // The root's channel is zero-filled and unused; "S0" gets the defaults.
@@ -104,15 +106,19 @@ void SoundEngine::applyVolume(ObjectNode& node, int64_t volume) {
     return;
   }
   for (ObjectNode* child = node.firstChild; child; child = child->next) {
-    if (child->isSet) applyVolume(*child, 0);
-    else setLeafAttenuation(*child, attenuationOf(effectiveVolume(*child)));
+    if (child->isSet)
+      applyVolume(*child, 0);
+    else
+      setLeafAttenuation(*child, attenuationOf(effectiveVolume(*child)));
   }
 }
 
 void SoundEngine::silence(ObjectNode& node) {
   if (!mixer_) return;
-  if (node.isSet) applyVolume(node, 0);
-  else setLeafAttenuation(node, kSilentAttenuation);
+  if (node.isSet)
+    applyVolume(node, 0);
+  else
+    setLeafAttenuation(node, kSilentAttenuation);
 }
 
 // The level a fade-in starts from while its start lies ahead: almost silent.
@@ -127,7 +133,9 @@ void SoundEngine::quietLevel(ObjectNode& node) {
   setLeafAttenuation(node, attenuationOf(level));
 }
 
-void SoundEngine::quitSilence(ObjectNode& node) { quietLevel(node); }
+void SoundEngine::quitSilence(ObjectNode& node) {
+  quietLevel(node);
+}
 
 void SoundEngine::applyPan(SoundChannel& c) {
   if (c.output) c.output->setPan(panUnitsOf(c.pan));
@@ -150,8 +158,10 @@ bool SoundEngine::audibleChain(const ObjectNode& node) const {
 void SoundEngine::pauseRule(ObjectNode& node, int value, uint32_t now) {
   SoundChannel* c = channelOf(&node);
   if (!c) return;
-  if (value == 1) pauseChannel(node, *c, now);
-  else if (audibleChain(node)) resumeChannel(node, *c);
+  if (value == 1)
+    pauseChannel(node, *c, now);
+  else if (audibleChain(node))
+    resumeChannel(node, *c);
 }
 
 void SoundEngine::pauseWalk(ObjectNode& first, int value, uint32_t now) {
@@ -171,8 +181,9 @@ void SoundEngine::pauseChannel(ObjectNode& node, SoundChannel& c, uint32_t now) 
   if (c.output) {
     uint32_t play = 0, write = 0;
     c.output->cursors(play, write);
-    const int64_t moved = play >= c.lastPlayCursor ? play - c.lastPlayCursor
-                                                   : int64_t{play} + c.outputBufferSize - c.lastPlayCursor;
+    const int64_t moved = play >= c.lastPlayCursor
+                              ? play - c.lastPlayCursor
+                              : int64_t{play} + c.outputBufferSize - c.lastPlayCursor;
     c.playedBytes += moved;
     c.lastPlayCursor = play;
   }
@@ -182,7 +193,8 @@ void SoundEngine::pauseChannel(ObjectNode& node, SoundChannel& c, uint32_t now) 
 
 void SoundEngine::resumeChannel(ObjectNode& node, SoundChannel& c) {
   if (!isPlaying(c.state) || c.pauseTick == 0) return;
-  if (c.bytesPerSecond > 0) c.startPosition = static_cast<int32_t>(c.playedBytes * 1000 / c.bytesPerSecond);
+  if (c.bytesPerSecond > 0)
+    c.startPosition = static_cast<int32_t>(c.playedBytes * 1000 / c.bytesPerSecond);
   c.playedBytes = 0;
   c.lastPlayCursor = 0;
   c.carryLength = 0;
@@ -290,8 +302,9 @@ void SoundEngine::playCursorStep(ObjectNode& node, SoundChannel& c) {
   if (!isPlaying(c.state) || c.paused || allPaused_ || !c.output || c.bytesPerSecond <= 0) return;
   uint32_t play = 0, write = 0;
   c.output->cursors(play, write);
-  const int64_t moved = play >= c.lastPlayCursor ? play - c.lastPlayCursor
-                                                 : int64_t{play} + c.outputBufferSize - c.lastPlayCursor;
+  const int64_t moved = play >= c.lastPlayCursor
+                            ? play - c.lastPlayCursor
+                            : int64_t{play} + c.outputBufferSize - c.lastPlayCursor;
   const int64_t candidate = c.playedBytes + moved;
   c.lastPlayCursor = play;
 
@@ -340,7 +353,8 @@ void SoundEngine::refillStep(ObjectNode& node, SoundChannel& c) {
     c.output->write(c.fillOffset, std::span<const uint8_t>(c.staging.data(), half));
     return;
   }
-  if (fillHalf(c) == kStreamDecodeError) logLine("decoding failed; stopping after the decoded part", c);
+  if (fillHalf(c) == kStreamDecodeError)
+    logLine("decoding failed; stopping after the decoded part", c);
 }
 
 }  // namespace vx::audio

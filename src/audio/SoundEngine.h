@@ -41,7 +41,7 @@ struct SoundHostState {
 };
 
 struct SoundEngineSetup {
-  ObjectTree* tree = nullptr;          // the sound tree (root, "S0")
+  ObjectTree* tree = nullptr;  // the sound tree (root, "S0")
   SoundFileLoader* loader = nullptr;
   Mixer* mixer = nullptr;              // null: no device
   SoundMode mode = SoundMode::Wanted;  // as it is after the device was opened
@@ -155,6 +155,8 @@ class SoundEngine {
 };
 
 // A nonzero tick value: 0 means "not set" in the channel's tick fields.
-inline uint32_t markTick(uint32_t now) { return now ? now : 1; }
+inline uint32_t markTick(uint32_t now) {
+  return now ? now : 1;
+}
 
 }  // namespace vx::audio

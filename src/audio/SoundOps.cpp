@@ -23,8 +23,10 @@ bool activeOnly(SoundOp op) {
     case SoundOp::SetStart:
     case SoundOp::SetLoopStart:
     case SoundOp::SetPan:
-    case SoundOp::SetFrequency: return true;
-    default: return false;
+    case SoundOp::SetFrequency:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -35,8 +37,10 @@ uint64_t SoundEngine::post(ObjectNode* node, SoundOp op, int32_t value, std::str
   // A full ring never drops a request: the poster waits until the sound thread has
   // made room (or, without a thread, makes room itself).
   while (queue_.full()) {
-    if (inlineDriving_) runRequests(now());
-    else progress_.wait(guard);
+    if (inlineDriving_)
+      runRequests(now());
+    else
+      progress_.wait(guard);
   }
   return queue_.push(node, op, value, text);
 }
@@ -75,10 +79,18 @@ void SoundEngine::runRequest(const SoundRequest& r, uint32_t now) {
   if (activeOnly(r.op) && c.state == ChannelState::Idle) return;
   const int32_t v = r.value;
   switch (r.op) {
-    case SoundOp::Load: opLoad(node, c, r.textView()); break;
-    case SoundOp::Play: opPlay(node, c, v, now); break;
-    case SoundOp::Pause: opPause(node, c, v, now); break;
-    case SoundOp::FadeOutStop: opFadeOutStop(c, v, now); break;
+    case SoundOp::Load:
+      opLoad(node, c, r.textView());
+      break;
+    case SoundOp::Play:
+      opPlay(node, c, v, now);
+      break;
+    case SoundOp::Pause:
+      opPause(node, c, v, now);
+      break;
+    case SoundOp::FadeOutStop:
+      opFadeOutStop(c, v, now);
+      break;
     case SoundOp::SetVolume:
       c.volume = c.nominalVolume = c.targetVolume = v;
       applyVolume(node, v);
@@ -87,10 +99,18 @@ void SoundEngine::runRequest(const SoundRequest& r, uint32_t now) {
       c.nominalVolume = c.targetVolume;
       c.targetVolume = v;
       break;
-    case SoundOp::SetPlays: c.passesToFill = v; break;
-    case SoundOp::SetLoopEnd: c.loopEnd = static_cast<int32_t>(std::min<int64_t>(v, c.length)); break;
-    case SoundOp::SetStart: c.startPosition = v < c.length ? v : 0; break;
-    case SoundOp::SetLoopStart: c.loopStart = v < c.length ? v : 0; break;
+    case SoundOp::SetPlays:
+      c.passesToFill = v;
+      break;
+    case SoundOp::SetLoopEnd:
+      c.loopEnd = static_cast<int32_t>(std::min<int64_t>(v, c.length));
+      break;
+    case SoundOp::SetStart:
+      c.startPosition = v < c.length ? v : 0;
+      break;
+    case SoundOp::SetLoopStart:
+      c.loopStart = v < c.length ? v : 0;
+      break;
     case SoundOp::SetPan:
       c.pan = v;
       applyPan(c);
@@ -99,8 +119,11 @@ void SoundEngine::runRequest(const SoundRequest& r, uint32_t now) {
       c.frequency = v;
       applyFrequency(c);
       break;
-    case SoundOp::Nop: break;
-    case SoundOp::Unload: opUnload(node, c); break;
+    case SoundOp::Nop:
+      break;
+    case SoundOp::Unload:
+      opUnload(node, c);
+      break;
   }
 }
 
@@ -118,8 +141,10 @@ void SoundEngine::opLoad(ObjectNode& node, SoundChannel& c, std::string_view fil
   c.startPosition = c.loopStart = c.loopEnd = 0;
   c.playedBytes = 0;
   c.passLoopStart = c.passLoopEnd = 0;
-  if (loadSoundFile(c, node.orderKey, stream_) == kStreamOk) c.state = ChannelState::Loaded;
-  else logLine("cannot load", c);
+  if (loadSoundFile(c, node.orderKey, stream_) == kStreamOk)
+    c.state = ChannelState::Loaded;
+  else
+    logLine("cannot load", c);
 }
 
 void SoundEngine::opPlay(ObjectNode& node, SoundChannel& c, int32_t fadeTime, uint32_t now) {

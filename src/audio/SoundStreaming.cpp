@@ -19,7 +19,9 @@ constexpr int64_t kEndSeekBackMs = 10;
 // ov_read is not asked for less than this.
 constexpr int32_t kMinOggRequest = 32;
 
-uint8_t silenceByte(const PcmFormat& f) { return f.bits == 8 ? 0x80 : 0x00; }
+uint8_t silenceByte(const PcmFormat& f) {
+  return f.bits == 8 ? 0x80 : 0x00;
+}
 
 void fillSilence(SoundChannel& c, size_t from, size_t to) {
   std::fill(c.staging.begin() + static_cast<std::ptrdiff_t>(from),
@@ -45,7 +47,9 @@ int createOutput(SoundChannel& c, const PcmFormat& format, const StreamContext& 
   return kStreamOk;
 }
 
-int32_t clampMs(int64_t ms) { return static_cast<int32_t>(std::clamp<int64_t>(ms, INT32_MIN, INT32_MAX)); }
+int32_t clampMs(int64_t ms) {
+  return static_cast<int32_t>(std::clamp<int64_t>(ms, INT32_MIN, INT32_MAX));
+}
 
 int openOgg(SoundChannel& c, const StreamContext& context) {
   OggMemorySource source{c.sourceData, 0};
@@ -114,11 +118,14 @@ void placeWaveDecoder(SoundChannel& c, int64_t ms) {
   const int64_t align = std::max<int64_t>(1, c.format.blockAlign);
   int64_t at = std::max<int64_t>(ms, 0) * c.bytesPerSecond / 1000;
   at -= at % align;
-  if (at >= static_cast<int64_t>(c.pcmSize)) at = std::max<int64_t>(0, static_cast<int64_t>(c.pcmSize) - align);
+  if (at >= static_cast<int64_t>(c.pcmSize))
+    at = std::max<int64_t>(0, static_cast<int64_t>(c.pcmSize) - align);
   c.decoderPosition = at;
 }
 
-bool isOgg(const SoundChannel& c) { return c.decodeMode == DecodeMode::OggStreaming; }
+bool isOgg(const SoundChannel& c) {
+  return c.decodeMode == DecodeMode::OggStreaming;
+}
 
 // Copies the staging buffer's first half second into the ring at the fill offset.
 int writeHalf(SoundChannel& c) {
@@ -182,9 +189,12 @@ int loadSoundFile(SoundChannel& c, int64_t orderKey, const StreamContext& contex
 int openSoundSource(SoundChannel& c, const StreamContext& context) {
   if (!context.soundOn) return kStreamOk;
   switch (c.sourceKind) {
-    case SourceKind::OggVorbis: return openOgg(c, context);
-    case SourceKind::Wave: return openWave(c, context);
-    case SourceKind::None: break;
+    case SourceKind::OggVorbis:
+      return openOgg(c, context);
+    case SourceKind::Wave:
+      return openWave(c, context);
+    case SourceKind::None:
+      break;
   }
   return kStreamFailed;
 }
@@ -235,7 +245,8 @@ int fillHalf(SoundChannel& c) {
     request = std::max<int64_t>(0, request - request % align);
     int64_t got = 0;
     if (!ogg) {
-      const int64_t available = std::max<int64_t>(0, static_cast<int64_t>(c.pcmSize) - c.decoderPosition);
+      const int64_t available =
+          std::max<int64_t>(0, static_cast<int64_t>(c.pcmSize) - c.decoderPosition);
       got = std::min(request, available);
       if (got > 0)
         std::memcpy(c.staging.data() + produced,
@@ -266,7 +277,8 @@ int fillHalf(SoundChannel& c) {
     const int64_t ms = positionFor(c, c.loopStart);
     if (!ogg) {
       placeWaveDecoder(c, ms);
-    } else if (ov_time_seek(stream.file(), static_cast<double>(std::max<int64_t>(ms, 0)) / 1000.0) != 0) {
+    } else if (ov_time_seek(stream.file(),
+                            static_cast<double>(std::max<int64_t>(ms, 0)) / 1000.0) != 0) {
       return stopAfterDecoded(c, produced);
     }
     passBytes = 0;

@@ -22,8 +22,10 @@ SoundSystem::SoundSystem(const SoundSystemSetup& setup) : requested_(setup.mode)
     auto pullTarget = std::make_shared<std::atomic<Mixer*>>(nullptr);
     device_ = platform.openAudio(
         [pullTarget](int16_t* frames, size_t count) {
-          if (Mixer* mixer = pullTarget->load()) mixer->mix(frames, count);
-          else std::fill(frames, frames + count * 2, int16_t{0});
+          if (Mixer* mixer = pullTarget->load())
+            mixer->mix(frames, count);
+          else
+            std::fill(frames, frames + count * 2, int16_t{0});
         },
         deviceStatus_);
     if (device_) {
@@ -86,16 +88,22 @@ void SoundSystem::stop() {
 std::string_view deviceFailureText(platform::AudioOpenStatus status, SoundMode requested) {
   using S = platform::AudioOpenStatus;
   switch (status) {
-    case S::OutOfMemory: return "メモリ不足です。";
-    case S::InvalidArgument: return "無効なパラメータです。";
+    case S::OutOfMemory:
+      return "メモリ不足です。";
+    case S::InvalidArgument:
+      return "無効なパラメータです。";
     case S::InUse:
-      return "サウンドリソースが使用中でした。他の音楽プレーヤー等、起動、常駐しているソフトがあれば終了させてください。";
+      return "サウンドリソースが使用中でした。他の音楽プレーヤー等、起動、常駐しているソフトがあれ"
+             "ば終了させてください。";
     case S::NoDriver:
       return requested == SoundMode::Required
-                 ? "利用可能なサウンドドライバが存在しませんでした。起動にはサウンド機能が正常に動作している必要があります。"
-                 : "サウンド機能が無効になっています。アプリケーション終了までサウンドは出力されません。";
+                 ? "利用可能なサウンドドライバが存在しませんでした。起動にはサウンド機能が正常に動"
+                   "作している必要があります。"
+                 : "サウンド機能が無効になっています。アプリケーション終了までサウンドは出力されま"
+                   "せん。";
     case S::Opened:
-    case S::Failed: break;
+    case S::Failed:
+      break;
   }
   return {};
 }

@@ -17,7 +17,9 @@ SoundThread::SoundThread(SoundEngine& engine, std::function<uint32_t()> clock)
   thread_ = std::thread([this] { run(); });
 }
 
-SoundThread::~SoundThread() { stop(); }
+SoundThread::~SoundThread() {
+  stop();
+}
 
 void SoundThread::stop() {
   engine_.requestQuit();

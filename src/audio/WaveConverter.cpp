@@ -15,15 +15,20 @@ struct MemoryFile {
   sf_count_t position = 0;
 };
 
-sf_count_t fileLength(void* user) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(user)->bytes.size()); }
+sf_count_t fileLength(void* user) {
+  return static_cast<sf_count_t>(static_cast<MemoryFile*>(user)->bytes.size());
+}
 
 sf_count_t fileSeek(sf_count_t offset, int whence, void* user) {
   auto* f = static_cast<MemoryFile*>(user);
   const sf_count_t size = static_cast<sf_count_t>(f->bytes.size());
   sf_count_t base = 0;
-  if (whence == SEEK_CUR) base = f->position;
-  else if (whence == SEEK_END) base = size;
-  else if (whence != SEEK_SET) return -1;
+  if (whence == SEEK_CUR)
+    base = f->position;
+  else if (whence == SEEK_END)
+    base = size;
+  else if (whence != SEEK_SET)
+    return -1;
   const sf_count_t target = base + offset;
   if (target < 0) return -1;
   f->position = target;
@@ -40,8 +45,12 @@ sf_count_t fileRead(void* out, sf_count_t count, void* user) {
   return n;
 }
 
-sf_count_t fileWrite(const void*, sf_count_t, void*) { return 0; }
-sf_count_t fileTell(void* user) { return static_cast<MemoryFile*>(user)->position; }
+sf_count_t fileWrite(const void*, sf_count_t, void*) {
+  return 0;
+}
+sf_count_t fileTell(void* user) {
+  return static_cast<MemoryFile*>(user)->position;
+}
 
 }  // namespace
 

@@ -14,11 +14,11 @@ namespace vx::audio {
 
 enum class WaveError : uint8_t {
   None,
-  NotRiffWave,     // the image does not start with a "RIFF" chunk of form "WAVE"
-  NoFormat,        // no "fmt " chunk
-  ShortFormat,     // a "fmt " chunk shorter than 14 bytes
-  NoData,          // no "data" chunk
-  Unplayable,      // PCM whose channels, bits or block size no buffer can play
+  NotRiffWave,  // the image does not start with a "RIFF" chunk of form "WAVE"
+  NoFormat,     // no "fmt " chunk
+  ShortFormat,  // a "fmt " chunk shorter than 14 bytes
+  NoData,       // no "data" chunk
+  Unplayable,   // PCM whose channels, bits or block size no buffer can play
 };
 
 constexpr uint16_t kWaveFormatPcm = 1;
@@ -29,9 +29,9 @@ struct WaveInfo {
   // True for PCM (tag 1, or the extensible form whose sub-format is PCM): the data
   // chunk plays as it is. Otherwise the file needs the converter.
   bool pcm = false;
-  PcmFormat format;        // as the "fmt " chunk gives it
-  size_t dataOffset = 0;   // within the image
-  size_t dataSize = 0;     // clipped to the bytes present
+  PcmFormat format;       // as the "fmt " chunk gives it
+  size_t dataOffset = 0;  // within the image
+  size_t dataSize = 0;    // clipped to the bytes present
 };
 
 // Walks the chunks of `image`; nullopt with the reason when it is not a usable WAV.

@@ -18,8 +18,7 @@ class ByteReader {
  public:
   ByteReader() = default;
   explicit ByteReader(std::span<const uint8_t> data) : data_(data) {}
-  ByteReader(const void* data, size_t size)
-      : data_(static_cast<const uint8_t*>(data), size) {}
+  ByteReader(const void* data, size_t size) : data_(static_cast<const uint8_t*>(data), size) {}
 
   bool ok() const { return ok_; }
   size_t position() const { return pos_; }

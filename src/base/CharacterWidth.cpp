@@ -51,9 +51,11 @@ uint16_t fullOf(uint8_t c) {
 uint16_t voicedOf(uint8_t c, uint8_t mark) {
   if (mark == kVoicedMark) {
     if (c == kHalfU) return kFullVu;
-    if ((c >= 0xB6 && c <= 0xC4) || (c >= 0xCA && c <= 0xCE)) return static_cast<uint16_t>(kFullKana[c - 0xA1] + 1);
+    if ((c >= 0xB6 && c <= 0xC4) || (c >= 0xCA && c <= 0xCE))
+      return static_cast<uint16_t>(kFullKana[c - 0xA1] + 1);
   }
-  if (mark == kSemiVoicedMark && c >= 0xCA && c <= 0xCE) return static_cast<uint16_t>(kFullKana[c - 0xA1] + 2);
+  if (mark == kSemiVoicedMark && c >= 0xCA && c <= 0xCE)
+    return static_cast<uint16_t>(kFullKana[c - 0xA1] + 2);
   return 0;
 }
 
@@ -88,8 +90,10 @@ std::string toFullWidth(std::string_view s) {
         continue;
       }
     }
-    if (uint16_t full = n == 1 ? fullOf(c) : 0) appendCode(out, full);
-    else out.append(s.substr(i, n));
+    if (uint16_t full = n == 1 ? fullOf(c) : 0)
+      appendCode(out, full);
+    else
+      out.append(s.substr(i, n));
     i += n;
   }
   return out;
@@ -100,9 +104,13 @@ std::string toHalfWidth(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
     const size_t n = charLength(s, i);
     std::string half;
-    if (n == 2) half = halfOf(static_cast<uint16_t>(static_cast<uint8_t>(s[i]) << 8 | static_cast<uint8_t>(s[i + 1])));
-    if (!half.empty()) out += half;
-    else out.append(s.substr(i, n));
+    if (n == 2)
+      half = halfOf(
+          static_cast<uint16_t>(static_cast<uint8_t>(s[i]) << 8 | static_cast<uint8_t>(s[i + 1])));
+    if (!half.empty())
+      out += half;
+    else
+      out.append(s.substr(i, n));
     i += n;
   }
   return out;

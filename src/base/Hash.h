@@ -20,7 +20,9 @@ inline uint32_t murmurHash2(std::span<const uint8_t> bytes, uint32_t seed = 0) {
 
 // The object tree's name hash: MurmurHash2 with seed 0 masked to 31 bits, leaving
 // bit 31 free for the "this node is a set" mark.
-inline uint32_t nodeNameHash(std::string_view name) { return murmurHash2(name) & 0x7FFFFFFFu; }
+inline uint32_t nodeNameHash(std::string_view name) {
+  return murmurHash2(name) & 0x7FFFFFFFu;
+}
 
 // CRC-32 exactly as zlib computes it (reflected 0xEDB88320, initial and final inversion).
 uint32_t crc32(const void* data, size_t size, uint32_t previous = 0);

@@ -12,8 +12,12 @@
 namespace vx::sjis {
 
 // True for bytes that start a double-byte character in code page 932.
-constexpr bool isLeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-constexpr bool isLeadByte(char c) { return isLeadByte(static_cast<uint8_t>(c)); }
+constexpr bool isLeadByte(uint8_t b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+constexpr bool isLeadByte(char c) {
+  return isLeadByte(static_cast<uint8_t>(c));
+}
 
 // Byte length of the character that starts at text[i] (1 or 2; 1 for a lead byte
 // that ends the text).

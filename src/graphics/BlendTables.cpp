@@ -8,31 +8,59 @@ namespace vx {
 
 namespace {
 
-int clamp255(int v) { return std::clamp(v, 0, 255); }
+int clamp255(int v) {
+  return std::clamp(v, 0, 255);
+}
 // Division rounding toward minus infinity (the formulas say floor for signed values).
-int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int floorDiv(int a, int b) {
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
 
-int normal(int, int s) { return s; }
-int add(int d, int s) { return std::min(s + d, 255); }
-int subtract(int d, int s) { return std::max(s - d, 0); }
-int multiply(int d, int s) { return s * d / 255; }
+int normal(int, int s) {
+  return s;
+}
+int add(int d, int s) {
+  return std::min(s + d, 255);
+}
+int subtract(int d, int s) {
+  return std::max(s - d, 0);
+}
+int multiply(int d, int s) {
+  return s * d / 255;
+}
 int divide(int d, int s) {
   if (d == 0) return s > 0 ? 255 : 0;
   return std::min(255, 255 * s / d);
 }
-int screen(int d, int s) { return s + d - s * d / 255; }
-int lighten(int d, int s) { return std::max(s, d); }
-int darken(int d, int s) { return std::min(s, d); }
-int difference(int d, int s) { return std::abs(s - d); }
-int exclusion(int d, int s) { return s + d - 2 * (s * d / 255); }
+int screen(int d, int s) {
+  return s + d - s * d / 255;
+}
+int lighten(int d, int s) {
+  return std::max(s, d);
+}
+int darken(int d, int s) {
+  return std::min(s, d);
+}
+int difference(int d, int s) {
+  return std::abs(s - d);
+}
+int exclusion(int d, int s) {
+  return s + d - 2 * (s * d / 255);
+}
 int overlay(int d, int s) {
   if (d < 128) return s * 2 * d / 255;
   if (d == 128) return s;
   return (2 * d - 1 + s * (512 - 2 * d) / 255) % 256;
 }
-int colourDodge(int d, int s) { return std::min(255, d * 256 / (256 - s)); }
-int colourBurn(int d, int s) { return std::max(0, 255 - (255 - d) * 256 / (s + 1)); }
-int linearBurn(int d, int s) { return clamp255(s + d - 255); }
+int colourDodge(int d, int s) {
+  return std::min(255, d * 256 / (256 - s));
+}
+int colourBurn(int d, int s) {
+  return std::max(0, 255 - (255 - d) * 256 / (s + 1));
+}
+int linearBurn(int d, int s) {
+  return clamp255(s + d - 255);
+}
 int hardLight(int d, int s) {
   if (s < 128) return d * 2 * s / 255;
   if (s == 128) return d;
@@ -59,30 +87,25 @@ int vividLight(int d, int s) {
   if (s == 255) return 255;
   return std::min(255, 255 * d / (510 - 2 * s));
 }
-int linearLight(int d, int s) { return clamp255(2 * s + d - 256); }
-int pinLight(int d, int s) { return s < 128 ? std::min(d, 2 * s) : std::max(d, 2 * s - 255); }
+int linearLight(int d, int s) {
+  return clamp255(2 * s + d - 256);
+}
+int pinLight(int d, int s) {
+  return s < 128 ? std::min(d, 2 * s) : std::max(d, 2 * s - 255);
+}
 
 }  // namespace
 
 const std::array<BlendMode, kBlendModeCount> kBlendModes = {{
-    {0, "normal", normal},
-    {1, "add", add},
-    {2, "subtract", subtract},
-    {3, "multiply", multiply},
-    {4, "divide", divide},
-    {5, "screen", screen},
-    {6, "lighten", lighten},
-    {7, "darken", darken},
-    {8, "difference", difference},
-    {9, "exclusion", exclusion},
-    {10, "overlay", overlay},
-    {11, "colour dodge", colourDodge},
-    {12, "colour burn", colourBurn},
-    {13, "linear burn", linearBurn},
-    {14, "hard light", hardLight},
-    {15, "soft light", softLight},
-    {16, "vivid light", vividLight},
-    {17, "linear light", linearLight},
+    {0, "normal", normal},           {1, "add", add},
+    {2, "subtract", subtract},       {3, "multiply", multiply},
+    {4, "divide", divide},           {5, "screen", screen},
+    {6, "lighten", lighten},         {7, "darken", darken},
+    {8, "difference", difference},   {9, "exclusion", exclusion},
+    {10, "overlay", overlay},        {11, "colour dodge", colourDodge},
+    {12, "colour burn", colourBurn}, {13, "linear burn", linearBurn},
+    {14, "hard light", hardLight},   {15, "soft light", softLight},
+    {16, "vivid light", vividLight}, {17, "linear light", linearLight},
     {18, "pin light", pinLight},
 }};
 static_assert(kBlendModes.size() == 19);

@@ -28,10 +28,17 @@ int64_t safeDiv(int64_t a, int64_t b) {
 int64_t boundedExact(AssignOperator op, int64_t old, int64_t value, const ValueBounds& b) {
   __int128 r = old;
   switch (op) {
-    case AssignOperator::Set: return value;
-    case AssignOperator::Add: r += value; return static_cast<int64_t>(r > b.maximum ? b.maximum : r);
-    case AssignOperator::Subtract: r -= value; return static_cast<int64_t>(r < b.minimum ? b.minimum : r);
-    case AssignOperator::Multiply: r *= value; break;
+    case AssignOperator::Set:
+      return value;
+    case AssignOperator::Add:
+      r += value;
+      return static_cast<int64_t>(r > b.maximum ? b.maximum : r);
+    case AssignOperator::Subtract:
+      r -= value;
+      return static_cast<int64_t>(r < b.minimum ? b.minimum : r);
+    case AssignOperator::Multiply:
+      r *= value;
+      break;
     case AssignOperator::Divide:
       if (value == 0) return old;
       r /= value;
@@ -44,11 +51,16 @@ int64_t applyBounded(AssignOperator op, int64_t old, int64_t value,
                      std::optional<ValueBounds> bounds) {
   if (bounds) return boundedExact(op, old, value, *bounds);
   switch (op) {
-    case AssignOperator::Set: return value;
-    case AssignOperator::Add: return wrapAdd(old, value);
-    case AssignOperator::Subtract: return wrapSub(old, value);
-    case AssignOperator::Multiply: return wrapMul(old, value);
-    case AssignOperator::Divide: return value == 0 ? old : safeDiv(old, value);
+    case AssignOperator::Set:
+      return value;
+    case AssignOperator::Add:
+      return wrapAdd(old, value);
+    case AssignOperator::Subtract:
+      return wrapSub(old, value);
+    case AssignOperator::Multiply:
+      return wrapMul(old, value);
+    case AssignOperator::Divide:
+      return value == 0 ? old : safeDiv(old, value);
   }
   return old;
 }

@@ -17,8 +17,8 @@ std::array<uint8_t, 256> toneTable(int v) {
   const int darken = std::max(0, 128 - v);
   std::array<uint8_t, 256> table{};
   for (int x = 0; x < 256; ++x)
-    table[x] = static_cast<uint8_t>(
-        std::clamp(x + lighten * (255 - x) / 128 - darken * x / 128, 0, 255));
+    table[x] =
+        static_cast<uint8_t>(std::clamp(x + lighten * (255 - x) / 128 - darken * x / 128, 0, 255));
   return table;
 }
 
@@ -43,7 +43,8 @@ void saturatePixel(uint8_t* bgr, int g) {
   }
 }
 
-bool updateAdjustedCopy(Layer& layer, int64_t frameCounter, const effects::FilterRowSet& rows, Failure* failure) {
+bool updateAdjustedCopy(Layer& layer, int64_t frameCounter, const effects::FilterRowSet& rows,
+                        Failure* failure) {
   if (!layer.toneOrSaturationActive() || !layer.source) {
     layer.adjusted.reset();
     return true;
@@ -52,7 +53,8 @@ bool updateAdjustedCopy(Layer& layer, int64_t frameCounter, const effects::Filte
   const LayerSurface& source = *layer.source;
   // The copy is made again every frame, so the last frame's surface is written over
   // while the size still fits, and the steps go through the processor's row routines.
-  if (!layer.adjusted || layer.adjusted->width() != source.width() || layer.adjusted->height() != source.height()) {
+  if (!layer.adjusted || layer.adjusted->width() != source.width() ||
+      layer.adjusted->height() != source.height()) {
     auto copy = LayerSurface::allocate(source.width(), source.height(), "", failure);
     if (!copy) return false;
     layer.adjusted = std::move(copy);

@@ -1,5 +1,4 @@
 #include "graphics/Compositor.h"
-#include "messages/MessageNumbers.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,6 +6,7 @@
 #include <deque>
 
 #include "base/ShiftJis.h"
+#include "messages/MessageNumbers.h"
 #include "resources/Settings.h"
 
 namespace vx {
@@ -93,7 +93,8 @@ bool occludes(const ObjectNode& node, const PixelRect& dirty) {
 
 }  // namespace
 
-DrawGeometry clipDraw(int64_t x, int64_t y, int sourceWidth, int sourceHeight, const PixelRect& clip) {
+DrawGeometry clipDraw(int64_t x, int64_t y, int sourceWidth, int sourceHeight,
+                      const PixelRect& clip) {
   const PixelRect placed{x, y, x + sourceWidth - 1, y + sourceHeight - 1};
   const PixelRect area = placed.intersect(clip);
   DrawGeometry g;
@@ -112,8 +113,8 @@ Compositor::Compositor(SimdLevel level, int threadCount)
 
 Result<std::unique_ptr<Compositor>> Compositor::start(const resources::MachineSettings& settings,
                                                       int processors) {
-  const SimdLevel level = chooseSimdLevel(probeCpu(), settings.allowSecondKernelLevel,
-                                          settings.allowThirdKernelLevel);
+  const SimdLevel level =
+      chooseSimdLevel(probeCpu(), settings.allowSecondKernelLevel, settings.allowThirdKernelLevel);
   auto compositor = std::make_unique<Compositor>(
       level, WorkerPool::threadCountFor(processors, settings.multiThreadedDrawing));
   if (!compositor->ready()) {
@@ -266,8 +267,8 @@ bool Compositor::drawChild(const ObjectTree& layers, Layer& set, ObjectNode& chi
     if (mask && (!mask->source || mask->width != child->width || mask->height != child->height)) {
       if (failure) {
         failure->message = msg::kComposeFailed;
-        failure->args = {childNode.name, int64_t{child->width}, int64_t{child->height},
-                         child->maskName, int64_t{mask->width}, int64_t{mask->height}};
+        failure->args = {childNode.name,  int64_t{child->width}, int64_t{child->height},
+                         child->maskName, int64_t{mask->width},  int64_t{mask->height}};
       }
       return false;
     }
@@ -276,12 +277,12 @@ bool Compositor::drawChild(const ObjectTree& layers, Layer& set, ObjectNode& chi
   // batch writes: what is queued goes first, and this draw runs alone, row by row.
   const bool readsDestination = child == &set || mask == &set;
   if (readsDestination) flush(batch);
-  if (!updateAdjustedCopy(*child, frameCounter, effects::filterRows(simdLevel()), failure)) return false;
+  if (!updateAdjustedCopy(*child, frameCounter, effects::filterRows(simdLevel()), failure))
+    return false;
   const LayerSurface& pixels = *child->display();
 
-  const DrawGeometry g =
-      clipDraw(child->x, child->y, std::min(child->width, pixels.width()),
-               std::min(child->height, pixels.height()), dirty);
+  const DrawGeometry g = clipDraw(child->x, child->y, std::min(child->width, pixels.width()),
+                                  std::min(child->height, pixels.height()), dirty);
   if (g.empty()) return true;
 
   RowParams params;
@@ -290,7 +291,8 @@ bool Compositor::drawChild(const ObjectTree& layers, Layer& set, ObjectNode& chi
   DrawKind kind = child->hasAlpha ? DrawKind::PerPixelAlpha : DrawKind::Opaque;
   if (mask) {
     kind = child->hasAlpha ? DrawKind::PerPixelAlphaMasked : DrawKind::OpaqueMasked;
-    batch.maskTables.push_back(buildMaskTable(params.alpha, child->maskProgress, child->maskSoftness));
+    batch.maskTables.push_back(
+        buildMaskTable(params.alpha, child->maskProgress, child->maskSoftness));
     params.maskTable = batch.maskTables.back().data();
   }
   queueDraw(batch, kind, params, *set.source, pixels, mask ? mask->source.get() : nullptr, g);

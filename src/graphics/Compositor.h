@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "graphics/BlendTables.h"
-#include "messages/Failure.h"
 #include "graphics/ColourAdjust.h"
 #include "graphics/Layer.h"
 #include "graphics/RowRoutines.h"
 #include "graphics/WorkerPool.h"
+#include "messages/Failure.h"
 
 namespace vx {
 
@@ -53,7 +53,8 @@ class Compositor {
   // The start-up path: the level from the processor probe and the user's switches
   // (words 2 and 3), the worker count from the processors and word 4. The start-up
   // box as the failure when a worker thread cannot start.
-  static Result<std::unique_ptr<Compositor>> start(const resources::MachineSettings& settings, int processors);
+  static Result<std::unique_ptr<Compositor>> start(const resources::MachineSettings& settings,
+                                                   int processors);
   bool ready() const { return pool_ != nullptr; }
 
   // Overrides the processor level (tests and the user switches).
@@ -90,11 +91,12 @@ class Compositor {
   struct Batch;
   bool composeRecursive(const ObjectTree& layers, ObjectNode& setNode, const PixelRect* fromParent,
                         int64_t frameCounter, Failure* failure, size_t depth);
-  bool drawChild(const ObjectTree& layers, Layer& set, ObjectNode& childNode, const PixelRect& dirty,
-                 int64_t frameCounter, Failure* failure, size_t depth);
+  bool drawChild(const ObjectTree& layers, Layer& set, ObjectNode& childNode,
+                 const PixelRect& dirty, int64_t frameCounter, Failure* failure, size_t depth);
   Batch& batchAt(size_t depth);
   void queueDraw(Batch& batch, DrawKind kind, const RowParams& params, LayerSurface& destination,
-                 const LayerSurface& source, const LayerSurface* mask, const DrawGeometry& geometry);
+                 const LayerSurface& source, const LayerSurface* mask,
+                 const DrawGeometry& geometry);
   void queueClear(Batch& batch, LayerSurface& destination, const PixelRect& rect);
   // Runs what the batch holds and empties it; `inlineOnly` keeps it on this thread.
   void flush(Batch& batch, bool inlineOnly = false);

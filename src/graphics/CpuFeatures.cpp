@@ -21,18 +21,24 @@ CpuFeatures probeCpu() {
 
 std::string_view simdLevelName(SimdLevel level) {
   switch (level) {
-    case SimdLevel::Plain: return "plain";
-    case SimdLevel::Sse2: return "sse2";
-    case SimdLevel::Avx2: return "avx2";
+    case SimdLevel::Plain:
+      return "plain";
+    case SimdLevel::Sse2:
+      return "sse2";
+    case SimdLevel::Avx2:
+      return "avx2";
   }
   return "?";
 }
 
 bool cpuSupports(const CpuFeatures& cpu, SimdLevel level) {
   switch (level) {
-    case SimdLevel::Plain: return true;
-    case SimdLevel::Sse2: return cpu.sse2;
-    case SimdLevel::Avx2: return cpu.avx2;
+    case SimdLevel::Plain:
+      return true;
+    case SimdLevel::Sse2:
+      return cpu.sse2;
+    case SimdLevel::Avx2:
+      return cpu.avx2;
   }
   return false;
 }

@@ -29,14 +29,16 @@ SimdLevel chooseSimdLevel(const CpuFeatures& cpu, bool allowSecondLevel, bool al
 // (even filling a set may use that level's instructions). A set that names its level
 // gets its index.
 template <class Set>
-std::array<Set, kSimdLevelCount> setsPerLevel(const Set& plain, void (*addSse2)(Set&), void (*addAvx2)(Set&)) {
+std::array<Set, kSimdLevelCount> setsPerLevel(const Set& plain, void (*addSse2)(Set&),
+                                              void (*addAvx2)(Set&)) {
   const CpuFeatures cpu = probeCpu();
   std::array<Set, kSimdLevelCount> sets{plain, plain, plain};
   if (cpu.sse2) addSse2(sets[1]);
   sets[2] = sets[1];
   if (cpu.avx2) addAvx2(sets[2]);
   if constexpr (requires(Set s) { s.level = SimdLevel::Plain; })
-    for (int level = 0; level < kSimdLevelCount; ++level) sets[static_cast<size_t>(level)].level = static_cast<SimdLevel>(level);
+    for (int level = 0; level < kSimdLevelCount; ++level)
+      sets[static_cast<size_t>(level)].level = static_cast<SimdLevel>(level);
   return sets;
 }
 

@@ -23,8 +23,12 @@ DisplayFit computeDisplayFit(int mode, int gw, int gh, int tw, int th, int deskt
     fit.kind = FitKind::FittedToWidth;
   };
   switch (mode) {
-    case 1: targetWider ? byHeight() : byWidth(); break;
-    case 2: targetWider ? byWidth() : byHeight(); break;
+    case 1:
+      targetWider ? byHeight() : byWidth();
+      break;
+    case 2:
+      targetWider ? byWidth() : byHeight();
+      break;
     case 3:
       fit.width = tw;
       fit.height = th;

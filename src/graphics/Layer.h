@@ -67,18 +67,18 @@ class Layer : public NodeRecord {
   std::string maskName;  // path of the mask layer of the masked fades
   int64_t userA = 0, userB = 0;
   int64_t x = 0, y = 0;
-  int64_t x100 = 0, y100 = 0;  // the same position in 1/100 pixel
+  int64_t x100 = 0, y100 = 0;           // the same position in 1/100 pixel
   int saturation = kNeutralSaturation;  // 0 grey, 128 unchanged, 256 doubled
-  uint32_t tone = kNeutralTone;          // 0xRRGGBB, 0x80 per channel unchanged
+  uint32_t tone = kNeutralTone;         // 0xRRGGBB, 0x80 per channel unchanged
   int width = 1, height = 1;
   int nominalWidth = 1, nominalHeight = 1;
-  int16_t alpha = kOpaque;       // 0 invisible ... 256 opaque
-  int16_t maskProgress = 256;    // 256 fully shown
-  int16_t maskSoftness = 0;      // 256 hard edge
-  bool hasAlpha = false;         // per-pixel alpha matters
-  uint8_t blend = 0;             // blend mode 0 ... 18
+  int16_t alpha = kOpaque;     // 0 invisible ... 256 opaque
+  int16_t maskProgress = 256;  // 256 fully shown
+  int16_t maskSoftness = 0;    // 256 hard edge
+  bool hasAlpha = false;       // per-pixel alpha matters
+  uint8_t blend = 0;           // blend mode 0 ... 18
   bool visible = true;
-  uint8_t textureState = 0;      // GPU: 0 none, 1 textures, 2 render target
+  uint8_t textureState = 0;  // GPU: 0 none, 1 textures, 2 render target
 
   // GPU renderer properties, kept and copied here.
   int64_t zoomX = 10000, zoomY = 10000;
@@ -112,8 +112,7 @@ class Layer : public NodeRecord {
   // Shown at all: visible, not fully transparent, not hidden by a finished mask fade,
   // not a render target.
   bool drawable() const {
-    return visible && alpha != 0 && !(!maskName.empty() && maskProgress == 0) &&
-           !isRenderTarget();
+    return visible && alpha != 0 && !(!maskName.empty() && maskProgress == 0) && !isRenderTarget();
   }
   PixelRect rectInParent() const { return {x, y, x + width - 1, y + height - 1}; }
 
@@ -121,8 +120,7 @@ class Layer : public NodeRecord {
   void replaceSurface(std::unique_ptr<LayerSurface> surface);
   // A cleared surface of the given size, replacing the current one; false with the
   // failure on refusal (the record then keeps no surface).
-  bool allocateSurface(int width, int height, std::string_view name,
-                       Failure* failure = nullptr);
+  bool allocateSurface(int width, int height, std::string_view name, Failure* failure = nullptr);
   // Resets the per-frame dirty bookkeeping (the end of every frame).
   void resetFrame();
 };

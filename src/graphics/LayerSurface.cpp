@@ -1,10 +1,10 @@
 #include "graphics/LayerSurface.h"
-#include "messages/MessageNumbers.h"
 
 #include <new>
 
-#include "messages/MessageFormat.h"
 #include "base/ShiftJis.h"
+#include "messages/MessageFormat.h"
+#include "messages/MessageNumbers.h"
 
 namespace vx {
 
@@ -39,8 +39,7 @@ std::unique_ptr<LayerSurface> LayerSurface::allocate(int width, int height, std:
   return std::unique_ptr<LayerSurface>(new LayerSurface(width, height, std::move(pixels)));
 }
 
-std::unique_ptr<LayerSurface> LayerSurface::copyOf(const LayerSurface& other,
-                                                   Failure* failure) {
+std::unique_ptr<LayerSurface> LayerSurface::copyOf(const LayerSurface& other, Failure* failure) {
   auto copy = allocate(other.width_, other.height_, "", failure);
   if (copy) std::memcpy(copy->data(), other.data(), other.pixelBytes());
   return copy;

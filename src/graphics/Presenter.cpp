@@ -3,7 +3,8 @@
 namespace vx {
 
 Status Presenter::setDisplaySize(int width, int height) {
-  if (width == displayWidth_ && height == displayHeight_ && (buffer_ || width == 0)) return Status::success();
+  if (width == displayWidth_ && height == displayHeight_ && (buffer_ || width == 0))
+    return Status::success();
   buffer_.reset();
   shownSet_ = nullptr;
   displayWidth_ = displayHeight_ = 0;
@@ -30,17 +31,16 @@ PresentedPicture Presenter::present(Compositor& compositor, const Layer* set,
   }
   shownBlack_ = false;
   const LayerSurface& surface = *set->source;
-  const bool changed = shownSet_ != set || shownWidth_ != surface.width() ||
-                       shownHeight_ != surface.height() ||
-                       shownOptions_.bilinear != options.bilinear ||
-                       shownOptions_.sharpen != options.sharpen;
+  const bool changed =
+      shownSet_ != set || shownWidth_ != surface.width() || shownHeight_ != surface.height() ||
+      shownOptions_.bilinear != options.bilinear || shownOptions_.sharpen != options.sharpen;
   shownSet_ = set;
   shownWidth_ = surface.width();
   shownHeight_ = surface.height();
   shownOptions_ = options;
 
-  const bool oneToOne = !buffer_ || (displayWidth_ == surface.width() &&
-                                     displayHeight_ == surface.height());
+  const bool oneToOne =
+      !buffer_ || (displayWidth_ == surface.width() && displayHeight_ == surface.height());
   if (oneToOne) {
     out.picture = {surface.data(), surface.width(), surface.height(),
                    static_cast<int>(surface.pitch())};
@@ -52,7 +52,8 @@ PresentedPicture Presenter::present(Compositor& compositor, const Layer* set,
                    static_cast<int>(area.width()), static_cast<int>(area.height())};
     return out;
   }
-  out.picture = {buffer_->data(), displayWidth_, displayHeight_, static_cast<int>(buffer_->pitch())};
+  out.picture = {buffer_->data(), displayWidth_, displayHeight_,
+                 static_cast<int>(buffer_->pitch())};
   if (changed || !set->present.empty()) {
     scaleSurface(compositor.pool(), compositor.simdLevel(), surface, buffer_->data(), displayWidth_,
                  displayHeight_, buffer_->pitch(), options);

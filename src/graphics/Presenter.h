@@ -22,7 +22,7 @@ struct PresentedPicture {
   // Area of the picture to refresh; empty when nothing changed since the last present
   // (the window then need not be presented at all).
   platform::Rect dirty;
-  bool black = false;    // no set (or a hidden one): the window shows black
+  bool black = false;  // no set (or a hidden one): the window shows black
 };
 
 class Presenter {

@@ -37,28 +37,39 @@ inline typename V::Reg div255(typename V::Reg x) {
 
 // The blend modes whose formula vectors compute exactly; the others stay table
 // lookups in the plain routines.
-constexpr bool isVectorMode(int m) { return m == 0 || (m >= 1 && m <= 3) || (m >= 5 && m <= 9); }
+constexpr bool isVectorMode(int m) {
+  return m == 0 || (m >= 1 && m <= 3) || (m >= 5 && m <= 9);
+}
 
 // Multiply s d / 255, screen s + d - s d / 255 and exclusion s + d - 2 (s d / 255)
 // on 16-bit lanes.
 template <class V, int M>
 inline typename V::Reg blendLanes(typename V::Reg s16, typename V::Reg d16) {
   const auto product = div255<V>(V::mul16(s16, d16));
-  if constexpr (M == 3) return product;
-  else if constexpr (M == 5) return V::sub16(V::add16(s16, d16), product);
-  else return V::sub16(V::add16(s16, d16), V::add16(product, product));
+  if constexpr (M == 3)
+    return product;
+  else if constexpr (M == 5)
+    return V::sub16(V::add16(s16, d16), product);
+  else
+    return V::sub16(V::add16(s16, d16), V::add16(product, product));
 }
 
 // F(d, s) of every byte of a register.
 template <class V, int M>
 inline typename V::Reg blendBytes(typename V::Reg s, typename V::Reg d) {
   static_assert(isVectorMode(M));
-  if constexpr (M == 0) return s;
-  else if constexpr (M == 1) return V::addsU8(s, d);
-  else if constexpr (M == 2) return V::subsU8(s, d);
-  else if constexpr (M == 6) return V::maxU8(s, d);
-  else if constexpr (M == 7) return V::minU8(s, d);
-  else if constexpr (M == 8) return V::or_(V::subsU8(s, d), V::subsU8(d, s));  // |s - d|
+  if constexpr (M == 0)
+    return s;
+  else if constexpr (M == 1)
+    return V::addsU8(s, d);
+  else if constexpr (M == 2)
+    return V::subsU8(s, d);
+  else if constexpr (M == 6)
+    return V::maxU8(s, d);
+  else if constexpr (M == 7)
+    return V::minU8(s, d);
+  else if constexpr (M == 8)
+    return V::or_(V::subsU8(s, d), V::subsU8(d, s));  // |s - d|
   else {
     return V::pack(blendLanes<V, M>(V::lo8(s), V::lo8(d)), blendLanes<V, M>(V::hi8(s), V::hi8(d)));
   }
@@ -136,7 +147,8 @@ void alphaFadedBlend(const RowParams& p, uint8_t* dst, const uint8_t* src, const
     const auto f = blendBytes<V, M>(s, d);
     const auto wLo = V::srl8(V::mul16(V::add16(V::spreadAlpha(V::lo8(s)), one), a));
     const auto wHi = V::srl8(V::mul16(V::add16(V::spreadAlpha(V::hi8(s)), one), a));
-    const auto r = V::pack(mixWeighted<V>(V::lo8(d), V::lo8(f), wLo), mixWeighted<V>(V::hi8(d), V::hi8(f), wHi));
+    const auto r = V::pack(mixWeighted<V>(V::lo8(d), V::lo8(f), wLo),
+                           mixWeighted<V>(V::hi8(d), V::hi8(f), wHi));
     V::store(dst + i * 4, keepAlpha<V>(r, d));
   }
   plainTail(DrawKind::PerPixelAlpha, p, dst, src, mask, i, pixels);
@@ -197,7 +209,8 @@ void opaqueMasked(const RowParams& p, uint8_t* dst, const uint8_t* src, const ui
 // v = 2 h + o (o the low bit), (s - d) h + (s - d) (h + o) = (s - d) v, and both h and
 // h + o fit a signed 16-bit lane.
 template <class V>
-inline typename V::Reg alphaMaskedHalf(typename V::Reg d16, typename V::Reg s16, typename V::Reg w16) {
+inline typename V::Reg alphaMaskedHalf(typename V::Reg d16, typename V::Reg s16,
+                                       typename V::Reg w16) {
   const auto one = V::set16(1), zero = V::set16(0);
   const auto diff = V::sub16(s16, d16);
   const auto v = V::mul16(V::spreadAlpha(s16), w16);
@@ -205,8 +218,9 @@ inline typename V::Reg alphaMaskedHalf(typename V::Reg d16, typename V::Reg s16,
   const auto t = V::add16(h, V::and_(v, one));
   const auto first = V::add32(V::sra16of32(V::madd(V::unpacklo16(diff, diff), V::unpacklo16(h, t))),
                               V::unpacklo16(d16, zero));
-  const auto second = V::add32(V::sra16of32(V::madd(V::unpackhi16(diff, diff), V::unpackhi16(h, t))),
-                               V::unpackhi16(d16, zero));
+  const auto second =
+      V::add32(V::sra16of32(V::madd(V::unpackhi16(diff, diff), V::unpackhi16(h, t))),
+               V::unpackhi16(d16, zero));
   return V::packs32(first, second);
 }
 
@@ -246,7 +260,8 @@ inline RowSamples samplesFrom(const RowSamples& xs, int i) {
 template <class V>
 void pickRow(uint8_t* out, const uint8_t* src, const RowSamples& xs) {
   int i = 0;
-  for (; i + V::kPixels <= xs.width; i += V::kPixels) V::store(out + i * 4, V::gather32(src, xs.first + i));
+  for (; i + V::kPixels <= xs.width; i += V::kPixels)
+    V::store(out + i * 4, V::gather32(src, xs.first + i));
   if (i < xs.width) pickRowPlain(out + i * 4, src, samplesFrom(xs, i));
 }
 

@@ -17,21 +17,21 @@ namespace vx {
 
 // The draw kinds (also the worker job codes of the draws).
 enum class DrawKind : int {
-  Opaque = 101,             // every byte of the source
-  OpaqueMasked = 102,       // through a mask layer
-  PerPixelAlpha = 103,      // weighted by the source alpha byte
+  Opaque = 101,         // every byte of the source
+  OpaqueMasked = 102,   // through a mask layer
+  PerPixelAlpha = 103,  // weighted by the source alpha byte
   PerPixelAlphaMasked = 104,
 };
 
 struct RowParams {
   const BlendTables* tables = nullptr;
-  int mode = 0;                      // blend mode 0 ... 18
-  int alpha = 256;                   // layer alpha 0 ... 256
+  int mode = 0;                        // blend mode 0 ... 18
+  int alpha = 256;                     // layer alpha 0 ... 256
   const int32_t* maskTable = nullptr;  // 256 weights for the masked kinds
 };
 
-using RowRoutine = void (*)(const RowParams& params, uint8_t* destination,
-                            const uint8_t* source, const uint8_t* mask, int pixels);
+using RowRoutine = void (*)(const RowParams& params, uint8_t* destination, const uint8_t* source,
+                            const uint8_t* mask, int pixels);
 
 // Index 1 of the two-entry rows is for layer alpha 256, index 0 for alpha below 256.
 struct RowRoutineSet {
@@ -44,10 +44,14 @@ struct RowRoutineSet {
   RowRoutine routine(DrawKind kind, int mode, int alpha) const {
     const int full = alpha >= 256 ? 1 : 0;
     switch (kind) {
-      case DrawKind::Opaque: return opaque[mode][full];
-      case DrawKind::OpaqueMasked: return opaqueMasked[mode];
-      case DrawKind::PerPixelAlpha: return perPixelAlpha[mode][full];
-      case DrawKind::PerPixelAlphaMasked: return perPixelAlphaMasked[mode];
+      case DrawKind::Opaque:
+        return opaque[mode][full];
+      case DrawKind::OpaqueMasked:
+        return opaqueMasked[mode];
+      case DrawKind::PerPixelAlpha:
+        return perPixelAlpha[mode][full];
+      case DrawKind::PerPixelAlphaMasked:
+        return perPixelAlphaMasked[mode];
     }
     return nullptr;
   }

@@ -19,7 +19,9 @@ inline int blendOf(const uint8_t* table, int d, int s) {
 
 // d + floor((F - d) w / 256): shifting a negative value right rounds toward minus
 // infinity, which is the floor the rule asks for.
-inline uint8_t mix256(int d, int f, int w) { return static_cast<uint8_t>(d + (((f - d) * w) >> 8)); }
+inline uint8_t mix256(int d, int f, int w) {
+  return static_cast<uint8_t>(d + (((f - d) * w) >> 8));
+}
 
 // Kind 101, layer alpha 256: every byte, alpha included, becomes F(d, s).
 template <int M>
@@ -86,7 +88,8 @@ void alphaFaded(const RowParams& p, uint8_t* dst, const uint8_t* src, const uint
     if constexpr (M == 0) {
       const int weight = (a * src[3]) >> 8;
       for (int c = 0; c < 3; ++c)
-        dst[c] = static_cast<uint8_t>(((dst[c] * (256 - weight)) >> 8) + (((weight + 1) * src[c]) >> 8));
+        dst[c] =
+            static_cast<uint8_t>(((dst[c] * (256 - weight)) >> 8) + (((weight + 1) * src[c]) >> 8));
     } else {
       const int w = (a * src[3] + a) / 256;
       for (int c = 0; c < 3; ++c) dst[c] = mix256(dst[c], blendOf<M>(table, dst[c], src[c]), w);
@@ -117,7 +120,8 @@ void alphaMasked(const RowParams& p, uint8_t* dst, const uint8_t* src, const uin
     const int v = M == 0 ? w * src[3] : w * (src[3] + 1);
     for (int c = 0; c < 3; ++c) {
       const int d = dst[c];
-      dst[c] = static_cast<uint8_t>(d + ((static_cast<int64_t>(blendOf<M>(table, d, src[c]) - d) * v) >> 16));
+      dst[c] = static_cast<uint8_t>(
+          d + ((static_cast<int64_t>(blendOf<M>(table, d, src[c]) - d) * v) >> 16));
     }
   }
 }

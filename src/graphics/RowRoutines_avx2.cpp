@@ -1,17 +1,15 @@
 // The AVX2 row routines: the shared kernels over 256-bit registers (8 pixels).
 // Unpacking and packing work inside each 128-bit half, so a round trip keeps the
 // pixel order; the per-pixel weights follow the same halves.
+#include <cstring>
+
 #include "graphics/RowRoutines.h"
 #include "graphics/Scaler.h"
 
-#include <cstring>
-
 #if defined(__x86_64__) || defined(__i386__)
 #include "graphics/Avx2RegionBegin.inl"
-
-#include "graphics/SimdLanes_avx2.inl"
-
 #include "graphics/RowKernels.inl"
+#include "graphics/SimdLanes_avx2.inl"
 
 namespace vx {
 namespace {
@@ -48,8 +46,12 @@ struct Avx2 : simd::Avx2Lanes {
 
 }  // namespace
 
-void addAvx2RowRoutines(RowRoutineSet& set) { kernels::install<Avx2>(set); }
-void addAvx2ScaleRoutines(ScaleRoutineSet& set) { kernels::installScale<Avx2>(set); }
+void addAvx2RowRoutines(RowRoutineSet& set) {
+  kernels::install<Avx2>(set);
+}
+void addAvx2ScaleRoutines(ScaleRoutineSet& set) {
+  kernels::installScale<Avx2>(set);
+}
 
 }  // namespace vx
 

@@ -5,11 +5,10 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <emmintrin.h>
 
-#include "graphics/SimdLanes_sse2.inl"
-
 #include <cstring>
 
 #include "graphics/RowKernels.inl"
+#include "graphics/SimdLanes_sse2.inl"
 
 namespace vx {
 namespace {
@@ -21,9 +20,7 @@ struct Sse2 : simd::Sse2Lanes {
   static Reg srl1(Reg a) { return _mm_srli_epi16(a, 1); }
   static Reg minU8(Reg a, Reg b) { return _mm_min_epu8(a, b); }
   // The alpha lane of each pixel copied into its four lanes.
-  static Reg spreadAlpha(Reg r) {
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(r, 0xFF), 0xFF);
-  }
+  static Reg spreadAlpha(Reg r) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(r, 0xFF), 0xFF); }
   static Reg sra16of32(Reg a) { return _mm_srai_epi32(a, 16); }
   static Reg cmpgt32(Reg a, Reg b) { return _mm_cmpgt_epi32(a, b); }
   static Reg sll16of32(Reg a) { return _mm_slli_epi32(a, 16); }
@@ -44,8 +41,12 @@ struct Sse2 : simd::Sse2Lanes {
 
 }  // namespace
 
-void addSse2RowRoutines(RowRoutineSet& set) { kernels::install<Sse2>(set); }
-void addSse2ScaleRoutines(ScaleRoutineSet& set) { kernels::installScale<Sse2>(set); }
+void addSse2RowRoutines(RowRoutineSet& set) {
+  kernels::install<Sse2>(set);
+}
+void addSse2ScaleRoutines(ScaleRoutineSet& set) {
+  kernels::installScale<Sse2>(set);
+}
 
 }  // namespace vx
 #else

@@ -21,14 +21,15 @@ void blendRowPlain(uint8_t* out, const uint8_t* src, const RowSamples& xs) {
     const uint8_t* a = src + xs.first[i] * 4;
     const uint8_t* b = src + xs.second[i] * 4;
     const int f = static_cast<int>(xs.weightPairs[i] & 0xFFFF);
-    for (int c = 0; c < 4; ++c) out[i * 4 + c] = static_cast<uint8_t>((a[c] * (256 - f) + b[c] * f) >> 8);
+    for (int c = 0; c < 4; ++c)
+      out[i * 4 + c] = static_cast<uint8_t>((a[c] * (256 - f) + b[c] * f) >> 8);
   }
 }
 
 const ScaleRoutineSet& scaleRoutines(SimdLevel level) {
   static const std::array<ScaleRoutineSet, kSimdLevelCount> sets =
-      setsPerLevel(ScaleRoutineSet{pickRowPlain, blendRowPlain, lerpRowsPlain}, addSse2ScaleRoutines,
-                   addAvx2ScaleRoutines);
+      setsPerLevel(ScaleRoutineSet{pickRowPlain, blendRowPlain, lerpRowsPlain},
+                   addSse2ScaleRoutines, addAvx2ScaleRoutines);
   return sets[static_cast<size_t>(level)];
 }
 
@@ -69,7 +70,8 @@ AxisSamples sampleAxis(int sourceSize, int size, bool bilinear, bool sharpen) {
   }
   a.weightPairs.resize(size);
   for (int i = 0; i < size; ++i)
-    a.weightPairs[i] = static_cast<uint32_t>(a.weight[i]) | static_cast<uint32_t>(a.weight[i]) << 16;
+    a.weightPairs[i] = static_cast<uint32_t>(a.weight[i]) | static_cast<uint32_t>(a.weight[i])
+                                                                << 16;
   return a;
 }
 
@@ -116,7 +118,8 @@ void bilinearRows(const void* context, int first, int end, int) {
     const int bottomSlot = slotFor(job.y.second[r], topSlot);
     const uint8_t* top = rows[topSlot].data();
     const uint8_t* bottom = rows[bottomSlot].data();
-    job.routines->lerpRows(job.destination + job.pitch * r, top, bottom, job.y.weight[r], static_cast<int>(bytes));
+    job.routines->lerpRows(job.destination + job.pitch * r, top, bottom, job.y.weight[r],
+                           static_cast<int>(bytes));
   }
 }
 
@@ -126,7 +129,10 @@ void scaleSurface(WorkerPool& pool, SimdLevel level, const LayerSurface& source,
                   uint8_t* destination, int width, int height, size_t pitch,
                   const ScaleOptions& options) {
   if (width <= 0 || height <= 0 || source.width() <= 0 || source.height() <= 0) return;
-  ScaleJob job{&source, destination, pitch, width,
+  ScaleJob job{&source,
+               destination,
+               pitch,
+               width,
                sampleAxis(source.width(), width, options.bilinear, options.sharpen),
                sampleAxis(source.height(), height, options.bilinear, options.sharpen),
                &scaleRoutines(level)};

@@ -35,7 +35,9 @@ struct Avx2Lanes {
   // a / b per 32-bit lane, truncated, through single precision. Exact for integers
   // |a| < 2^24, b != 0: a quotient that is not whole lies at least 1 / |b| from the
   // next whole number, further than the rounding error |a / b| / 2^24.
-  static Reg divideTruncating(Reg a, Reg b) { return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(a), _mm256_cvtepi32_ps(b))); }
+  static Reg divideTruncating(Reg a, Reg b) {
+    return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(a), _mm256_cvtepi32_ps(b)));
+  }
   static Reg madd(Reg a, Reg b) { return _mm256_madd_epi16(a, b); }
   static Reg add32(Reg a, Reg b) { return _mm256_add_epi32(a, b); }
   static Reg packs32(Reg a, Reg b) { return _mm256_packs_epi32(a, b); }

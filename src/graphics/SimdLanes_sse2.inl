@@ -33,7 +33,9 @@ struct Sse2Lanes {
   // a / b per 32-bit lane, truncated, through single precision. Exact for integers
   // |a| < 2^24, b != 0: a quotient that is not whole lies at least 1 / |b| from the
   // next whole number, further than the rounding error |a / b| / 2^24.
-  static Reg divideTruncating(Reg a, Reg b) { return _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(a), _mm_cvtepi32_ps(b))); }
+  static Reg divideTruncating(Reg a, Reg b) {
+    return _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(a), _mm_cvtepi32_ps(b)));
+  }
   static Reg madd(Reg a, Reg b) { return _mm_madd_epi16(a, b); }
   static Reg add32(Reg a, Reg b) { return _mm_add_epi32(a, b); }
   static Reg packs32(Reg a, Reg b) { return _mm_packs_epi32(a, b); }

@@ -68,7 +68,8 @@ void WorkerPool::run(JobCode code, int rows, Work work, const void* context) {
   if (sleepingWorkers_.load() > 0) platform::posix::wakeAll(generation_);
   if (pending_.load(std::memory_order_acquire) == 0) return;
   posterSleeping_.store(true);
-  for (uint32_t left; (left = pending_.load()) != 0;) platform::posix::waitWhileEqual(pending_, left);
+  for (uint32_t left; (left = pending_.load()) != 0;)
+    platform::posix::waitWhileEqual(pending_, left);
   posterSleeping_.store(false, std::memory_order_relaxed);
 }
 

@@ -59,7 +59,9 @@ class WorkerPool {
   void run(JobCode code, int rows, Work work, const void* context);
 
   // Jobs each worker has run, and the thread ids (for tests and statistics).
-  uint64_t jobsRun(int worker) const { return workers_[worker]->jobs.load(std::memory_order_relaxed); }
+  uint64_t jobsRun(int worker) const {
+    return workers_[worker]->jobs.load(std::memory_order_relaxed);
+  }
   std::thread::id threadId(int worker) const { return workers_[worker]->thread.get_id(); }
 
  private:

@@ -39,10 +39,14 @@ WindowMouse mouseIn(const WindowGeometry& w) {
 
 int buttonFlag(int button) {
   switch (button) {
-    case 1: return 1;  // left
-    case 3: return 2;  // right
-    case 2: return 4;  // middle
-    default: return 0;
+    case 1:
+      return 1;  // left
+    case 3:
+      return 2;  // right
+    case 2:
+      return 4;  // middle
+    default:
+      return 0;
   }
 }
 
@@ -57,8 +61,12 @@ bool Input::initJoysticks() {
 
 void Input::noteEvent(const platform::Event& event) {
   switch (event.type) {
-    case EventType::MouseMove: movedFlag_ = 128; break;
-    case EventType::MouseWheel: wheelDelta_ = event.wheel * int(kNotchDelta); break;
+    case EventType::MouseMove:
+      movedFlag_ = 128;
+      break;
+    case EventType::MouseWheel:
+      wheelDelta_ = event.wheel * int(kNotchDelta);
+      break;
     case EventType::MouseButtonDown:
       if (event.window == 0 && buttonFlag(event.button)) lastButton = buttonFlag(event.button);
       break;
@@ -69,7 +77,8 @@ void Input::noteEvent(const platform::Event& event) {
     case EventType::KeyDown:
       if (event.window == 0) lastKeyDown = event.key;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -105,8 +114,8 @@ void Input::pollPerFrame(uint32_t frameTime, bool menuBarShown) {
 }
 
 void Input::pollMouseKeys() {
-  constexpr int kMouseKeys[] = {kLeftButtonKey, kRightButtonKey, kMiddleButtonKey,
-                                kWheelAwayKey, kWheelTowardsKey, kMouseMovedKey};
+  constexpr int kMouseKeys[] = {kLeftButtonKey, kRightButtonKey,  kMiddleButtonKey,
+                                kWheelAwayKey,  kWheelTowardsKey, kMouseMovedKey};
   auto& raw = keys.raw;
   if (inputWindow_ != kNoWindow) {
     if (mouse_[size_t(inputWindow_)].outsideMargin) {

@@ -83,9 +83,9 @@ class Input {
   std::array<WindowMouse, kWindows> mouse_{};
 
   // Marks left by window events for the next polls.
-  uint8_t movedFlag_ = 0;    // 128 after a movement
-  int wheelDelta_ = 0;       // the last wheel turn: + away from the user
-  int touchCountdown_ = 0;   // 2 after a touch: the left button counts two polls later
+  uint8_t movedFlag_ = 0;   // 128 after a movement
+  int wheelDelta_ = 0;      // the last wheel turn: + away from the user
+  int touchCountdown_ = 0;  // 2 after a touch: the left button counts two polls later
 
   bool keyboardOn_ = true;
   bool mouseOn_ = true;

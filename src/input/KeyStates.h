@@ -17,7 +17,7 @@ constexpr int kAnyKey = 0;
 constexpr int kLeftButtonKey = 1;
 constexpr int kRightButtonKey = 2;
 constexpr int kMiddleButtonKey = 4;
-constexpr int kWheelAwayKey = 5;    // also the first extra button
+constexpr int kWheelAwayKey = 5;     // also the first extra button
 constexpr int kWheelTowardsKey = 6;  // also the second extra button
 constexpr int kMouseMovedKey = 7;
 
@@ -26,8 +26,12 @@ constexpr int kJoystickKeys = 36;  // up, down, left, right, buttons 1 ... 32
 constexpr int kJoystickButtons = 32;
 constexpr int kFirstJoystickKey = 384;
 enum JoystickDirection : int { kUp = 0, kDown = 1, kLeft = 2, kRight = 3 };
-constexpr int joystickKey(int device, int offset) { return kFirstJoystickKey + kJoystickKeys * device + offset; }
-constexpr int joystickButtonKey(int device, int button) { return joystickKey(device, 4 + button); }
+constexpr int joystickKey(int device, int offset) {
+  return kFirstJoystickKey + kJoystickKeys * device + offset;
+}
+constexpr int joystickButtonKey(int device, int button) {
+  return joystickKey(device, 4 + button);
+}
 static_assert(joystickKey(kJoysticks - 1, kJoystickKeys - 1) < kKeyCount);
 
 // The keyboard keys, in the order the frame poll runs them (key 0 follows them).
@@ -43,8 +47,8 @@ constexpr std::array<uint8_t, 117> kKeyboardKeys = [] {
 }();
 
 struct KeyRecord {
-  int64_t counter = 0;   // n > 0 held n frames, n < 0 released -n frames, 0 never seen
-  int64_t presses = 0;   // times the key went down
+  int64_t counter = 0;  // n > 0 held n frames, n < 0 released -n frames, 0 never seen
+  int64_t presses = 0;  // times the key went down
   bool down = false;
 };
 

@@ -29,13 +29,17 @@ constexpr std::array<LinkedLibrary, 12> kLibraries{{
 
 }  // namespace
 
-std::span<const LinkedLibrary> linkedLibraries() { return kLibraries; }
+std::span<const LinkedLibrary> linkedLibraries() {
+  return kLibraries;
+}
 
 std::string licenceNotice(bool english) {
-  std::string text = english ? "About the licences\n\nThis software uses these libraries:\n"
-                             : "■ライセンスについて\n\n本ソフトウェアは以下のライブラリを使用しています。\n\n";
+  std::string text =
+      english ? "About the licences\n\nThis software uses these libraries:\n"
+              : "■ライセンスについて\n\n本ソフトウェアは以下のライブラリを使用しています。\n\n";
   for (const LinkedLibrary& l : kLibraries)
-    text += "【" + std::string(l.title) + "】 " + std::string(l.licence) + "\n" + std::string(l.copyright) + "\n";
+    text += "【" + std::string(l.title) + "】 " + std::string(l.licence) + "\n" +
+            std::string(l.copyright) + "\n";
   return text;
 }
 

@@ -8,7 +8,9 @@ namespace vx {
 
 namespace {
 
-bool isFlag(char c) { return c == '-' || c == '0' || c == '+' || c == ' ' || c == '#'; }
+bool isFlag(char c) {
+  return c == '-' || c == '0' || c == '+' || c == ' ' || c == '#';
+}
 
 // Reads digits or '*' (taking the next integer argument) for width and precision.
 int readCount(std::string_view f, size_t& i, std::span<const MessageArg> args, size_t& next) {
@@ -71,8 +73,8 @@ std::string formatMessage(std::string_view f, std::span<const MessageArg> args, 
       precision = readCount(f, i, args, next);
     }
     // Length modifiers are accepted and ignored: arguments are always 64-bit.
-    while (i < f.size() && (f[i] == 'l' || f[i] == 'h' || f[i] == 'I' || f[i] == '6' ||
-                            f[i] == '4' || f[i] == 'z'))
+    while (i < f.size() &&
+           (f[i] == 'l' || f[i] == 'h' || f[i] == 'I' || f[i] == '6' || f[i] == '4' || f[i] == 'z'))
       ++i;
     if (i >= f.size()) {
       out.append(f.substr(start));
@@ -99,7 +101,9 @@ std::string formatMessage(std::string_view f, std::span<const MessageArg> args, 
           out.push_back(static_cast<char>(v));
           break;
         }
-        conversion += (conv == 'd' || conv == 'i') ? "lld" : (conv == 'u' ? "llu" : (conv == 'x' ? "llx" : "llX"));
+        conversion += (conv == 'd' || conv == 'i')
+                          ? "lld"
+                          : (conv == 'u' ? "llu" : (conv == 'x' ? "llx" : "llX"));
         std::snprintf(buffer, sizeof buffer, conversion.c_str(), v);
         out += buffer;
         break;

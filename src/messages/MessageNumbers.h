@@ -57,14 +57,14 @@ inline constexpr int kLayerMissing = 101250;
 inline constexpr int kImageForSet = 101280;
 inline constexpr int kPathIsSet = 101293;
 inline constexpr int kPixelQueryWithoutPoint = 101295;
-inline constexpr int kExtraLayerIsSet = 101291;        // command name, path
-inline constexpr int kSwapWithRectangle = 101281;      // command name, argument name
-inline constexpr int kRotateWithRectangle = 101282;    // command name, argument name
-inline constexpr int kMosaicWithRectangle = 101283;    // command name, argument name
-inline constexpr int kShuffleWithRectangle = 101284;   // command name, argument name
-inline constexpr int kMoveWithoutSecond = 101296;      // command name, argument name
-inline constexpr int kSwapWithoutSecond = 101297;      // command name, argument name
-inline constexpr int kBlitWithoutSecond = 101298;      // command name, argument name
+inline constexpr int kExtraLayerIsSet = 101291;       // command name, path
+inline constexpr int kSwapWithRectangle = 101281;     // command name, argument name
+inline constexpr int kRotateWithRectangle = 101282;   // command name, argument name
+inline constexpr int kMosaicWithRectangle = 101283;   // command name, argument name
+inline constexpr int kShuffleWithRectangle = 101284;  // command name, argument name
+inline constexpr int kMoveWithoutSecond = 101296;     // command name, argument name
+inline constexpr int kSwapWithoutSecond = 101297;     // command name, argument name
+inline constexpr int kBlitWithoutSecond = 101298;     // command name, argument name
 
 // Text.
 inline constexpr int kFontNotMade = 102040;
@@ -81,8 +81,9 @@ inline constexpr int kTooManyElements = 101100;
 inline constexpr int kElementCountNotPositive = 101110;
 inline constexpr int kKindMismatch = 101140;
 inline constexpr int kReadOnlyVariable = 101150;
-inline constexpr int kValueOutOfBounds = 101000;  // command name, argument name, value, minimum, maximum
-inline constexpr int kValueBelowMinimum = 101010; // command name, argument name, value, minimum
+inline constexpr int kValueOutOfBounds =
+    101000;  // command name, argument name, value, minimum, maximum
+inline constexpr int kValueBelowMinimum = 101010;  // command name, argument name, value, minimum
 inline constexpr int kArgumentOutOfRange = 101210;
 inline constexpr int kArgumentMissing = 101220;
 inline constexpr int kNoOpeningBlock = 101300;

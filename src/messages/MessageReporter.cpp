@@ -7,8 +7,7 @@ namespace vx {
 
 namespace {
 
-constexpr const char* kLocationTemplateUtf8 =
-    "[対象ファイル]\n%s\n\n[場所]\n%d 行目\n\n[内容]\n\n";
+constexpr const char* kLocationTemplateUtf8 = "[対象ファイル]\n%s\n\n[場所]\n%d 行目\n\n[内容]\n\n";
 
 std::string expandLineBreaks(std::string_view text, size_t maxBytes) {
   std::string out;
@@ -115,7 +114,8 @@ void MessageReporter::openDialog() {
   request.showEdit = debugMode;
   request.editEnabled = debugMode && locationReported_;
   auto choice = platform_.showErrorDialog(request);
-  if (choice == platform::ErrorDialogChoice::Edit && request.editEnabled && onEdit) onEdit(reported_);
+  if (choice == platform::ErrorDialogChoice::Edit && request.editEnabled && onEdit)
+    onEdit(reported_);
 }
 
 void MessageReporter::showBox(std::string_view boxCaption, std::string_view text) {

@@ -92,8 +92,8 @@ class MessageReporter : public MessageSink {
   bool onOwnerThread() const { return std::this_thread::get_id() == owner_.load(); }
   void enqueue(Queued item);
   void reportHere(int number, bool fatal, std::span<const MessageArg> args, bool setsAbortFlag);
-  void deliver(int number, bool fatal, std::string templateText,
-               std::span<const MessageArg> args, bool setsAbortFlag);
+  void deliver(int number, bool fatal, std::string templateText, std::span<const MessageArg> args,
+               bool setsAbortFlag);
   void openDialog();
 
   platform::Platform& platform_;

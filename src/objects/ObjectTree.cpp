@@ -1,5 +1,4 @@
 #include "objects/ObjectTree.h"
-#include "messages/MessageNumbers.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -7,6 +6,7 @@
 
 #include "base/Hash.h"
 #include "base/ShiftJis.h"
+#include "messages/MessageNumbers.h"
 
 namespace vx {
 
@@ -143,7 +143,9 @@ ObjectTree::ObjectTree(std::string_view topName, bool topIsSet, int64_t topOrder
   top_ = create(topName, topIsSet, topOrderKey);
 }
 
-ObjectTree::ObjectTree() { root_.isSet = true; }
+ObjectTree::ObjectTree() {
+  root_.isSet = true;
+}
 
 ObjectTree::~ObjectTree() {
   releaseRemoved();

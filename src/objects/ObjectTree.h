@@ -5,8 +5,8 @@
 //
 // Contract: main thread only. Nodes are owned by the tree; pointers stay valid until
 // the node is removed. Whatever keeps a pointer into the tree (a window's display set,
-// the capture layer) subscribes to removals and drops it when its node leaves. Payload records are shared between nodes through their
-// reference count and freed with the last node.
+// the capture layer) subscribes to removals and drops it when its node leaves. Payload records are
+// shared between nodes through their reference count and freed with the last node.
 #pragma once
 
 #include <array>
@@ -54,8 +54,8 @@ struct ObjectNode {
   ObjectNode* previous = nullptr;
   ObjectNode* next = nullptr;
   ObjectNode* parent = nullptr;
-  std::string name;        // last path component, CP932
-  uint32_t hashWord = 0;   // bit 31: set; bits 0..30: name hash
+  std::string name;                      // last path component, CP932
+  uint32_t hashWord = 0;                 // bit 31: set; bits 0..30: name hash
   std::unique_ptr<NodeHashIndex> index;  // made with the first child
   uint32_t childCount = 0;
   int64_t orderKey = 0;

@@ -6,12 +6,18 @@ namespace vx::platform {
 
 int mouseButtonKey(int button) {
   switch (button) {
-    case 1: return vk::kLeftButton;
-    case 2: return vk::kMiddleButton;
-    case 3: return vk::kRightButton;
-    case 4: return vk::kExtraButton1;
-    case 5: return vk::kExtraButton2;
-    default: return 0;
+    case 1:
+      return vk::kLeftButton;
+    case 2:
+      return vk::kMiddleButton;
+    case 3:
+      return vk::kRightButton;
+    case 4:
+      return vk::kExtraButton1;
+    case 5:
+      return vk::kExtraButton2;
+    default:
+      return 0;
   }
 }
 
@@ -32,7 +38,7 @@ void KeyboardTracker::apply(const Event& event) {
       if (key == vk::kAlt) key = vk::kLeftAlt;
       setKey(key, down);
       if (int generic = vk::genericModifier(key)) {
-        int left = generic == vk::kShift ? vk::kLeftShift
+        int left = generic == vk::kShift     ? vk::kLeftShift
                    : generic == vk::kControl ? vk::kLeftControl
                                              : vk::kLeftAlt;
         bool either = (state_[left] | state_[left + 1]) & 0x80;

@@ -45,7 +45,8 @@ void drawScaled(const PictureView& picture, const Rect& destination, ScaleFilter
     // Source column of each visible target column, computed once per call.
     std::vector<int32_t> columns(size_t(visible.width));
     for (int x = 0; x < visible.width; ++x)
-      columns[size_t(x)] = int32_t(((2 * int64_t(visible.x + x - dest.x) + 1) * sw) / (2 * int64_t(dest.width)));
+      columns[size_t(x)] =
+          int32_t(((2 * int64_t(visible.x + x - dest.x) + 1) * sw) / (2 * int64_t(dest.width)));
     const bool straight = dest.width == picture.width;  // columns map one to one
     for (int y = visible.y; y < visible.y + visible.height; ++y) {
       uint8_t* out = client.data() + (size_t(y) * clientWidth + visible.x) * 4;
@@ -69,7 +70,8 @@ void drawScaled(const PictureView& picture, const Rect& destination, ScaleFilter
   for (int x = 0; x < visible.width; ++x) {
     const int64_t fx = sourceFixed(visible.x + x - dest.x, sw, dest.width);
     const int64_t x0 = fx >> 8;
-    taps[size_t(x)] = Tap{int32_t(x0 * 4), int32_t(std::min(x0 + 1, sw - 1) * 4), int32_t(fx & 255)};
+    taps[size_t(x)] =
+        Tap{int32_t(x0 * 4), int32_t(std::min(x0 + 1, sw - 1) * 4), int32_t(fx & 255)};
   }
   for (int y = visible.y; y < visible.y + visible.height; ++y) {
     uint8_t* out = client.data() + (size_t(y) * clientWidth + visible.x) * 4;

@@ -37,25 +37,25 @@ struct PictureView {
 };
 
 enum class EventType : uint8_t {
-  Quit,               // the system asks the whole program to end
-  WindowClose,        // the user pressed a window's Close button
-  WindowResized,      // client area changed: width, height
-  WindowMoved,        // x, y
+  Quit,           // the system asks the whole program to end
+  WindowClose,    // the user pressed a window's Close button
+  WindowResized,  // client area changed: width, height
+  WindowMoved,    // x, y
   WindowFocusGained,
   WindowFocusLost,
   WindowMinimized,
   WindowMaximized,
   WindowRestored,
-  WindowExposed,      // the picture must be presented again
-  KeyDown,            // key = virtual-key number, repeat set for auto-repeat
+  WindowExposed,  // the picture must be presented again
+  KeyDown,        // key = virtual-key number, repeat set for auto-repeat
   KeyUp,
-  MouseMove,          // x, y in client coordinates
-  MouseButtonDown,    // button: 1 left, 2 middle, 3 right, 4 X1, 5 X2; clicks = 2 for double
+  MouseMove,        // x, y in client coordinates
+  MouseButtonDown,  // button: 1 left, 2 middle, 3 right, 4 X1, 5 X2; clicks = 2 for double
   MouseButtonUp,
-  MouseWheel,         // wheel: +1 per notch away from the user
-  TextInput,          // text (UTF-8)
-  DropFile,           // one drop of files: files = full paths (UTF-8) in order, folders
-                      // ending in '/'; text = the first of them
+  MouseWheel,  // wheel: +1 per notch away from the user
+  TextInput,   // text (UTF-8)
+  DropFile,    // one drop of files: files = full paths (UTF-8) in order, folders
+               // ending in '/'; text = the first of them
   JoystickAdded,
   JoystickRemoved,
   // A later copy of this program asked (through activateOtherInstance) that this
@@ -123,15 +123,15 @@ struct BoxReply {
 
 // A one-line text entry with a single OK button, drawn in the game window.
 struct InputDialogRequest {
-  std::string caption;  // UTF-8
-  std::string prompt;   // UTF-8
-  std::string text;     // pre-filled entry, UTF-8
+  std::string caption;    // UTF-8
+  std::string prompt;     // UTF-8
+  std::string text;       // pre-filled entry, UTF-8
   int maxCharacters = 0;  // 0: no limit
 };
 
 struct ErrorDialogRequest {
-  std::string caption;  // UTF-8
-  std::string text;     // UTF-8, line breaks as "\r\n"
+  std::string caption;       // UTF-8
+  std::string text;          // UTF-8, line breaks as "\r\n"
   bool showEdit = false;     // outside debug mode the Edit button is absent
   bool editEnabled = false;  // Edit usable (a script location is known)
 };
@@ -268,8 +268,20 @@ struct MemoryStatus {
 // Shapes of the system cursor; the value is the cursor command's shape number
 // (1 text beam ... 13 help), 0 the standard arrow.
 enum class SystemCursor : uint8_t {
-  Arrow, TextBeam, Wait, Cross, UpArrow, SizeNwse, SizeNesw, SizeWe, SizeNs, Move, No,
-  Hand, ArrowWait, Help
+  Arrow,
+  TextBeam,
+  Wait,
+  Cross,
+  UpArrow,
+  SizeNwse,
+  SizeNesw,
+  SizeWe,
+  SizeNs,
+  Move,
+  No,
+  Hand,
+  ArrowWait,
+  Help
 };
 
 // Sound output. The device pulls interleaved signed 16-bit stereo frames from the
@@ -280,7 +292,14 @@ enum class SystemCursor : uint8_t {
 using AudioPull = std::function<void(int16_t* frames, size_t count)>;
 
 // Why a device could not be opened, in the classes the engine tells the user about.
-enum class AudioOpenStatus : uint8_t { Opened, NoDriver, InUse, OutOfMemory, InvalidArgument, Failed };
+enum class AudioOpenStatus : uint8_t {
+  Opened,
+  NoDriver,
+  InUse,
+  OutOfMemory,
+  InvalidArgument,
+  Failed
+};
 
 class AudioDevice {
  public:
@@ -445,8 +464,8 @@ struct HeadlessWindowState {
   int iconWidth = 0, iconHeight = 0;
   int dragStarts = 0;  // moves started by the drag test
   bool hasDragTest = false;
-  int presentCount = 0;          // pictures presented so far
-  int64_t uploadedPixels = 0;    // pixels copied from presented pictures so far
+  int presentCount = 0;        // pictures presented so far
+  int64_t uploadedPixels = 0;  // pixels copied from presented pictures so far
 };
 
 // The headless backend's extra controls, used by the runner and by tests.
@@ -460,8 +479,7 @@ class HeadlessControl {
   // Advances the virtual clock without sleeping (time spent working).
   virtual void advance(uint32_t milliseconds) = 0;
   // The last picture presented in a window (scaled as shown), B, G, R, A.
-  virtual bool lastPresented(int window, std::vector<uint8_t>& pixels, int& width,
-                             int& height) = 0;
+  virtual bool lastPresented(int window, std::vector<uint8_t>& pixels, int& width, int& height) = 0;
   // Box texts shown so far (UTF-8), for assertions.
   virtual const std::vector<std::string>& boxesShown() const = 0;
   // The cursor's visibility as last set through showCursor.

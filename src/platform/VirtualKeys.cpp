@@ -15,41 +15,76 @@ struct NamedKey {
 // Names of the keys that have no one-character name. The first name of a key is its
 // preferred name; later rows give aliases.
 constexpr std::array kNamedKeys{
-    NamedKey{"LBUTTON", kLeftButton},     NamedKey{"RBUTTON", kRightButton},
-    NamedKey{"MBUTTON", kMiddleButton},   NamedKey{"XBUTTON1", kExtraButton1},
-    NamedKey{"XBUTTON2", kExtraButton2},  NamedKey{"BACK", kBackspace},
-    NamedKey{"BACKSPACE", kBackspace},    NamedKey{"TAB", kTab},
-    NamedKey{"RETURN", kReturn},          NamedKey{"ENTER", kReturn},
-    NamedKey{"SHIFT", kShift},            NamedKey{"CONTROL", kControl},
-    NamedKey{"CTRL", kControl},           NamedKey{"MENU", kAlt},
-    NamedKey{"ALT", kAlt},                NamedKey{"PAUSE", kPause},
-    NamedKey{"CAPITAL", kCapsLock},       NamedKey{"CAPSLOCK", kCapsLock},
-    NamedKey{"ESCAPE", kEscape},          NamedKey{"ESC", kEscape},
-    NamedKey{"SPACE", kSpace},            NamedKey{"PRIOR", kPageUp},
-    NamedKey{"PAGEUP", kPageUp},          NamedKey{"NEXT", kPageDown},
-    NamedKey{"PAGEDOWN", kPageDown},      NamedKey{"END", kEnd},
-    NamedKey{"HOME", kHome},              NamedKey{"LEFT", kLeft},
-    NamedKey{"UP", kUp},                  NamedKey{"RIGHT", kRight},
-    NamedKey{"DOWN", kDown},              NamedKey{"SNAPSHOT", kPrintScreen},
-    NamedKey{"PRINTSCREEN", kPrintScreen}, NamedKey{"INSERT", kInsert},
-    NamedKey{"DELETE", kDelete},          NamedKey{"HELP", kHelp},
-    NamedKey{"LWIN", kLeftWindows},       NamedKey{"RWIN", kRightWindows},
-    NamedKey{"APPS", kApplication},       NamedKey{"MULTIPLY", kMultiply},
-    NamedKey{"ADD", kAdd},                NamedKey{"SEPARATOR", kSeparator},
-    NamedKey{"SUBTRACT", kSubtract},      NamedKey{"DECIMAL", kDecimal},
-    NamedKey{"DIVIDE", kDivide},          NamedKey{"NUMLOCK", kNumLock},
-    NamedKey{"SCROLL", kScrollLock},      NamedKey{"SCROLLLOCK", kScrollLock},
-    NamedKey{"LSHIFT", kLeftShift},       NamedKey{"RSHIFT", kRightShift},
-    NamedKey{"LCONTROL", kLeftControl},   NamedKey{"LCTRL", kLeftControl},
-    NamedKey{"RCONTROL", kRightControl},  NamedKey{"RCTRL", kRightControl},
-    NamedKey{"LMENU", kLeftAlt},          NamedKey{"LALT", kLeftAlt},
-    NamedKey{"RMENU", kRightAlt},         NamedKey{"RALT", kRightAlt},
-    NamedKey{"OEM_1", kOemSemicolon},     NamedKey{"OEM_PLUS", kOemPlus},
-    NamedKey{"OEM_COMMA", kOemComma},     NamedKey{"OEM_MINUS", kOemMinus},
-    NamedKey{"OEM_PERIOD", kOemPeriod},   NamedKey{"OEM_2", kOemSlash},
-    NamedKey{"OEM_3", kOemBackquote},     NamedKey{"OEM_4", kOemOpenBracket},
-    NamedKey{"OEM_5", kOemBackslash},     NamedKey{"OEM_6", kOemCloseBracket},
-    NamedKey{"OEM_7", kOemQuote},         NamedKey{"OEM_102", kOem102},
+    NamedKey{"LBUTTON", kLeftButton},
+    NamedKey{"RBUTTON", kRightButton},
+    NamedKey{"MBUTTON", kMiddleButton},
+    NamedKey{"XBUTTON1", kExtraButton1},
+    NamedKey{"XBUTTON2", kExtraButton2},
+    NamedKey{"BACK", kBackspace},
+    NamedKey{"BACKSPACE", kBackspace},
+    NamedKey{"TAB", kTab},
+    NamedKey{"RETURN", kReturn},
+    NamedKey{"ENTER", kReturn},
+    NamedKey{"SHIFT", kShift},
+    NamedKey{"CONTROL", kControl},
+    NamedKey{"CTRL", kControl},
+    NamedKey{"MENU", kAlt},
+    NamedKey{"ALT", kAlt},
+    NamedKey{"PAUSE", kPause},
+    NamedKey{"CAPITAL", kCapsLock},
+    NamedKey{"CAPSLOCK", kCapsLock},
+    NamedKey{"ESCAPE", kEscape},
+    NamedKey{"ESC", kEscape},
+    NamedKey{"SPACE", kSpace},
+    NamedKey{"PRIOR", kPageUp},
+    NamedKey{"PAGEUP", kPageUp},
+    NamedKey{"NEXT", kPageDown},
+    NamedKey{"PAGEDOWN", kPageDown},
+    NamedKey{"END", kEnd},
+    NamedKey{"HOME", kHome},
+    NamedKey{"LEFT", kLeft},
+    NamedKey{"UP", kUp},
+    NamedKey{"RIGHT", kRight},
+    NamedKey{"DOWN", kDown},
+    NamedKey{"SNAPSHOT", kPrintScreen},
+    NamedKey{"PRINTSCREEN", kPrintScreen},
+    NamedKey{"INSERT", kInsert},
+    NamedKey{"DELETE", kDelete},
+    NamedKey{"HELP", kHelp},
+    NamedKey{"LWIN", kLeftWindows},
+    NamedKey{"RWIN", kRightWindows},
+    NamedKey{"APPS", kApplication},
+    NamedKey{"MULTIPLY", kMultiply},
+    NamedKey{"ADD", kAdd},
+    NamedKey{"SEPARATOR", kSeparator},
+    NamedKey{"SUBTRACT", kSubtract},
+    NamedKey{"DECIMAL", kDecimal},
+    NamedKey{"DIVIDE", kDivide},
+    NamedKey{"NUMLOCK", kNumLock},
+    NamedKey{"SCROLL", kScrollLock},
+    NamedKey{"SCROLLLOCK", kScrollLock},
+    NamedKey{"LSHIFT", kLeftShift},
+    NamedKey{"RSHIFT", kRightShift},
+    NamedKey{"LCONTROL", kLeftControl},
+    NamedKey{"LCTRL", kLeftControl},
+    NamedKey{"RCONTROL", kRightControl},
+    NamedKey{"RCTRL", kRightControl},
+    NamedKey{"LMENU", kLeftAlt},
+    NamedKey{"LALT", kLeftAlt},
+    NamedKey{"RMENU", kRightAlt},
+    NamedKey{"RALT", kRightAlt},
+    NamedKey{"OEM_1", kOemSemicolon},
+    NamedKey{"OEM_PLUS", kOemPlus},
+    NamedKey{"OEM_COMMA", kOemComma},
+    NamedKey{"OEM_MINUS", kOemMinus},
+    NamedKey{"OEM_PERIOD", kOemPeriod},
+    NamedKey{"OEM_2", kOemSlash},
+    NamedKey{"OEM_3", kOemBackquote},
+    NamedKey{"OEM_4", kOemOpenBracket},
+    NamedKey{"OEM_5", kOemBackslash},
+    NamedKey{"OEM_6", kOemCloseBracket},
+    NamedKey{"OEM_7", kOemQuote},
+    NamedKey{"OEM_102", kOem102},
 };
 static_assert(kNamedKeys.size() == 70, "named key table changed: update the docs");
 
@@ -64,10 +99,14 @@ std::optional<int> parseHex(std::string_view digits) {
   int value = 0;
   for (char c : digits) {
     int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return std::nullopt;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      return std::nullopt;
     value = value * 16 + d;
   }
   return value;

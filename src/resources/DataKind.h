@@ -8,7 +8,16 @@
 namespace vx::resources {
 
 enum class DataKind : uint8_t {
-  Other = 0, Bmp = 1, Png = 2, Jpeg = 3, Gif = 4, Wav = 5, Ogg = 6, Psd = 7, Vcg = 8, Psb = 9,
+  Other = 0,
+  Bmp = 1,
+  Png = 2,
+  Jpeg = 3,
+  Gif = 4,
+  Wav = 5,
+  Ogg = 6,
+  Psd = 7,
+  Vcg = 8,
+  Psb = 9,
   WebP = 10,
 };
 
@@ -20,9 +29,15 @@ struct KindExtension {
 // In the order the extensions are tried: an image kind wins over a sound kind when a
 // name could match both (it cannot with these, but the order is part of the contract).
 inline constexpr std::array<KindExtension, 10> kKindExtensions{{
-    {DataKind::Bmp, ".bmp"}, {DataKind::Png, ".png"}, {DataKind::Jpeg, ".jpg"},
-    {DataKind::Gif, ".gif"}, {DataKind::Psd, ".psd"}, {DataKind::Vcg, ".vcg"},
-    {DataKind::Psb, ".psb"}, {DataKind::WebP, ".webp"}, {DataKind::Wav, ".wav"},
+    {DataKind::Bmp, ".bmp"},
+    {DataKind::Png, ".png"},
+    {DataKind::Jpeg, ".jpg"},
+    {DataKind::Gif, ".gif"},
+    {DataKind::Psd, ".psd"},
+    {DataKind::Vcg, ".vcg"},
+    {DataKind::Psb, ".psb"},
+    {DataKind::WebP, ".webp"},
+    {DataKind::Wav, ".wav"},
     {DataKind::Ogg, ".ogg"},
 }};
 

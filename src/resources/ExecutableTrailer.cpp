@@ -72,7 +72,8 @@ AppendedBlock parseTrailer(std::span<const uint8_t> tail, uint64_t fileSize,
 AppendedBlock readExecutableTrailer(const std::filesystem::path& executable) {
   FileReader file;
   if (!file.open(executable)) return {};
-  size_t tailSize = static_cast<size_t>(std::min<uint64_t>(file.size(), kTrailerSize + kMaxTitleCode));
+  size_t tailSize =
+      static_cast<size_t>(std::min<uint64_t>(file.size(), kTrailerSize + kMaxTitleCode));
   std::vector<uint8_t> tail;
   if (!file.readAt(file.size() - tailSize, tail, tailSize)) return {};
   Trailer t = readTrailer(tail, file.size());

@@ -30,11 +30,11 @@ inline constexpr size_t kMaxTitleCode = 64;
 inline constexpr size_t kBlockHeaderSize = 16;
 
 struct AppendedBlock {
-  bool present = false;        // packaged mode
+  bool present = false;  // packaged mode
   uint64_t blockOffset = 0;
-  uint64_t archiveBase = 0;    // absolute offset of the embedded archive
+  uint64_t archiveBase = 0;  // absolute offset of the embedded archive
   uint32_t screenSaverWord = 0;
-  std::string titleCode;       // may be set even when no block is present
+  std::string titleCode;  // may be set even when no block is present
   // Where the program part of the file ends: the block, else the title code and
   // trailer, else the end of the file (bundling cuts an earlier game off here).
   uint64_t programSize = 0;

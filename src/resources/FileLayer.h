@@ -47,8 +47,8 @@ class DiskPathMap {
                                                    std::string_view rest);
   struct Listing {
     bool valid = false;
-    std::filesystem::file_time_type stamp;     // the directory's modification time
-    std::filesystem::file_time_type listedAt;  // when it was listed
+    std::filesystem::file_time_type stamp;                      // the directory's modification time
+    std::filesystem::file_time_type listedAt;                   // when it was listed
     std::unordered_map<std::string, std::string> byFoldedName;  // ASCII-lowered -> real
   };
   std::mutex mutex_;

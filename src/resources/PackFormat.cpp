@@ -30,7 +30,9 @@ EntryFields parseEntryFields(std::span<const uint8_t, kEntryFieldBytes> bytes) {
 
 namespace {
 
-size_t blockCount(size_t n) { return (n + kRepairBlock - 1) / kRepairBlock; }
+size_t blockCount(size_t n) {
+  return (n + kRepairBlock - 1) / kRepairBlock;
+}
 
 uint16_t blockCheck(std::span<const uint8_t> bytes, size_t b) {
   size_t begin = b * kRepairBlock;

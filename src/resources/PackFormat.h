@@ -33,8 +33,18 @@ enum class Compression : uint8_t { Stored = 0, Zlib = 1 };
 // order. All of it is fixed; changing any value breaks every existing archive.
 inline constexpr uint8_t kNameMask = 0xA7;
 inline constexpr std::array<std::pair<uint8_t, uint8_t>, 12> kExchanges{{
-    {3, 200}, {17, 91}, {42, 130}, {5, 250}, {64, 128}, {99, 33},
-    {7, 77}, {150, 11}, {222, 1}, {180, 60}, {29, 240}, {111, 170},
+    {3, 200},
+    {17, 91},
+    {42, 130},
+    {5, 250},
+    {64, 128},
+    {99, 33},
+    {7, 77},
+    {150, 11},
+    {222, 1},
+    {180, 60},
+    {29, 240},
+    {111, 170},
 }};
 
 constexpr std::array<uint8_t, 256> buildNamePermutation() {
@@ -49,7 +59,9 @@ constexpr std::array<uint8_t, 256> buildNamePermutation() {
 }
 inline constexpr std::array<uint8_t, 256> kNamePermutation = buildNamePermutation();
 
-constexpr uint8_t decodeNameLength(uint8_t stored) { return kNamePermutation[255 - stored]; }
+constexpr uint8_t decodeNameLength(uint8_t stored) {
+  return kNamePermutation[255 - stored];
+}
 constexpr uint8_t encodeNameLength(uint8_t length) {
   for (int i = 0; i < 256; ++i)
     if (kNamePermutation[i] == length) return static_cast<uint8_t>(255 - i);
@@ -58,8 +70,12 @@ constexpr uint8_t encodeNameLength(uint8_t length) {
 static_assert(decodeNameLength(encodeNameLength(200)) == 200);
 static_assert(decodeNameLength(encodeNameLength(13)) == 13);
 
-constexpr uint8_t decodeNameByte(uint8_t b) { return static_cast<uint8_t>(~b ^ kNameMask); }
-constexpr uint8_t encodeNameByte(uint8_t b) { return static_cast<uint8_t>(~(b ^ kNameMask)); }
+constexpr uint8_t decodeNameByte(uint8_t b) {
+  return static_cast<uint8_t>(~b ^ kNameMask);
+}
+constexpr uint8_t encodeNameByte(uint8_t b) {
+  return static_cast<uint8_t>(~(b ^ kNameMask));
+}
 static_assert(decodeNameByte(encodeNameByte('x')) == 'x');
 
 std::string decodeName(std::span<const uint8_t> stored);

@@ -1,5 +1,4 @@
 #include "resources/PackIndex.h"
-#include "messages/MessageNumbers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,10 +8,11 @@
 #include "base/ByteReader.h"
 #include "base/ProcessState.h"
 #include "base/ShiftJis.h"
+#include "messages/MessageNumbers.h"
+#include "messages/MessageSink.h"
 #include "platform/Platform.h"
 #include "resources/DataKind.h"
 #include "resources/FileLayer.h"
-#include "messages/MessageSink.h"
 #include "resources/PackFormat.h"
 #include "resources/ResourceStore.h"
 
@@ -115,8 +115,9 @@ int PackIndex::scanFolders(ResourceStore& store, const fs::path& top) {
     std::error_code ec;
     for (fs::directory_iterator it(folder.native, ec), end; !ec && it != end; it.increment(ec))
       listing.push_back(*it);
-    std::sort(listing.begin(), listing.end(),
-              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+    std::sort(listing.begin(), listing.end(), [](const auto& a, const auto& b) {
+      return a.path().filename() < b.path().filename();
+    });
     for (const auto& item : listing) {
       std::string utf8 = item.path().filename().string();
       std::error_code typeError;
@@ -126,7 +127,8 @@ int PackIndex::scanFolders(ResourceStore& store, const fs::path& top) {
             store.messages.report(msg::kTooManyFolders, true);
             return -1;
           }
-          queue.push_back({item.path(), folder.prefix + toSystemText(utf8) + "\\", folder.depth + 1});
+          queue.push_back(
+              {item.path(), folder.prefix + toSystemText(utf8) + "\\", folder.depth + 1});
         }
         continue;
       }
@@ -147,7 +149,7 @@ int PackIndex::openArchives(ResourceStore& store) {
   entries_.clear();
   updates_ = {};
   total_ = 0;
-    if (store.process.packagedMode) {
+  if (store.process.packagedMode) {
     PackArchive embedded{store.process.executablePath, store.executableNative,
                          store.appended.archiveBase};
     if (registerPack(store, std::move(embedded)) != 0) return -1;
@@ -173,7 +175,7 @@ int PackIndex::buildIndex(ResourceStore& store) {
   names.reserve(static_cast<size_t>(total_));
   std::unordered_map<uint32_t, uint32_t> firstWithHash;  // hash -> entry number
   firstWithHash.reserve(static_cast<size_t>(total_) * 2);
-  std::vector<uint32_t> nextWithHash;                    // chain of equal hashes
+  std::vector<uint32_t> nextWithHash;  // chain of equal hashes
   nextWithHash.reserve(static_cast<size_t>(total_));
   constexpr uint32_t kNone = UINT32_MAX;
 
@@ -190,8 +192,10 @@ int PackIndex::buildIndex(ResourceStore& store) {
     auto slot = firstWithHash.find(entries_[entry].hash);
     if (slot == firstWithHash.end()) return;
     if (slot->second == entry) {
-      if (nextWithHash[entry] == kNone) firstWithHash.erase(slot);
-      else slot->second = nextWithHash[entry];
+      if (nextWithHash[entry] == kNone)
+        firstWithHash.erase(slot);
+      else
+        slot->second = nextWithHash[entry];
       return;
     }
     for (uint32_t at = slot->second; nextWithHash[at] != kNone; at = nextWithHash[at])
@@ -211,8 +215,7 @@ int PackIndex::buildIndex(ResourceStore& store) {
     }
     std::vector<uint8_t> index;
     uint64_t available = file.size() - std::min(file.size(), archive.base + pack::kHeaderSize);
-    bool walked = header.indexSize <= available &&
-                  entries_.size() + header.count <= total_ &&
+    bool walked = header.indexSize <= available && entries_.size() + header.count <= total_ &&
                   file.readAt(archive.base + pack::kHeaderSize, index, header.indexSize);
     const bool isUpdate = updateSlotOf(archive.path) != 0;
     bool duplicate = false;

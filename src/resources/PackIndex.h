@@ -25,16 +25,16 @@ namespace vx::resources {
 class ResourceStore;
 
 struct PackArchive {
-  std::string path;                // CP932, ASCII lowered, as found ("pac\data.vpf")
-  std::filesystem::path native;    // the real file
-  uint64_t base = 0;               // where the archive starts inside that file
+  std::string path;              // CP932, ASCII lowered, as found ("pac\data.vpf")
+  std::filesystem::path native;  // the real file
+  uint64_t base = 0;             // where the archive starts inside that file
 };
 
 struct PackEntryRef {
   uint32_t hash = 0;
   uint8_t archive = 0;
-  bool disabled = false;           // replaced by an update archive
-  uint64_t lengthBytePosition = 0; // relative to the archive base
+  bool disabled = false;            // replaced by an update archive
+  uint64_t lengthBytePosition = 0;  // relative to the archive base
 };
 
 class PackIndex {

@@ -45,7 +45,8 @@ std::optional<std::vector<uint8_t>> writePackArchive(std::span<const PackSourceE
     Prepared p;
     p.name = packEntryName(entry.name);
     if (p.name.empty() || p.name.size() > 255) return fail("bad entry name: " + p.name);
-    if (!seen.insert(sjis::lowerAsciiCopy(p.name)).second) return fail("duplicate entry: " + p.name);
+    if (!seen.insert(sjis::lowerAsciiCopy(p.name)).second)
+      return fail("duplicate entry: " + p.name);
     if (entry.bytes.size() > UINT32_MAX) return fail("entry too large: " + p.name);
     p.kind = entry.kind.value_or(static_cast<uint8_t>(kindFromName(p.name)));
     p.unpacked = static_cast<uint32_t>(entry.bytes.size());
@@ -90,12 +91,13 @@ std::optional<std::vector<uint8_t>> writePackArchive(std::span<const PackSourceE
 }
 
 bool writePackArchiveFile(const std::filesystem::path& path,
-                          std::span<const PackSourceEntry> entries,
-                          const PackWriteOptions& options, std::string* error) {
+                          std::span<const PackSourceEntry> entries, const PackWriteOptions& options,
+                          std::string* error) {
   auto image = writePackArchive(entries, options, error);
   if (!image) return false;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(image->data()), static_cast<std::streamsize>(image->size()));
+  out.write(reinterpret_cast<const char*>(image->data()),
+            static_cast<std::streamsize>(image->size()));
   if (!out) {
     if (error) *error = "cannot write " + path.string();
     return false;

@@ -18,7 +18,7 @@ struct PackSourceEntry {
 };
 
 struct PackWriteOptions {
-  bool compress = true;   // zlib where it makes the entry smaller
+  bool compress = true;  // zlib where it makes the entry smaller
   int zlibLevel = 6;
   bool repairRecords = true;
   uint32_t version = 234;  // tests write other versions to check refusals
@@ -33,7 +33,7 @@ std::optional<std::vector<uint8_t>> writePackArchive(std::span<const PackSourceE
                                                      const PackWriteOptions& options,
                                                      std::string* error = nullptr);
 bool writePackArchiveFile(const std::filesystem::path& path,
-                          std::span<const PackSourceEntry> entries,
-                          const PackWriteOptions& options, std::string* error = nullptr);
+                          std::span<const PackSourceEntry> entries, const PackWriteOptions& options,
+                          std::string* error = nullptr);
 
 }  // namespace vx::resources

@@ -1,13 +1,13 @@
 #include "resources/ResourceStore.h"
-#include "messages/MessageNumbers.h"
 
 #include <algorithm>
 #include <new>
 
-#include "messages/MessageSink.h"
 #include "base/Hash.h"
 #include "base/ProcessState.h"
 #include "base/ShiftJis.h"
+#include "messages/MessageNumbers.h"
+#include "messages/MessageSink.h"
 #include "resources/PackFormat.h"
 #include "resources/codecs/Zlib.h"
 
@@ -21,7 +21,8 @@ namespace {
 // refusing it keeps a garbled size from turning into a huge allocation.
 constexpr uint64_t kMaxInflateRatio = 1032;
 
-bool allocate(ResourceStore& store, std::vector<uint8_t>& bytes, size_t size, std::string_view name) {
+bool allocate(ResourceStore& store, std::vector<uint8_t>& bytes, size_t size,
+              std::string_view name) {
   try {
     bytes.resize(size);
     return true;
@@ -64,12 +65,11 @@ ResourceStore::ResourceStore(ProcessState& processState, MessageSink& sink,
 
 std::string_view currentDataDirectory(const ResourceStore& store) {
   return store.process.dataDirectory.empty() ? std::string_view(store.process.gameDirectory)
-                                              : std::string_view(store.process.dataDirectory);
+                                             : std::string_view(store.process.dataDirectory);
 }
 
 fs::path toNativePath(ResourceStore& store, std::string_view systemPath) {
-  auto native = store.disk.toNative(store.process, systemPath,
-                                               currentDataDirectory(store));
+  auto native = store.disk.toNative(store.process, systemPath, currentDataDirectory(store));
   return native.value_or(fs::path());
 }
 
@@ -126,7 +126,8 @@ int findInPacks(ResourceStore& store, std::string_view name, LookupRecord& recor
 
 }  // namespace
 
-int locateResource(ResourceStore& store, std::string_view name, LookupRecord& record, bool wantKind) {
+int locateResource(ResourceStore& store, std::string_view name, LookupRecord& record,
+                   bool wantKind) {
   record = LookupRecord{};
   // Either of the two search orders gives the same answer because the loose file is
   // tried first in both, so one order serves.
@@ -207,8 +208,7 @@ int readPackEntry(ResourceStore& store, const LookupRecord& record, std::string_
   const bool zlib = fields.compression == 1;
   const uint32_t storedCount = zlib ? fields.storedSize : fields.unpackedSize;
   const uint64_t dataAt = archive.base + fields.dataOffset;
-  if (fields.dataOffset > file.size() || dataAt > file.size() ||
-      storedCount > file.size() - dataAt)
+  if (fields.dataOffset > file.size() || dataAt > file.size() || storedCount > file.size() - dataAt)
     return damaged();
   if (zlib && fields.unpackedSize > uint64_t{fields.storedSize} * kMaxInflateRatio + 1024)
     return damaged();
@@ -218,11 +218,10 @@ int readPackEntry(ResourceStore& store, const LookupRecord& record, std::string_
     uint64_t at = dataAt + storedCount;
     uint8_t sizeBytes[4];
     if (!file.readAt(at, sizeBytes, 4)) return;
-    uint32_t paritySize = sizeBytes[0] | sizeBytes[1] << 8 | sizeBytes[2] << 16 |
-                          uint32_t{sizeBytes[3]} << 24;
-    size_t want = paritySize == pack::kRepairBlock
-                      ? pack::repairRecordSize(paritySize, storedCount)
-                      : 4;
+    uint32_t paritySize =
+        sizeBytes[0] | sizeBytes[1] << 8 | sizeBytes[2] << 16 | uint32_t{sizeBytes[3]} << 24;
+    size_t want =
+        paritySize == pack::kRepairBlock ? pack::repairRecordSize(paritySize, storedCount) : 4;
     if (!file.readAt(at, repair, want)) file.readAt(at, repair, 4);
   };
 
@@ -280,8 +279,10 @@ std::string normaliseDataName(std::string_view name, std::string_view objectDire
     };
     for (size_t i = 0; i < path.size();) {
       size_t n = sjis::charLength(path, i);
-      if (n == 1 && path[i] == '/') flush();
-      else part.append(path.substr(i, n));
+      if (n == 1 && path[i] == '/')
+        flush();
+      else
+        part.append(path.substr(i, n));
       i += n;
     }
     flush();
@@ -311,12 +312,14 @@ int locateWithExtensions(ResourceStore& store, LookupRecord& record, std::string
   };
   // ".vcg" is looked up as given too: without it a loose or packed .vcg file (as the
   // tool writes them) could never be named, since no extension slot stands for it.
-  static constexpr std::string_view kImageGiven[] = {".bmp", ".png", ".jpg", ".gif", ".psb", ".webp", ".vcg"};
-  static constexpr std::string_view kImageSlots[] = {"", ".png", ".bmp", ".jpg", ".gif", ".psb", ".webp"};
+  static constexpr std::string_view kImageGiven[] = {".bmp", ".png",  ".jpg", ".gif",
+                                                     ".psb", ".webp", ".vcg"};
+  static constexpr std::string_view kImageSlots[] = {"",     ".png", ".bmp", ".jpg",
+                                                     ".gif", ".psb", ".webp"};
   static constexpr std::string_view kSoundGiven[] = {".wav", ".ogg"};
   static constexpr std::string_view kSoundSlots[] = {"", ".ogg", ".wav"};
-  auto search = [&](std::span<const std::string_view> given, std::span<const std::string_view> slots,
-                    std::span<const uint8_t> order) {
+  auto search = [&](std::span<const std::string_view> given,
+                    std::span<const std::string_view> slots, std::span<const uint8_t> order) {
     for (auto extension : given)
       if (endsWithIgnoreCase(name, extension)) return tryName(name);
     for (uint8_t code : order) {
@@ -332,9 +335,12 @@ int locateWithExtensions(ResourceStore& store, LookupRecord& record, std::string
   };
   const auto& game = store.config;
   switch (mode) {
-    case ExtensionMode::Image: return search(kImageGiven, kImageSlots, game.imageExtensions);
-    case ExtensionMode::Sound: return search(kSoundGiven, kSoundSlots, game.soundExtensions);
-    case ExtensionMode::Exact: break;
+    case ExtensionMode::Image:
+      return search(kImageGiven, kImageSlots, game.imageExtensions);
+    case ExtensionMode::Sound:
+      return search(kSoundGiven, kSoundSlots, game.soundExtensions);
+    case ExtensionMode::Exact:
+      break;
   }
   return tryName(name);
 }
@@ -369,6 +375,8 @@ int checkAppendedBlock(ResourceStore& store, const fs::path& executable) {
   return 0;
 }
 
-int openPackArchives(ResourceStore& store) { return store.packs.openArchives(store); }
+int openPackArchives(ResourceStore& store) {
+  return store.packs.openArchives(store);
+}
 
 }  // namespace vx::resources

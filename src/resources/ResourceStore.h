@@ -24,11 +24,17 @@
 namespace vx {
 class MessageSink;
 struct ProcessState;
-}
+}  // namespace vx
 
 namespace vx::resources {
 
-enum class ResourceSource : uint8_t { None = 0, LooseFile = 1, Pack = 2, CompilerLink = 3, Preload = 4 };
+enum class ResourceSource : uint8_t {
+  None = 0,
+  LooseFile = 1,
+  Pack = 2,
+  CompilerLink = 3,
+  Preload = 4
+};
 
 // One request's lookup result, filled by locateResource and read by readResource.
 struct LookupRecord {

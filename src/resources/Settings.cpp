@@ -1,12 +1,11 @@
 #include "resources/Settings.h"
-#include "messages/MessageNumbers.h"
 
 #include <algorithm>
 
 #include "base/ByteReader.h"
 #include "base/ProcessState.h"
+#include "messages/MessageNumbers.h"
 #include "messages/MessageSink.h"
-#include "resources/ResourceStore.h"
 #include "platform/Platform.h"
 #include "resources/FileLayer.h"
 #include "resources/ResourceStore.h"
@@ -29,7 +28,9 @@ std::array<uint32_t, kSettingsWords> wordsOf(std::span<const uint8_t> file) {
   return words;
 }
 
-bool isFlag(uint32_t v) { return v <= 1; }
+bool isFlag(uint32_t v) {
+  return v <= 1;
+}
 
 uint32_t textureSideFor(int pixels) {
   for (uint32_t side : {256u, 512u, 1024u, 2048u})
@@ -51,11 +52,26 @@ void applyMachineSettings(MachineSettings& s, std::span<const uint8_t> file) {
   static constexpr uint8_t kScaling[4] = {1, 2, 3, 0};
   if (w[7] <= 3) s.windowScalingMode = kScaling[w[7]];
   switch (w[8]) {
-    case 0: s.gpuLevel = 3; s.drawingFlag = 1; break;
-    case 1: s.gpuLevel = 2; s.drawingFlag = 1; break;
-    case 2: s.gpuLevel = 1; s.drawingFlag = 1; s.direct3D = false; break;
-    case 3: s.gpuLevel = 0; s.drawingFlag = 0; s.direct3D = false; break;
-    default: break;
+    case 0:
+      s.gpuLevel = 3;
+      s.drawingFlag = 1;
+      break;
+    case 1:
+      s.gpuLevel = 2;
+      s.drawingFlag = 1;
+      break;
+    case 2:
+      s.gpuLevel = 1;
+      s.drawingFlag = 1;
+      s.direct3D = false;
+      break;
+    case 3:
+      s.gpuLevel = 0;
+      s.drawingFlag = 0;
+      s.direct3D = false;
+      break;
+    default:
+      break;
   }
   if (isFlag(w[9])) s.captionDoubleClickFullscreen = w[9] == 1;
   if (isFlag(w[10])) s.scriptValue = w[10];
@@ -108,7 +124,8 @@ void composeSaveDirectory(const Settings& settings, ResourceStore& store,
   store.process.saveDirectory = base + "\\PALTEN_SaveData\\" + store.process.titleCode + "\\save\\";
 }
 
-int applyGameConfiguration(Settings& settings, ResourceStore& store, std::span<const uint8_t> file) {
+int applyGameConfiguration(Settings& settings, ResourceStore& store,
+                           std::span<const uint8_t> file) {
   ByteReader r(file);
   r.seek(16);
   int32_t width = r.i32();

@@ -20,28 +20,28 @@ class ResourceStore;
 // "vxcfg.dat": 32 little-endian words chosen by the user in the settings tool.
 struct MachineSettings {
   bool fileFound = false;
-  uint32_t movieOption = 1;                 // word 0
-  uint32_t word1 = 1;                       // kept, no effect
-  bool allowSecondKernelLevel = true;       // word 2
-  bool allowThirdKernelLevel = true;        // word 3
-  bool multiThreadedDrawing = true;         // word 4: off limits the workers to 1
-  uint32_t word5 = 0;                       // kept, no effect
-  bool fullscreenDisplayMode = false;       // word 6
-  uint8_t windowScalingMode = 1;            // word 7 (0,1,2,3 stored as 1,2,3,0)
-  uint8_t gpuLevel = 0;                     // word 8
-  uint8_t drawingFlag = 1;                  // word 8
-  bool direct3D = false;                    // word 8 values 2 and 3 turn it off
+  uint32_t movieOption = 1;            // word 0
+  uint32_t word1 = 1;                  // kept, no effect
+  bool allowSecondKernelLevel = true;  // word 2
+  bool allowThirdKernelLevel = true;   // word 3
+  bool multiThreadedDrawing = true;    // word 4: off limits the workers to 1
+  uint32_t word5 = 0;                  // kept, no effect
+  bool fullscreenDisplayMode = false;  // word 6
+  uint8_t windowScalingMode = 1;       // word 7 (0,1,2,3 stored as 1,2,3,0)
+  uint8_t gpuLevel = 0;                // word 8
+  uint8_t drawingFlag = 1;             // word 8
+  bool direct3D = false;               // word 8 values 2 and 3 turn it off
   bool secondDirect3DSwitch = false;
   bool captionDoubleClickFullscreen = false;  // word 9
-  uint32_t scriptValue = 0;                 // word 10, system variable 121
-  bool noHardwareVertexProcessing = false;  // word 12
-  uint32_t textureFormat = 0;               // word 13: 21 (A8R8G8B8) or 26 (A4R4G4B4)
-  uint32_t textureBits = 0;                 // 32 or 16
-  bool ditherTextures = true;               // word 14
-  uint32_t word15 = 0;                      // kept, no effect
-  bool disableDesktopComposition = false;   // word 22
-  uint32_t textureTileWidth = 0;            // set to 512 / 256 when the file exists,
-  uint32_t textureTileHeight = 0;           // else from the screen size
+  uint32_t scriptValue = 0;                   // word 10, system variable 121
+  bool noHardwareVertexProcessing = false;    // word 12
+  uint32_t textureFormat = 0;                 // word 13: 21 (A8R8G8B8) or 26 (A4R4G4B4)
+  uint32_t textureBits = 0;                   // 32 or 16
+  bool ditherTextures = true;                 // word 14
+  uint32_t word15 = 0;                        // kept, no effect
+  bool disableDesktopComposition = false;     // word 22
+  uint32_t textureTileWidth = 0;              // set to 512 / 256 when the file exists,
+  uint32_t textureTileHeight = 0;             // else from the screen size
 
   // The maximum worker setting of start-up: 4, or 1 without multi-threaded drawing.
   int maxWorkers() const { return multiThreadedDrawing ? 4 : 1; }

@@ -21,8 +21,8 @@ bool plausibleSize(Codec codec, size_t compressed, uint64_t expected) {
 
 bool compressAppend(CodecUse use, std::span<const uint8_t> source, std::vector<uint8_t>& out) {
   const uint32_t n = static_cast<uint32_t>(source.size());
-  const uint32_t bound =
-      use.codec == Codec::Block ? codecs::blockCompressedLength(n) : codecs::deflateCompressBound(n);
+  const uint32_t bound = use.codec == Codec::Block ? codecs::blockCompressedLength(n)
+                                                   : codecs::deflateCompressBound(n);
   if (bound == 0 && n != 0) return false;
   // The codec writes into storage left uninitialised (a picture's bound is megabytes that
   // zero-filling would touch for nothing); only what it produced is appended.
@@ -42,8 +42,9 @@ bool uncompressExact(Codec codec, std::span<const uint8_t> source, uint32_t expe
   out.assign(expected, 0);
   uint32_t length = expected;
   const uint32_t n = static_cast<uint32_t>(source.size());
-  const int rc = codec == Codec::Block ? codecs::blockUncompress(source.data(), n, out.data(), length)
-                                       : codecs::deflateUncompress(out.data(), length, source.data(), n);
+  const int rc = codec == Codec::Block
+                     ? codecs::blockUncompress(source.data(), n, out.data(), length)
+                     : codecs::deflateUncompress(out.data(), length, source.data(), n);
   return rc == 0 && length == expected;
 }
 

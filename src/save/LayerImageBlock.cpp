@@ -40,10 +40,12 @@ SaveFailure captureLayerImage(const platform::PictureView& picture, std::vector<
 }
 
 SaveFailure readLayerImage(const FoundBlock& block, StoredImage& out) {
-  if (!uncompressExact(kImageCodec.codec, block.bytes.subspan(kBlockHeaderBytes), block.header.sizeB, out.data))
+  if (!uncompressExact(kImageCodec.codec, block.bytes.subspan(kBlockHeaderBytes),
+                       block.header.sizeB, out.data))
     return SaveFailure::box(texts::kZlibUncompressError);
   ByteReader r(out.data);
-  if (r.u32() != kLayerRecordBytes || !r.ok()) return SaveFailure::message(messages::kBadImageRecord);
+  if (r.u32() != kLayerRecordBytes || !r.ok())
+    return SaveFailure::message(messages::kBadImageRecord);
   r.u32();  // the pixel byte count; the record's size decides what is read
   const auto record = r.bytes(kLayerRecordBytes);
   if (!r.ok()) return SaveFailure::message(messages::kBadImageRecord);
@@ -51,7 +53,8 @@ SaveFailure readLayerImage(const FoundBlock& block, StoredImage& out) {
   out.width = static_cast<int32_t>(size.u32());
   out.height = static_cast<int32_t>(size.u32());
   if (out.width <= 0 || out.height <= 0) return SaveFailure::message(messages::kBadImageRecord);
-  const uint64_t pixelBytes = static_cast<uint64_t>(out.width) * 4 * static_cast<uint64_t>(out.height);
+  const uint64_t pixelBytes =
+      static_cast<uint64_t>(out.width) * 4 * static_cast<uint64_t>(out.height);
   if (pixelBytes <= r.remaining()) out.pixels = r.bytes(static_cast<size_t>(pixelBytes));
   return {};
 }

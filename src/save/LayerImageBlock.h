@@ -23,8 +23,8 @@ SaveFailure captureLayerImage(const platform::PictureView& picture, std::vector<
 struct StoredImage {
   int64_t width = 0;
   int64_t height = 0;
-  std::vector<uint8_t> data;       // the whole uncompressed form
-  std::span<const uint8_t> pixels; // width * 4 * height bytes inside data (when they fit)
+  std::vector<uint8_t> data;        // the whole uncompressed form
+  std::span<const uint8_t> pixels;  // width * 4 * height bytes inside data (when they fit)
 };
 // Decompresses the block: the zlib box on damaged data, 108110 when the first word is
 // not 1680 or the pixels the record announces are not all there. A width above the

@@ -41,8 +41,8 @@ void writeCountAndTable(std::vector<uint8_t>& image, const ContainerHeader& head
 
 // Appends the waiting blocks from 1 to lastBlock in number order, except those
 // already placed; returns how many.
-uint32_t appendWaiting(ByteWriter& w, ContainerHeader& header, const WaitingBlocks& waiting, int lastBlock,
-                       const std::array<bool, kMaxBlock + 1>& placed) {
+uint32_t appendWaiting(ByteWriter& w, ContainerHeader& header, const WaitingBlocks& waiting,
+                       int lastBlock, const std::array<bool, kMaxBlock + 1>& placed) {
   uint32_t appended = 0;
   for (int n = 1; n <= lastBlock; ++n) {
     if (!waiting.has(n) || placed[n]) continue;
@@ -91,7 +91,8 @@ void writeBlockHeader(std::span<uint8_t> block, const BlockHeader& header) {
 SaveFailure readContainerHeader(std::span<const uint8_t> image, ContainerHeader& header) {
   ByteReader r(image);
   const auto magic = r.bytes(4);
-  if (!r.ok() || std::memcmp(magic.data(), kMagic, 4) != 0) return SaveFailure::message(messages::kNotSaveFile);
+  if (!r.ok() || std::memcmp(magic.data(), kMagic, 4) != 0)
+    return SaveFailure::message(messages::kNotSaveFile);
   const uint32_t version = r.u32();
   if (!r.ok()) return SaveFailure::message(messages::kNotSaveFile);
   if (version != kFormatVersion) return SaveFailure::message(messages::kWrongVersion);
@@ -111,7 +112,8 @@ SaveFailure findBlock(std::span<const uint8_t> image, int n, std::string_view co
     return SaveFailure::message(messages::kBlockAbsent,
                                 {std::string(commandName), std::string(parameterName)}, 0);
   uint32_t number = 0;
-  if (!recordAt(image, offset, number, out.bytes)) return SaveFailure::message(messages::kNotSaveFile);
+  if (!recordAt(image, offset, number, out.bytes))
+    return SaveFailure::message(messages::kNotSaveFile);
   out.header = readBlockHeader(out.bytes);
   return {};
 }
@@ -169,7 +171,8 @@ SaveFailure updatedContainer(std::span<const uint8_t> image, const WaitingBlocks
                                 std::to_string(static_cast<int32_t>(number)));
       }
     }
-    if (!recordAt(image, offset, number, block)) return SaveFailure::message(messages::kNotSaveFile);
+    if (!recordAt(image, offset, number, block))
+      return SaveFailure::message(messages::kNotSaveFile);
     const int n = static_cast<int>(number);
     if (waiting.has(n) && !placed[n]) {
       appendRecord(w, next, n, waiting.blocks[n]);

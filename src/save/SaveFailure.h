@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "base/ShiftJis.h"
-#include <vector>
 
 namespace vx::save {
 
@@ -19,14 +19,14 @@ using FailureArg = std::variant<int64_t, std::string>;
 struct SaveFailure {
   enum class Kind : uint8_t {
     None,
-    Message,  // a numbered message (fatal, with the script location)
-    Box,      // a plain box without a caption; the run goes on
-    Reported, // a store reported its own message already
+    Message,   // a numbered message (fatal, with the script location)
+    Box,       // a plain box without a caption; the run goes on
+    Reported,  // a store reported its own message already
   };
   Kind kind = Kind::None;
-  int number = 0;               // Message
-  std::vector<FailureArg> args; // Message
-  std::string boxText;          // Box, in the engine's code page (CP932)
+  int number = 0;                // Message
+  std::vector<FailureArg> args;  // Message
+  std::string boxText;           // Box, in the engine's code page (CP932)
   // The command's result after the failure: -1, or 0 where the command goes on.
   int8_t result = -1;
 
@@ -40,7 +40,8 @@ struct SaveFailure {
     return {Kind::Box, 0, {}, sjis::fromUtf8(utf8).value_or(std::string(utf8)), result};
   }
   // The same with the first "%s" or "%d" of the text replaced by `value` (CP932).
-  static SaveFailure box(std::string_view utf8, std::string_view placeholder, std::string_view value) {
+  static SaveFailure box(std::string_view utf8, std::string_view placeholder,
+                         std::string_view value) {
     SaveFailure f = box(utf8);
     const size_t at = f.boxText.find(placeholder);
     if (at != std::string::npos) f.boxText.replace(at, placeholder.size(), value);
@@ -51,13 +52,13 @@ struct SaveFailure {
 
 // The message numbers of saving and loading.
 namespace messages {
-inline constexpr int kFileNotFound = 102100;      // command, parameter 0's name, file name
-inline constexpr int kBlockAbsent = 102110;       // command, parameter 2's name
-inline constexpr int kKindMismatch = 102120;      // command, the target kind's DIM command
-inline constexpr int kCannotCreate = 102140;      // command, name, error number, error text
-inline constexpr int kBackslashInName = 102150;   // command, name
-inline constexpr int kNameTooLong = 102160;       // command, name
-inline constexpr int kBlockWaiting = 102170;      // command, parameter 2's name, block
+inline constexpr int kFileNotFound = 102100;     // command, parameter 0's name, file name
+inline constexpr int kBlockAbsent = 102110;      // command, parameter 2's name
+inline constexpr int kKindMismatch = 102120;     // command, the target kind's DIM command
+inline constexpr int kCannotCreate = 102140;     // command, name, error number, error text
+inline constexpr int kBackslashInName = 102150;  // command, name
+inline constexpr int kNameTooLong = 102160;      // command, name
+inline constexpr int kBlockWaiting = 102170;     // command, parameter 2's name, block
 inline constexpr int kNotSaveFile = 108030;
 inline constexpr int kWrongVersion = 108040;
 inline constexpr int kImageWithoutLayer = 108050;

@@ -19,11 +19,16 @@ constexpr uint32_t kMaxStoredText = 4096;
 
 void writeElement(ByteWriter& w, SaveVariables& vars, int64_t n, const Variable& v, int64_t e) {
   switch (v.kind) {
-    case script::kKindInteger: w.i64(v.holds(e) ? v.integers[e] : 0); break;
-    case script::kKindReal: w.f64(v.holds(e) ? v.reals[e] : 0.0); break;
+    case script::kKindInteger:
+      w.i64(v.holds(e) ? v.integers[e] : 0);
+      break;
+    case script::kKindReal:
+      w.f64(v.holds(e) ? v.reals[e] : 0.0);
+      break;
     default: {
-      const std::string text = n < script::kFirstUserVariable ? vars.readString(n, e)
-                                                              : (v.holds(e) ? v.strings[e] : std::string());
+      const std::string text = n < script::kFirstUserVariable
+                                   ? vars.readString(n, e)
+                                   : (v.holds(e) ? v.strings[e] : std::string());
       w.u32(static_cast<uint32_t>(text.size()));
       w.text(text);
       break;
@@ -52,7 +57,8 @@ std::vector<uint8_t> serialise(SaveVariables& vars, const VariableTarget& t, con
 }
 
 // Appends a kind-0 block (or sub-record) holding the compressed data.
-bool appendVariableRecord(std::vector<uint8_t>& out, int64_t number, std::span<const uint8_t> data) {
+bool appendVariableRecord(std::vector<uint8_t>& out, int64_t number,
+                          std::span<const uint8_t> data) {
   const size_t start = out.size();
   out.resize(start + kBlockHeaderBytes);
   if (!compressAppend(kVariableCodec, data, out)) {
@@ -69,7 +75,8 @@ bool appendVariableRecord(std::vector<uint8_t>& out, int64_t number, std::span<c
 }
 
 SaveFailure kindMismatch(const RestoreNames& names, uint8_t targetKind) {
-  std::string dim = targetKind >= 1 && targetKind <= 3 ? names.dimCommands[targetKind - 1] : std::string();
+  std::string dim =
+      targetKind >= 1 && targetKind <= 3 ? names.dimCommands[targetKind - 1] : std::string();
   return SaveFailure::message(messages::kKindMismatch, {names.commandName, dim});
 }
 
@@ -78,7 +85,8 @@ SaveFailure invalidSaveFile(const RestoreNames& names) {
 }
 
 SaveFailure uncompressFailure(Codec codec) {
-  return SaveFailure::box(codec == Codec::Zlib ? texts::kZlibUncompressError : texts::kSnpUncompressError);
+  return SaveFailure::box(codec == Codec::Zlib ? texts::kZlibUncompressError
+                                               : texts::kSnpUncompressError);
 }
 
 }  // namespace
@@ -94,7 +102,8 @@ int PlainSaveVariables::storeString(int64_t n, int64_t e, std::string_view text)
   return 0;
 }
 
-SaveFailure captureVariable(SaveVariables& vars, const VariableTarget& target, std::vector<uint8_t>& block) {
+SaveFailure captureVariable(SaveVariables& vars, const VariableTarget& target,
+                            std::vector<uint8_t>& block) {
   const Variable* v = vars.table().find(target.number);
   if (!v || v->kind < script::kKindInteger || v->kind > script::kKindString)
     return SaveFailure::message(messages::kInternal);
@@ -104,7 +113,8 @@ SaveFailure captureVariable(SaveVariables& vars, const VariableTarget& target, s
   return {};
 }
 
-SaveFailure captureGroup(SaveVariables& vars, uint8_t kind, uint8_t group, std::vector<uint8_t>& block) {
+SaveFailure captureGroup(SaveVariables& vars, uint8_t kind, uint8_t group,
+                         std::vector<uint8_t>& block) {
   block.assign(kBlockHeaderBytes, 0);
   uint64_t bufferBytes = 0;
   script::VariableTable& table = vars.table();
@@ -112,7 +122,8 @@ SaveFailure captureGroup(SaveVariables& vars, uint8_t kind, uint8_t group, std::
     const Variable& v = *table.find(static_cast<int64_t>(n));
     if (v.kind != kind || v.group != group) continue;
     const std::vector<uint8_t> data = serialise(vars, {static_cast<int64_t>(n), true, 0}, v);
-    if (!appendVariableRecord(block, static_cast<int64_t>(n), data)) return SaveFailure::box(texts::kCompressionError);
+    if (!appendVariableRecord(block, static_cast<int64_t>(n), data))
+      return SaveFailure::box(texts::kCompressionError);
     bufferBytes += kBlockHeaderBytes + data.size();
   }
   BlockHeader h;
@@ -133,17 +144,21 @@ SaveFailure restoreVariableData(SaveVariables& vars, std::span<const uint8_t> da
     return SaveFailure::message(messages::kInternal);
   if (kind != v->kind) return kindMismatch(names, v->kind);
   const uint32_t dimensionCount = r.u32();
-  if (!r.ok() || dimensionCount > script::kMaxDimensions) return SaveFailure::message(messages::kInternal);
+  if (!r.ok() || dimensionCount > script::kMaxDimensions)
+    return SaveFailure::message(messages::kInternal);
   std::array<uint32_t, script::kMaxDimensions> sizes{};
   for (uint32_t i = 0; i < dimensionCount; ++i) sizes[i] = r.u32();
   const uint32_t dataBytes = r.u32();
   if (!r.ok()) return SaveFailure::message(messages::kInternal);
-  if (dataBytes > kMaxDataBytes || dataBytes > r.remaining()) return SaveFailure::message(messages::kDataTooLarge);
-  if (target.whole ? dimensionCount != static_cast<uint32_t>(v->dimensionCount) : dimensionCount != 0)
+  if (dataBytes > kMaxDataBytes || dataBytes > r.remaining())
+    return SaveFailure::message(messages::kDataTooLarge);
+  if (target.whole ? dimensionCount != static_cast<uint32_t>(v->dimensionCount)
+                   : dimensionCount != 0)
     return SaveFailure::message(messages::kDimensionCount);
   if (target.whole)
     for (uint32_t i = 0; i < dimensionCount; ++i)
-      if (sizes[i] != static_cast<uint32_t>(v->dimensions[i])) return SaveFailure::message(messages::kDimensionSizes);
+      if (sizes[i] != static_cast<uint32_t>(v->dimensions[i]))
+        return SaveFailure::message(messages::kDimensionSizes);
 
   ByteReader values(r.bytes(dataBytes));
   const int64_t first = target.whole ? 0 : target.element;
@@ -155,30 +170,35 @@ SaveFailure restoreVariableData(SaveVariables& vars, std::span<const uint8_t> da
       const int64_t e = first + i;
       const uint64_t bits = values.u64();
       if (!v->holds(e)) continue;
-      if (kind == script::kKindInteger) v->integers[e] = static_cast<int64_t>(bits);
-      else std::memcpy(&v->reals[e], &bits, 8);
+      if (kind == script::kKindInteger)
+        v->integers[e] = static_cast<int64_t>(bits);
+      else
+        std::memcpy(&v->reals[e], &bits, 8);
     }
     return {};
   }
   const int64_t elements = target.whole ? v->count : 1;
   for (int64_t i = 0; i < elements; ++i) {
     const uint32_t length = values.u32();
-    if (!values.ok() || length > kMaxStoredText || length > values.remaining()) return invalidSaveFile(names);
+    if (!values.ok() || length > kMaxStoredText || length > values.remaining())
+      return invalidSaveFile(names);
     const std::string_view text = values.text(length);
     if (vars.storeString(target.number, first + i, text) != 0) return SaveFailure::reported();
   }
   return {};
 }
 
-SaveFailure restoreVariableBlock(SaveVariables& vars, const FoundBlock& block, const VariableTarget& target,
-                                 const RestoreNames& names) {
+SaveFailure restoreVariableBlock(SaveVariables& vars, const FoundBlock& block,
+                                 const VariableTarget& target, const RestoreNames& names) {
   std::vector<uint8_t> data;
-  if (!uncompressExact(kVariableCodec.codec, block.bytes.subspan(kBlockHeaderBytes), block.header.sizeB, data))
+  if (!uncompressExact(kVariableCodec.codec, block.bytes.subspan(kBlockHeaderBytes),
+                       block.header.sizeB, data))
     return uncompressFailure(kVariableCodec.codec);
   return restoreVariableData(vars, data, target, names);
 }
 
-SaveFailure restoreGroupBlock(SaveVariables& vars, const FoundBlock& block, const RestoreNames& names) {
+SaveFailure restoreGroupBlock(SaveVariables& vars, const FoundBlock& block,
+                              const RestoreNames& names) {
   std::span<const uint8_t> rest = block.bytes.subspan(kBlockHeaderBytes);
   while (!rest.empty()) {
     if (rest.size() < kBlockHeaderBytes) return uncompressFailure(kVariableCodec.codec);

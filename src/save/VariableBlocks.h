@@ -69,7 +69,8 @@ SaveFailure captureGroup(SaveVariables& vars, uint8_t kind, uint8_t group,
 SaveFailure restoreVariableBlock(SaveVariables& vars, const FoundBlock& block,
                                  const VariableTarget& target, const RestoreNames& names);
 // Restores every sub-record of a kind-2 block into its own variable, whole.
-SaveFailure restoreGroupBlock(SaveVariables& vars, const FoundBlock& block, const RestoreNames& names);
+SaveFailure restoreGroupBlock(SaveVariables& vars, const FoundBlock& block,
+                              const RestoreNames& names);
 
 // Restores serialised data (already decompressed) into the target.
 SaveFailure restoreVariableData(SaveVariables& vars, std::span<const uint8_t> data,

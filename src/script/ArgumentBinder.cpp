@@ -1,11 +1,10 @@
 #include "script/ArgumentBinder.h"
-#include "messages/MessageNumbers.h"
 
+#include "messages/MessageNumbers.h"
 #include "script/CommandTable.h"
 #include "script/ScriptMachine.h"
 
 namespace vx::script {
-
 
 ArgumentBinder::ArgumentBinder(ScriptMachine& machine) : machine_(machine) {}
 ArgumentBinder::~ArgumentBinder() = default;
@@ -13,7 +12,8 @@ ArgumentBinder::~ArgumentBinder() = default;
 std::string_view ArgumentBinder::text(int p) const {
   if (!has(p)) return {};
   int i = position_[p];
-  return buffers_[i] ? std::string_view(buffers_[i].get(), args_[i].textLength) : std::string_view();
+  return buffers_[i] ? std::string_view(buffers_[i].get(), args_[i].textLength)
+                     : std::string_view();
 }
 
 const char* ArgumentBinder::textData(int p) const {
@@ -68,7 +68,8 @@ bool ArgumentBinder::checkRange(int slot, int p, int64_t v) {
       return false;
     case kScreenX:
     case kScreenY: {
-      int64_t limit = (rangeClass == kScreenX ? machine_.host.screenWidth() : machine_.host.screenHeight()) - 1;
+      int64_t limit =
+          (rangeClass == kScreenX ? machine_.host.screenWidth() : machine_.host.screenHeight()) - 1;
       if (v >= 0 && v <= limit) return true;
       machine_.reportError(r.message, {command, parameter, v, int64_t{0}, limit});
       return false;
@@ -117,8 +118,9 @@ int ArgumentBinder::bind(int slot, bool callMode) {
         auto& buffer = buffers_[i];
         if (!buffer) buffer = std::make_unique<char[]>(Evaluator::kBufferBytes);
         buffer[0] = 0;
-        a.textLength = callMode ? eval.evalString(machine_.expressionOf(r), buffer.get())
-                                : eval.stringByKind(r.evalKind, machine_.expressionOf(r), buffer.get());
+        a.textLength = callMode
+                           ? eval.evalString(machine_.expressionOf(r), buffer.get())
+                           : eval.stringByKind(r.evalKind, machine_.expressionOf(r), buffer.get());
         if (a.textLength == 0) buffer[0] = 0;
         a.reference = eval.lastReference();
         break;

@@ -36,15 +36,21 @@ class ArgumentBinder {
   int bind(int slot, bool callMode = false);
 
   bool has(int p) const { return p >= 0 && p < 100 && position_[p] != 0; }
-  int64_t value(int p, int64_t fallback = 0) const { return has(p) ? args_[position_[p]].value : fallback; }
+  int64_t value(int p, int64_t fallback = 0) const {
+    return has(p) ? args_[position_[p]].value : fallback;
+  }
   std::string_view text(int p) const;
   // Null-terminated copy of the text (the buffer the binder owns).
   const char* textData(int p) const;
   std::span<const uint8_t> raw(int p) const;
   uint8_t evaluationKind(int p) const { return has(p) ? args_[position_[p]].record->evalKind : 0; }
   uint8_t assignOperator(int p) const { return has(p) ? args_[position_[p]].record->op : 0; }
-  const VariableReference& reference(int p) const { return has(p) ? args_[position_[p]].reference : none_; }
-  const ArgumentRecord* record(int p) const { return has(p) ? args_[position_[p]].record : nullptr; }
+  const VariableReference& reference(int p) const {
+    return has(p) ? args_[position_[p]].reference : none_;
+  }
+  const ArgumentRecord* record(int p) const {
+    return has(p) ? args_[position_[p]].record : nullptr;
+  }
 
   // The variable a raw destination parameter names (evaluates it to learn the
   // reference); an empty reference when absent.

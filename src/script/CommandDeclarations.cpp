@@ -2,7 +2,9 @@
 
 namespace vx::script {
 
-CommandDeclarations::CommandDeclarations() { assign({}); }
+CommandDeclarations::CommandDeclarations() {
+  assign({});
+}
 
 void CommandDeclarations::assign(format::CommandTableFile file) {
   file_ = std::move(file);
@@ -19,13 +21,15 @@ void CommandDeclarations::assign(format::CommandTableFile file) {
 }
 
 std::string_view CommandDeclarations::name(int slot) const {
-  return slot >= 0 && slot < kCommandSlotCount ? std::string_view(file_.commands[slot].name) : std::string_view();
+  return slot >= 0 && slot < kCommandSlotCount ? std::string_view(file_.commands[slot].name)
+                                               : std::string_view();
 }
 
 std::string_view CommandDeclarations::parameterName(int slot, int p) const {
   if (slot < 0 || slot >= kCommandSlotCount) return {};
   const auto& params = file_.commands[slot].params;
-  return p >= 0 && static_cast<size_t>(p) < params.size() ? std::string_view(params[p].name) : std::string_view();
+  return p >= 0 && static_cast<size_t>(p) < params.size() ? std::string_view(params[p].name)
+                                                          : std::string_view();
 }
 
 }  // namespace vx::script

@@ -45,7 +45,9 @@ struct CompiledScript {
   std::span<const ArgumentRecord> argumentsOf(int32_t index) const {
     return {file.arguments.data() + firstArgument[index], file.instructions[index].argumentCount};
   }
-  int32_t resolvedLabelOf(const ArgumentRecord& a) const { return resolvedLabel[&a - file.arguments.data()]; }
+  int32_t resolvedLabelOf(const ArgumentRecord& a) const {
+    return resolvedLabel[&a - file.arguments.data()];
+  }
   // The bytes of an argument's expression; empty when the record points outside
   // the expression section.
   std::span<const uint8_t> expressionOf(const ArgumentRecord& a) const {

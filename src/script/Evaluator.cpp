@@ -1,10 +1,10 @@
 #include "script/Evaluator.h"
-#include "messages/MessageNumbers.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "base/ShiftJis.h"
+#include "messages/MessageNumbers.h"
 #include "script/ScriptMachine.h"
 #include "script/SystemVariableTable.h"
 #include "script/TextNumber.h"
@@ -14,9 +14,15 @@ namespace vx::script {
 namespace {
 
 // Wrapping arithmetic: scripts rely on two's-complement overflow, C++ does not allow it.
-int64_t wrapAdd(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b)); }
-int64_t wrapSub(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b)); }
-int64_t wrapMul(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b)); }
+int64_t wrapAdd(int64_t a, int64_t b) {
+  return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
+}
+int64_t wrapSub(int64_t a, int64_t b) {
+  return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
+}
+int64_t wrapMul(int64_t a, int64_t b) {
+  return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
+}
 int64_t safeDiv(int64_t a, int64_t b) {
   if (b == 0) return 0;
   if (b == -1) return wrapSub(0, a);
@@ -84,8 +90,10 @@ bool Evaluator::refuse() {
 bool Evaluator::pushInteger(int64_t v) {
   if (height_ >= kStackSlots) return refuse();
   Slot& s = stack_[height_++];
-  if (intContext()) s.i = v;
-  else s.f = static_cast<double>(v);
+  if (intContext())
+    s.i = v;
+  else
+    s.f = static_cast<double>(v);
   s.str = 0;
   return true;
 }
@@ -93,8 +101,10 @@ bool Evaluator::pushInteger(int64_t v) {
 bool Evaluator::pushReal(double v) {
   if (height_ >= kStackSlots) return refuse();
   Slot& s = stack_[height_++];
-  if (intContext()) s.i = truncateToInteger(v);
-  else s.f = v;
+  if (intContext())
+    s.i = truncateToInteger(v);
+  else
+    s.f = v;
   s.str = 0;
   return true;
 }
@@ -129,7 +139,8 @@ bool Evaluator::pushVariable(int64_t variable, int64_t element) {
   uint8_t kind = v ? v->kind : uint8_t{kKindUndefined};
   if (variable < kFirstUserVariable) {
     switch (kind) {
-      case kKindReal: return pushReal(machine_.readSystemReal(variable, element));
+      case kKindReal:
+        return pushReal(machine_.readSystemReal(variable, element));
       case kKindString: {
         uint16_t number = 0;
         char* out = newString(number);
@@ -139,20 +150,27 @@ bool Evaluator::pushVariable(int64_t variable, int64_t element) {
         stack_[height_++] = Slot{0, 0.0, number};
         return true;
       }
-      default: return pushInteger(machine_.readSystemInteger(variable, element));
+      default:
+        return pushInteger(machine_.readSystemInteger(variable, element));
     }
   }
   switch (kind) {
-    case kKindInteger: return pushInteger(v->holds(element) ? v->integers[element] : 0);
-    case kKindReal: return pushReal(v->holds(element) ? v->reals[element] : 0.0);
-    case kKindString: return pushText(v->holds(element) ? std::string_view(v->strings[element]) : std::string_view());
-    default: return pushInteger(0);
+    case kKindInteger:
+      return pushInteger(v->holds(element) ? v->integers[element] : 0);
+    case kKindReal:
+      return pushReal(v->holds(element) ? v->reals[element] : 0.0);
+    case kKindString:
+      return pushText(v->holds(element) ? std::string_view(v->strings[element])
+                                        : std::string_view());
+    default:
+      return pushInteger(0);
   }
 }
 
 bool Evaluator::pushReference(int64_t variable, int64_t element) {
   if (variable < kFirstUserVariable) return pushInteger(0);
-  return pushInteger(static_cast<int64_t>((static_cast<uint64_t>(variable) << 32) + static_cast<uint64_t>(element)));
+  return pushInteger(static_cast<int64_t>((static_cast<uint64_t>(variable) << 32) +
+                                          static_cast<uint64_t>(element)));
 }
 
 size_t Evaluator::copyResult(char* out) {
@@ -217,7 +235,8 @@ Evaluator::AnyValue Evaluator::evalAny(uint8_t kind, std::span<const uint8_t> co
 }
 
 VariableReference Evaluator::destinationOf(uint8_t kind, std::span<const uint8_t> code) {
-  if (code.size() == 6 && code[0] == vx::script::code(Op::Variable) && code[1] == 3 && code[2] == 0 && !loadTime_) {
+  if (code.size() == 6 && code[0] == vx::script::code(Op::Variable) && code[1] == 3 &&
+      code[2] == 0 && !loadTime_) {
     uint8_t prefix = code[3];
     int64_t variable = code[4] | (code[5] << 8);
     failed_ = false;
@@ -258,7 +277,9 @@ bool Evaluator::readVariableOperand(int64_t& variable, uint8_t& kind) {
   return true;
 }
 
-bool Evaluator::opUnknown() { return refuse(); }
+bool Evaluator::opUnknown() {
+  return refuse();
+}
 
 bool Evaluator::opByte() {
   if (operandLength_ < 1) return refuse();
@@ -307,10 +328,14 @@ bool Evaluator::opString() {
       if (c == '\\' && i + 1 < operandLength_) {
         uint8_t e = operand_[i + 1];
         i += 2;
-        if (e == '\\') out[n++] = '\\';
-        else if (e == 'n') out[n++] = '\n';
-        else if (e == 't') out[n++] = '\t';
-        else if (e == delimiter) break;  // the escape is dropped and the delimiter still ends the text
+        if (e == '\\')
+          out[n++] = '\\';
+        else if (e == 'n')
+          out[n++] = '\n';
+        else if (e == 't')
+          out[n++] = '\t';
+        else if (e == delimiter)
+          break;  // the escape is dropped and the delimiter still ends the text
         else if (sjis::isLeadByte(e)) {
           if (i >= operandLength_ || n + 2 > kBufferBytes - 1) break;
           out[n++] = static_cast<char>(e);
@@ -377,11 +402,14 @@ bool Evaluator::opWholeVariable() {
   return pushInteger(0);
 }
 
-bool Evaluator::elementOf(const IndexLevel& at, std::span<const int64_t> indices, int64_t& element) {
+bool Evaluator::elementOf(const IndexLevel& at, std::span<const int64_t> indices,
+                          int64_t& element) {
   // Row-major: the last index varies fastest.
-  auto combine = [&](const Variable& v, std::span<const int64_t> idx, int firstDimension, int64_t& out) {
+  auto combine = [&](const Variable& v, std::span<const int64_t> idx, int firstDimension,
+                     int64_t& out) {
     if (static_cast<int>(idx.size()) + firstDimension > v.dimensionCount) {
-      machine_.reportError(msg::kIndexOutOfRange, {idx.empty() ? int64_t{0} : idx.back(), int64_t{0}});
+      machine_.reportError(msg::kIndexOutOfRange,
+                           {idx.empty() ? int64_t{0} : idx.back(), int64_t{0}});
       return false;
     }
     int64_t e = 0;
@@ -395,7 +423,8 @@ bool Evaluator::elementOf(const IndexLevel& at, std::span<const int64_t> indices
       e = e * size + idx[j];
     }
     // Fewer indices than dimensions address the start of the remaining block.
-    for (int d = firstDimension + static_cast<int>(idx.size()); d < v.dimensionCount; ++d) e *= v.dimensions[d];
+    for (int d = firstDimension + static_cast<int>(idx.size()); d < v.dimensionCount; ++d)
+      e *= v.dimensions[d];
     out = e;
     return true;
   };
@@ -431,7 +460,8 @@ bool Evaluator::elementOf(const IndexLevel& at, std::span<const int64_t> indices
       }
       if (!combine(*v, indices.subspan(1), 0, inner)) return false;
     }
-    element = static_cast<int64_t>((static_cast<uint64_t>(target) << 32) + static_cast<uint64_t>(inner));
+    element =
+        static_cast<int64_t>((static_cast<uint64_t>(target) << 32) + static_cast<uint64_t>(inner));
     return true;
   }
   const Variable* v = machine_.variables.find(at.variable);
@@ -499,8 +529,10 @@ bool Evaluator::opNegate() {
     machine_.reportError(msg::kMixedKinds);
     return false;
   }
-  if (intContext()) s.i = wrapSub(0, s.i);
-  else s.f = -s.f;
+  if (intContext())
+    s.i = wrapSub(0, s.i);
+  else
+    s.f = -s.f;
   return true;
 }
 
@@ -514,7 +546,10 @@ bool Evaluator::opToText() {
   if (!out) return false;
   int n = intContext() ? std::snprintf(out, kBufferBytes, "%lld", static_cast<long long>(s.i))
                        : std::snprintf(out, kBufferBytes, "%f", s.f);
-  poolLength_[number] = static_cast<uint16_t>(n < 0 ? 0 : n >= static_cast<int>(kBufferBytes) ? kBufferBytes - 1 : n);
+  poolLength_[number] =
+      static_cast<uint16_t>(n < 0                                 ? 0
+                            : n >= static_cast<int>(kBufferBytes) ? kBufferBytes - 1
+                                                                  : n);
   stack_[height_++] = Slot{0, 0.0, number};
   return true;
 }
@@ -526,10 +561,17 @@ bool Evaluator::opToNumber() {
   int64_t i = 0;
   double f = 0.0;
   switch (parseTextNumber(std::string_view(text(s), poolLength_[s.str]), i, f)) {
-    case TextNumberKind::BadHex: return false;
-    case TextNumberKind::BadDecimal: machine_.reportError(msg::kBadNumberText); return false;
-    case TextNumberKind::Real: s = intContext() ? Slot{truncateToInteger(f), 0.0, 0} : Slot{0, f, 0}; return true;
-    case TextNumberKind::Integer: s = intContext() ? Slot{i, 0.0, 0} : Slot{0, static_cast<double>(i), 0}; return true;
+    case TextNumberKind::BadHex:
+      return false;
+    case TextNumberKind::BadDecimal:
+      machine_.reportError(msg::kBadNumberText);
+      return false;
+    case TextNumberKind::Real:
+      s = intContext() ? Slot{truncateToInteger(f), 0.0, 0} : Slot{0, f, 0};
+      return true;
+    case TextNumberKind::Integer:
+      s = intContext() ? Slot{i, 0.0, 0} : Slot{0, static_cast<double>(i), 0};
+      return true;
   }
   return true;
 }
@@ -544,8 +586,10 @@ bool Evaluator::arithmetic(IntOp intOp, RealOp realOp) {
     machine_.reportError(msg::kMixedKinds);
     return false;
   }
-  if (intContext()) l->i = intOp(l->i, r.i);
-  else l->f = realOp(l->f, r.f);
+  if (intContext())
+    l->i = intOp(l->i, r.i);
+  else
+    l->f = realOp(l->f, r.f);
   return true;
 }
 
@@ -563,8 +607,10 @@ bool Evaluator::opAdd() {
     }
     return true;
   }
-  if (intContext()) l->i = wrapAdd(l->i, r.i);
-  else l->f += r.f;
+  if (intContext())
+    l->i = wrapAdd(l->i, r.i);
+  else
+    l->f += r.f;
   return true;
 }
 bool Evaluator::opSubtract() {
@@ -614,17 +660,31 @@ bool Evaluator::comparison(Compare compare, bool textAllowed) {
   }
   bool result = compare(order);
   l->str = 0;
-  if (intContext()) l->i = result ? 1 : 0;
-  else l->f = result ? 1.0 : 0.0;
+  if (intContext())
+    l->i = result ? 1 : 0;
+  else
+    l->f = result ? 1.0 : 0.0;
   return true;
 }
 
-bool Evaluator::opEqual() { return comparison([](int o) { return o == 0; }, true); }
-bool Evaluator::opNotEqual() { return comparison([](int o) { return o != 0; }, true); }
-bool Evaluator::opGreater() { return comparison([](int o) { return o == 1; }, false); }
-bool Evaluator::opLess() { return comparison([](int o) { return o == -1; }, false); }
-bool Evaluator::opGreaterEqual() { return comparison([](int o) { return o == 1 || o == 0; }, false); }
-bool Evaluator::opLessEqual() { return comparison([](int o) { return o == -1 || o == 0; }, false); }
+bool Evaluator::opEqual() {
+  return comparison([](int o) { return o == 0; }, true);
+}
+bool Evaluator::opNotEqual() {
+  return comparison([](int o) { return o != 0; }, true);
+}
+bool Evaluator::opGreater() {
+  return comparison([](int o) { return o == 1; }, false);
+}
+bool Evaluator::opLess() {
+  return comparison([](int o) { return o == -1; }, false);
+}
+bool Evaluator::opGreaterEqual() {
+  return comparison([](int o) { return o == 1 || o == 0; }, false);
+}
+bool Evaluator::opLessEqual() {
+  return comparison([](int o) { return o == -1 || o == 0; }, false);
+}
 
 bool Evaluator::opLogicalAnd() {
   return arithmetic([](int64_t a, int64_t b) -> int64_t { return a != 0 && b != 0; },
@@ -635,6 +695,8 @@ bool Evaluator::opLogicalOr() {
                     [](double a, double b) { return a != 0.0 || b != 0.0 ? 1.0 : 0.0; });
 }
 
-bool Evaluator::opNothing() { return true; }
+bool Evaluator::opNothing() {
+  return true;
+}
 
 }  // namespace vx::script

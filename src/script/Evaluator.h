@@ -28,7 +28,12 @@ struct VariableReference {
   bool whole = false;
 };
 
-enum EvalMode : uint8_t { kModeInteger = 1, kModeReal = 2, kModeIntegerText = 3, kModeRealText = 4 };
+enum EvalMode : uint8_t {
+  kModeInteger = 1,
+  kModeReal = 2,
+  kModeIntegerText = 3,
+  kModeRealText = 4
+};
 
 class Evaluator {
  public:
@@ -71,7 +76,9 @@ class Evaluator {
   // The dimension command's declaration mode: the indices of the closing ")" become
   // the declared sizes. Returns false on failure.
   bool evalDeclaration(std::span<const uint8_t> code);
-  std::span<const int64_t> declaredSizes() const { return {declared_.data(), static_cast<size_t>(declaredCount_)}; }
+  std::span<const int64_t> declaredSizes() const {
+    return {declared_.data(), static_cast<size_t>(declaredCount_)};
+  }
 
   // The variable a destination expression names. A lone variable element is decoded
   // directly (the common case of an assignment); anything else is evaluated.
@@ -99,7 +106,9 @@ class Evaluator {
   static const std::array<OpHandler, 256> kDispatch;  // by opcode byte, from the opcode table
 
   bool run(std::span<const uint8_t> code, uint8_t mode);
-  bool intContext() const { return mode_ == kModeInteger || mode_ == kModeIntegerText || level_ > 0; }
+  bool intContext() const {
+    return mode_ == kModeInteger || mode_ == kModeIntegerText || level_ > 0;
+  }
   bool refuse();  // a limit or a malformed element: message 900030
   bool pushInteger(int64_t v);
   bool pushReal(double v);

@@ -30,36 +30,36 @@ enum class OpcodeForm : uint8_t {
 // X(code, Name, form, operand bytes, source symbol, precedence, meaning)
 // Precedence: higher binds tighter; binary operators use 1 ... 9, the prefix minus
 // 10. The operand bytes are the least an element must carry (texts: any length).
-#define VX_EXPRESSION_OPCODES(X)                                                                  \
-  X('B', Byte, Integer, 1, "", 0, "push a signed 8-bit integer")                                  \
-  X('W', Word, Integer, 2, "", 0, "push a signed 16-bit integer")                                 \
-  X('I', Int, Integer, 4, "", 0, "push a signed 32-bit integer")                                  \
-  X('L', Long, Integer, 8, "", 0, "push a signed 64-bit integer")                                 \
-  X('F', Float, Real, 8, "", 0, "push a 64-bit real")                                             \
-  X('M', String, Text, 0, "", 0, "push a text literal")                                           \
-  X('H', Variable, Variable, 3, "", 0, "push a variable's value (its first element)")             \
-  X('V', OpenIndex, OpenIndex, 3, "", 0, "open the index list of an array element")               \
-  X('v', WholeVariable, WholeVariable, 3, "", 0, "name a whole variable")                         \
-  X(')', CloseIndex, CloseIndex, 0, "", 0, "close an index list and push the element")            \
-  X('R', Negate, Prefix, 0, "-", 10, "negate the top value")                                      \
-  X('s', ToText, Function, 0, "str", 0, "convert the top number to text")                         \
-  X('i', ToNumber, Function, 0, "num", 0, "convert the top text to a number")                     \
-  X('+', Add, Infix, 0, "+", 8, "add numbers or join texts")                                      \
-  X('-', Subtract, Infix, 0, "-", 8, "subtract")                                                  \
-  X('*', Multiply, Infix, 0, "*", 9, "multiply")                                                  \
-  X('/', Divide, Infix, 0, "/", 9, "divide (by zero keeps the left operand)")                     \
-  X('%', Remainder, Infix, 0, "%", 9, "integer remainder")                                        \
-  X('=', Equal, Infix, 0, "==", 6, "1 when equal (numbers or texts)")                             \
-  X('!', NotEqual, Infix, 0, "!=", 6, "1 when not equal (numbers or texts)")                      \
-  X('>', Greater, Infix, 0, ">", 7, "1 when the left is greater")                                 \
-  X('<', Less, Infix, 0, "<", 7, "1 when the left is less")                                       \
-  X('Z', GreaterEqual, Infix, 0, ">=", 7, "1 when the left is greater or equal")                  \
-  X('S', LessEqual, Infix, 0, "<=", 7, "1 when the left is less or equal")                        \
-  X('&', LogicalAnd, Infix, 0, "&&", 2, "1 when both are non-zero")                               \
-  X('|', LogicalOr, Infix, 0, "||", 1, "1 when either is non-zero")                               \
-  X('A', BitAnd, Infix, 0, "&", 5, "bitwise and of integers")                                     \
-  X('O', BitOr, Infix, 0, "|", 3, "bitwise or of integers")                                       \
-  X('^', BitXor, Infix, 0, "^", 4, "bitwise exclusive or of integers")                            \
+#define VX_EXPRESSION_OPCODES(X)                                                       \
+  X('B', Byte, Integer, 1, "", 0, "push a signed 8-bit integer")                       \
+  X('W', Word, Integer, 2, "", 0, "push a signed 16-bit integer")                      \
+  X('I', Int, Integer, 4, "", 0, "push a signed 32-bit integer")                       \
+  X('L', Long, Integer, 8, "", 0, "push a signed 64-bit integer")                      \
+  X('F', Float, Real, 8, "", 0, "push a 64-bit real")                                  \
+  X('M', String, Text, 0, "", 0, "push a text literal")                                \
+  X('H', Variable, Variable, 3, "", 0, "push a variable's value (its first element)")  \
+  X('V', OpenIndex, OpenIndex, 3, "", 0, "open the index list of an array element")    \
+  X('v', WholeVariable, WholeVariable, 3, "", 0, "name a whole variable")              \
+  X(')', CloseIndex, CloseIndex, 0, "", 0, "close an index list and push the element") \
+  X('R', Negate, Prefix, 0, "-", 10, "negate the top value")                           \
+  X('s', ToText, Function, 0, "str", 0, "convert the top number to text")              \
+  X('i', ToNumber, Function, 0, "num", 0, "convert the top text to a number")          \
+  X('+', Add, Infix, 0, "+", 8, "add numbers or join texts")                           \
+  X('-', Subtract, Infix, 0, "-", 8, "subtract")                                       \
+  X('*', Multiply, Infix, 0, "*", 9, "multiply")                                       \
+  X('/', Divide, Infix, 0, "/", 9, "divide (by zero keeps the left operand)")          \
+  X('%', Remainder, Infix, 0, "%", 9, "integer remainder")                             \
+  X('=', Equal, Infix, 0, "==", 6, "1 when equal (numbers or texts)")                  \
+  X('!', NotEqual, Infix, 0, "!=", 6, "1 when not equal (numbers or texts)")           \
+  X('>', Greater, Infix, 0, ">", 7, "1 when the left is greater")                      \
+  X('<', Less, Infix, 0, "<", 7, "1 when the left is less")                            \
+  X('Z', GreaterEqual, Infix, 0, ">=", 7, "1 when the left is greater or equal")       \
+  X('S', LessEqual, Infix, 0, "<=", 7, "1 when the left is less or equal")             \
+  X('&', LogicalAnd, Infix, 0, "&&", 2, "1 when both are non-zero")                    \
+  X('|', LogicalOr, Infix, 0, "||", 1, "1 when either is non-zero")                    \
+  X('A', BitAnd, Infix, 0, "&", 5, "bitwise and of integers")                          \
+  X('O', BitOr, Infix, 0, "|", 3, "bitwise or of integers")                            \
+  X('^', BitXor, Infix, 0, "^", 4, "bitwise exclusive or of integers")                 \
   X(',', Nothing, Separator, 0, "", 0, "separator without effect")
 
 enum class Op : uint8_t {
@@ -68,7 +68,9 @@ enum class Op : uint8_t {
 #undef VX_OPCODE_ENUM
 };
 
-constexpr uint8_t code(Op op) { return static_cast<uint8_t>(op); }
+constexpr uint8_t code(Op op) {
+  return static_cast<uint8_t>(op);
+}
 
 struct OpcodeRow {
   Op op;

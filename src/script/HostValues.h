@@ -1,6 +1,7 @@
 // Engine values that scripts read as system variables but whose subsystems (sound,
-// the GPU renderer) do not exist yet: they write them here when they arrive; until then the values keep these defaults. Values the engine already owns (frame,
-// clocks, window events, file list, settings) are read from the engine itself.
+// the GPU renderer) do not exist yet: they write them here when they arrive; until then the values
+// keep these defaults. Values the engine already owns (frame, clocks, window events, file list,
+// settings) are read from the engine itself.
 #pragma once
 
 #include <array>

@@ -34,11 +34,16 @@ class Parser {
   static int64_t wrap(int64_t a, int64_t b, char op) {
     auto ua = static_cast<uint64_t>(a), ub = static_cast<uint64_t>(b);
     switch (op) {
-      case '+': return static_cast<int64_t>(ua + ub);
-      case '-': return static_cast<int64_t>(ua - ub);
-      case '*': return static_cast<int64_t>(ua * ub);
-      case '/': return b == 0 ? a : b == -1 ? static_cast<int64_t>(0 - ua) : a / b;
-      default: return b == 0 ? a : b == -1 ? 0 : a % b;
+      case '+':
+        return static_cast<int64_t>(ua + ub);
+      case '-':
+        return static_cast<int64_t>(ua - ub);
+      case '*':
+        return static_cast<int64_t>(ua * ub);
+      case '/':
+        return b == 0 ? a : b == -1 ? static_cast<int64_t>(0 - ua) : a / b;
+      default:
+        return b == 0 ? a : b == -1 ? 0 : a % b;
     }
   }
 
@@ -78,7 +83,8 @@ class Parser {
     char c = text_[at_];
     if (c >= '0' && c <= '9') {
       uint64_t v = 0;
-      while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') v = v * 10 + static_cast<uint64_t>(text_[at_++] - '0');
+      while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9')
+        v = v * 10 + static_cast<uint64_t>(text_[at_++] - '0');
       number_ = static_cast<int64_t>(v);
       kind_ = Kind::Number;
       return;

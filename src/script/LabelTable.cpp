@@ -16,10 +16,12 @@ void LabelTable::assign(std::vector<Label> labels, const std::array<int32_t, 256
 
 void LabelTable::build(std::vector<Label> labels) {
   for (auto& l : labels) l.hash = murmurHash2(l.name);
-  std::stable_sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) { return a.hash < b.hash; });
+  std::stable_sort(labels.begin(), labels.end(),
+                   [](const Label& a, const Label& b) { return a.hash < b.hash; });
   std::array<int32_t, 256> buckets{};
   for (int top = 255; top >= 0; --top) {
-    auto it = std::find_if(labels.begin(), labels.end(), [&](const Label& l) { return static_cast<int>(l.hash >> 24) >= top; });
+    auto it = std::find_if(labels.begin(), labels.end(),
+                           [&](const Label& l) { return static_cast<int>(l.hash >> 24) >= top; });
     buckets[top] = static_cast<int32_t>(it - labels.begin());
   }
   assign(std::move(labels), buckets);

@@ -21,7 +21,9 @@ constexpr int kGotoSlot = command("GOTO").slot;
 constexpr int kCallSlot = command("CALL").slot;
 constexpr int kCallLabel = command("CALL").param("label");
 
-std::string vxbin(std::string_view name) { return "vxbin\\" + std::string(name); }
+std::string vxbin(std::string_view name) {
+  return "vxbin\\" + std::string(name);
+}
 
 }  // namespace
 
@@ -38,13 +40,19 @@ bool ScriptMachine::loadFile(std::string_view name, std::vector<uint8_t>& bytes,
     bytes = std::move(file.bytes);
     return true;
   }
-  int number = file.status == -2 ? msg::kPackOpenFailed : file.status == -3 ? msg::kCannotRead : msg::kFileNotFound;
-  if (inScript) host.messages().reportScript(number, true, {std::string(name)});
-  else host.messages().report(number, true, {std::string(name)});
+  int number = file.status == -2   ? msg::kPackOpenFailed
+               : file.status == -3 ? msg::kCannotRead
+                                   : msg::kFileNotFound;
+  if (inScript)
+    host.messages().reportScript(number, true, {std::string(name)});
+  else
+    host.messages().report(number, true, {std::string(name)});
   return false;
 }
 
-void ScriptMachine::setScriptKey(std::string_view titleCode) { scripts.key = format::scriptKeyFromTitleCode(titleCode); }
+void ScriptMachine::setScriptKey(std::string_view titleCode) {
+  scripts.key = format::scriptKeyFromTitleCode(titleCode);
+}
 
 int ScriptMachine::loadCompiledData() {
   setScriptKey(host.process().titleCode);
@@ -89,7 +97,8 @@ int ScriptMachine::loadScriptHeader() {
   // Scripts made for another title code are scrambled with another key and would only
   // read as damaged files; the header names the code they were made for.
   if (!header.titleCode.empty() && header.titleCode != host.process().titleCode) {
-    host.messages().report(msg::kOtherTitleCode, true, {header.titleCode, host.process().titleCode});
+    host.messages().report(msg::kOtherTitleCode, true,
+                           {header.titleCode, host.process().titleCode});
     return -1;
   }
   // A negative or absurd slot count is damaged data, not a request for memory.
@@ -144,7 +153,8 @@ int ScriptMachine::loadVariableDefinitions() {
 bool ScriptMachine::initialiseDefinition(const format::VariableDefinition& d) {
   Variable& v = *variables.find(d.number);
   v.group = d.group;
-  v.dimensionCount = static_cast<int8_t>(d.dimensions.size() > kMaxDimensions ? kMaxDimensions : d.dimensions.size());
+  v.dimensionCount = static_cast<int8_t>(
+      d.dimensions.size() > kMaxDimensions ? kMaxDimensions : d.dimensions.size());
   v.dimensions.fill(0);
   for (int i = 0; i < v.dimensionCount; ++i) v.dimensions[i] = d.dimensions[i];
   InitialValue value;
@@ -191,7 +201,8 @@ int ScriptMachine::loadLabels() {
   }
   std::vector<Label> list;
   list.reserve(file.labels.size());
-  for (auto& r : file.labels) list.push_back({std::move(r.name), r.hash, r.instruction, r.script, r.blockDepth, r.loopDepth});
+  for (auto& r : file.labels)
+    list.push_back({std::move(r.name), r.hash, r.instruction, r.script, r.blockDepth, r.loopDepth});
   labels.assign(std::move(list), file.buckets);
   return 0;
 }
@@ -229,7 +240,8 @@ int ScriptMachine::loadScript(int32_t n) {
 
 int ScriptMachine::installScript(int32_t n, format::ScriptFile file) {
   if (n < 0) return 0;
-  if (static_cast<size_t>(n) >= scripts.loaded.size()) scripts.loaded.resize(static_cast<size_t>(n) + 1);
+  if (static_cast<size_t>(n) >= scripts.loaded.size())
+    scripts.loaded.resize(static_cast<size_t>(n) + 1);
   auto& slotEntry = scripts.loaded[n];
   if (!slotEntry) slotEntry = std::make_unique<CompiledScript>();
   CompiledScript& s = *slotEntry;
@@ -268,7 +280,8 @@ int ScriptMachine::installScript(int32_t n, format::ScriptFile file) {
       if (evaluator.failed()) continue;
       int32_t label = labels.find(std::string_view(name.data(), length));
       // A call keeps label 0 unresolved: its marker is a non-zero index.
-      if (label >= 0 && !(slot == kCallSlot && label == 0)) s.resolvedLabel[&r - s.file.arguments.data()] = label;
+      if (label >= 0 && !(slot == kCallSlot && label == 0))
+        s.resolvedLabel[&r - s.file.arguments.data()] = label;
     }
   }
   evaluator.setLoadTimeMode(false);

@@ -7,7 +7,12 @@
 namespace vx::script {
 
 ScriptMachine::ScriptMachine(ScriptHost& h, ObjectTree& taskTree, CommandDispatch commandHandlers)
-    : host(h), handlers(commandHandlers), evaluator(*this), args(*this), tasks(taskTree), process_(h.process()) {
+    : host(h),
+      handlers(commandHandlers),
+      evaluator(*this),
+      args(*this),
+      tasks(taskTree),
+      process_(h.process()) {
   random.seed32(host.ticks());
 }
 
@@ -21,9 +26,13 @@ bool ScriptMachine::currentLocation(ScriptLocation& where) const {
   return true;
 }
 
-bool ScriptMachine::engineAborted() const { return process_.abortFlag != 0; }
+bool ScriptMachine::engineAborted() const {
+  return process_.abortFlag != 0;
+}
 
-void ScriptMachine::abortRun() { process_.abortFlag = 1; }
+void ScriptMachine::abortRun() {
+  process_.abortFlag = 1;
+}
 
 int ScriptMachine::reportError(int number, std::initializer_list<MessageArg> a) {
   host.messages().reportScript(number, true, a);
@@ -36,7 +45,9 @@ void ScriptMachine::showPlainBox(std::string_view utf8Text) {
 }
 
 std::string_view ScriptMachine::scriptName(int32_t n) const {
-  return n >= 0 && static_cast<size_t>(n) < scripts.names.size() ? std::string_view(scripts.names[n]) : std::string_view();
+  return n >= 0 && static_cast<size_t>(n) < scripts.names.size()
+             ? std::string_view(scripts.names[n])
+             : std::string_view();
 }
 
 }  // namespace vx::script

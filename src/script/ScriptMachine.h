@@ -21,21 +21,21 @@
 #include <string_view>
 #include <vector>
 
-#include "messages/MessageFormat.h"
 #include "base/Mt19937.h"
+#include "messages/MessageFormat.h"
 #include "script/ArgumentBinder.h"
-#include "script/CommandHandler.h"
 #include "script/CommandDeclarations.h"
+#include "script/CommandHandler.h"
 #include "script/CompiledScript.h"
 #include "script/Evaluator.h"
 #include "script/HostValues.h"
-#include "script/ScriptHost.h"
 #include "script/InputView.h"
 #include "script/LabelTable.h"
 #include "script/MessageBuffer.h"
+#include "script/ScriptHost.h"
 #include "script/TaskTree.h"
-#include "script/format/VariableFile.h"
 #include "script/Variables.h"
+#include "script/format/VariableFile.h"
 
 namespace vx {
 class ObjectTree;
@@ -146,7 +146,9 @@ class ScriptMachine {
   const InstructionRecord& currentInstruction() const {
     return run.currentTask->view->file.instructions[run.currentIndex];
   }
-  std::span<const uint8_t> expressionOf(const ArgumentRecord& a) const { return run.currentTask->view->expressionOf(a); }
+  std::span<const uint8_t> expressionOf(const ArgumentRecord& a) const {
+    return run.currentTask->view->expressionOf(a);
+  }
 
   // ---- messages ----
   // A fatal numbered message naming the current script and line; returns -1.

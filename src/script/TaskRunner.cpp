@@ -12,10 +12,14 @@ namespace {
 void checkCorners(ScriptMachine& m) {
   int64_t x = m.input->mouseX(0), y = m.input->mouseY(0);
   int64_t w = m.host.screenWidth(), h = m.host.screenHeight();
-  if (x <= 8 && y <= 8) m.run.cornerFlags |= 1;
-  else if (x <= 8 && y >= h - 9) m.run.cornerFlags |= 2;
-  else if (x >= w - 9 && y <= 8) m.run.cornerFlags |= 4;
-  else if (x >= w - 9 && y >= h - 9) m.run.cornerFlags |= 8;
+  if (x <= 8 && y <= 8)
+    m.run.cornerFlags |= 1;
+  else if (x <= 8 && y >= h - 9)
+    m.run.cornerFlags |= 2;
+  else if (x >= w - 9 && y <= 8)
+    m.run.cornerFlags |= 4;
+  else if (x >= w - 9 && y >= h - 9)
+    m.run.cornerFlags |= 8;
   if (m.run.cornerFlags != 15) return;
   m.run.cornerFlags = 0;
   if (m.host.confirmDebugStop()) m.abortRun();
@@ -74,7 +78,8 @@ int ScriptMachine::runTasks(TaskNode& node) {
       if (static_cast<uint32_t>(i) >= static_cast<uint32_t>(view->count)) {
         // The compiler ends every path; running past the end means damaged data.
         run.currentIndex = view->count > 0 ? view->count - 1 : 0;
-        reportError(msg::kInternal, {std::string("instruction index outside the script"), int64_t{i}});
+        reportError(msg::kInternal,
+                    {std::string("instruction index outside the script"), int64_t{i}});
         break;
       }
       run.currentIndex = i;

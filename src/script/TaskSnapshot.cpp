@@ -1,7 +1,7 @@
 #include "script/TaskSnapshot.h"
-#include "messages/MessageNumbers.h"
 
 #include "base/ShiftJis.h"
+#include "messages/MessageNumbers.h"
 #include "script/ScriptMachine.h"
 
 namespace vx::script {
@@ -93,7 +93,8 @@ int readTaskSnapshot(ScriptMachine& m, ScriptTask& t, std::string_view text) {
   copy.blockDepth = static_cast<int>(v);
   for (int i = 0; i < copy.blockDepth; ++i) {
     if (!in.number(2, v) || !in.number(8, w) || !in.number(8, x)) return bad();
-    copy.blocks[i] = BlockEntry{static_cast<uint8_t>(v), static_cast<int32_t>(w), static_cast<int32_t>(x)};
+    copy.blocks[i] =
+        BlockEntry{static_cast<uint8_t>(v), static_cast<int32_t>(w), static_cast<int32_t>(x)};
   }
   if (!in.number(2, v) || v > kMaxCallDepth) return bad();
   int callDepth = static_cast<int>(v);
@@ -106,14 +107,18 @@ int readTaskSnapshot(ScriptMachine& m, ScriptTask& t, std::string_view text) {
   for (int i = 0; i < callDepth; ++i) {
     if (!in.number(2, v) || !in.number(2, w) || !in.number(8, x) || !in.number(8, y)) return bad();
     if (y >= m.scripts.names.size()) return bad();
-    frames[i] = FrameData{static_cast<uint8_t>(v), static_cast<uint8_t>(w), static_cast<int32_t>(x), static_cast<uint16_t>(y)};
+    frames[i] = FrameData{static_cast<uint8_t>(v), static_cast<uint8_t>(w), static_cast<int32_t>(x),
+                          static_cast<uint16_t>(y)};
   }
   if (!in.number(2, v) || v > kMaxLoops) return bad();
   copy.loopDepth = static_cast<int>(v);
   for (int i = 0; i < copy.loopDepth; ++i) {
-    if (!in.number(2, v) || !in.number(8, w) || !in.number(8, x) || !in.number(8, y) || !in.number(8, z)) return bad();
-    copy.loops[i] = LoopEntry{static_cast<uint8_t>(v), static_cast<int32_t>(w), static_cast<int32_t>(x),
-                              static_cast<int32_t>(y), static_cast<int32_t>(z)};
+    if (!in.number(2, v) || !in.number(8, w) || !in.number(8, x) || !in.number(8, y) ||
+        !in.number(8, z))
+      return bad();
+    copy.loops[i] =
+        LoopEntry{static_cast<uint8_t>(v), static_cast<int32_t>(w), static_cast<int32_t>(x),
+                  static_cast<int32_t>(y), static_cast<int32_t>(z)};
   }
   uint32_t marker = 0, index = 0, length = 0;
   if (!in.number(8, marker) || !in.number(8, index) || !in.number(8, length)) return bad();

@@ -13,7 +13,9 @@ ScriptTask& attachTask(TaskNode& node) {
 
 }  // namespace
 
-TaskTree::TaskTree(ObjectTree& tree) : tree_(tree) { reset(); }
+TaskTree::TaskTree(ObjectTree& tree) : tree_(tree) {
+  reset();
+}
 
 void TaskTree::reset() {
   tree_.releaseRemoved();

@@ -18,7 +18,9 @@ namespace vx::script {
 using TaskNode = ObjectNode;
 
 // Every node of the task tree carries a task record (sets too: their run switches).
-inline ScriptTask& taskOf(const TaskNode& node) { return *static_cast<ScriptTask*>(node.record); }
+inline ScriptTask& taskOf(const TaskNode& node) {
+  return *static_cast<ScriptTask*>(node.record);
+}
 
 class TaskTree {
  public:
@@ -32,7 +34,9 @@ class TaskTree {
   ResolvedPath resolve(std::string_view name) const { return tree_.resolve(name); }
 
   // Finds a node by full path; `set` selects set or leaf for the last component.
-  TaskNode* find(std::string_view fullPath, bool set) const { return tree_.find(fullPath, set ? 1 : 0); }
+  TaskNode* find(std::string_view fullPath, bool set) const {
+    return tree_.find(fullPath, set ? 1 : 0);
+  }
   // Creates a task under the path's parent; nullptr when a parent set is missing
   // (`missing` receives its name).
   TaskNode* create(std::string_view fullPath, int64_t key, std::string& missing);

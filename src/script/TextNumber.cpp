@@ -23,7 +23,10 @@ TextNumberKind parseTextNumber(std::string_view text, int64_t& integer, double& 
     size_t digits = 0;
     for (size_t i = 2; i < text.size(); ++i) {
       char c = text[i];
-      int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      int d = c >= '0' && c <= '9'   ? c - '0'
+              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                     : -1;
       if (d < 0) break;
       value = value * 16 + static_cast<uint64_t>(d);
       ++digits;
@@ -60,7 +63,8 @@ TextNumberKind parseTextNumber(std::string_view text, int64_t& integer, double& 
     ++i;
   }
   uint64_t value = 0;
-  for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i) value = value * 10 + static_cast<uint64_t>(number[i] - '0');
+  for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i)
+    value = value * 10 + static_cast<uint64_t>(number[i] - '0');
   integer = static_cast<int64_t>(negative ? 0 - value : value);
   real = static_cast<double>(integer);
   return TextNumberKind::Integer;

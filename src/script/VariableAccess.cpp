@@ -1,14 +1,13 @@
 // Element reads and stores used by commands, with the kind rules: numbers convert
 // between integer and real, a text never goes into a number variable or back, and
 // an element outside the variable is silently ignored.
-#include "script/ScriptMachine.h"
 #include "messages/MessageNumbers.h"
+#include "script/ScriptMachine.h"
 #include "script/TextNumber.h"
 
 namespace vx::script {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 int64_t ScriptMachine::readInteger(int64_t n, int64_t e) {
   const Variable* v = variables.find(n);
@@ -51,8 +50,10 @@ int ScriptMachine::storeInteger(int64_t n, int64_t e, int64_t value) {
   if (!v) return -1;
   if (v->kind == kKindString) return reportError(msg::kKindMismatch);
   if (!v->holds(e)) return -1;
-  if (v->kind == kKindInteger) v->integers[e] = value;
-  else if (v->kind == kKindReal) v->reals[e] = static_cast<double>(value);
+  if (v->kind == kKindInteger)
+    v->integers[e] = value;
+  else if (v->kind == kKindReal)
+    v->reals[e] = static_cast<double>(value);
   return 0;
 }
 
@@ -62,8 +63,10 @@ int ScriptMachine::storeReal(int64_t n, int64_t e, double value) {
   if (!v) return -1;
   if (v->kind == kKindString) return reportError(msg::kKindMismatch);
   if (!v->holds(e)) return -1;
-  if (v->kind == kKindReal) v->reals[e] = value;
-  else if (v->kind == kKindInteger) v->integers[e] = truncateToInteger(value);
+  if (v->kind == kKindReal)
+    v->reals[e] = value;
+  else if (v->kind == kKindInteger)
+    v->integers[e] = truncateToInteger(value);
   return 0;
 }
 
@@ -98,9 +101,14 @@ int ScriptMachine::storeEmpty(const VariableReference& ref) {
 
 bool ScriptMachine::allocateVariable(Variable& v, uint8_t kind, const InitialValue& value) {
   switch (VariableTable::allocate(v, kind, value)) {
-    case AllocationResult::Ok: return true;
-    case AllocationResult::TooMany: reportError(msg::kTooManyElements, {kMaxElements}); return false;
-    case AllocationResult::NotPositive: reportError(msg::kElementCountNotPositive, {VariableTable::elementCount(v)}); return false;
+    case AllocationResult::Ok:
+      return true;
+    case AllocationResult::TooMany:
+      reportError(msg::kTooManyElements, {kMaxElements});
+      return false;
+    case AllocationResult::NotPositive:
+      reportError(msg::kElementCountNotPositive, {VariableTable::elementCount(v)});
+      return false;
   }
   return false;
 }

@@ -12,7 +12,12 @@
 
 namespace vx::script {
 
-enum VariableKind : uint8_t { kKindUndefined = 0, kKindInteger = 1, kKindReal = 2, kKindString = 3 };
+enum VariableKind : uint8_t {
+  kKindUndefined = 0,
+  kKindInteger = 1,
+  kKindReal = 2,
+  kKindString = 3
+};
 
 constexpr int kMaxDimensions = 8;
 constexpr int64_t kMaxElements = 4'000'000;
@@ -51,10 +56,12 @@ class VariableTable {
   size_t size() const { return variables_.size(); }
 
   Variable* find(int64_t number) {
-    return number >= 0 && static_cast<uint64_t>(number) < variables_.size() ? &variables_[number] : nullptr;
+    return number >= 0 && static_cast<uint64_t>(number) < variables_.size() ? &variables_[number]
+                                                                            : nullptr;
   }
   const Variable* find(int64_t number) const {
-    return number >= 0 && static_cast<uint64_t>(number) < variables_.size() ? &variables_[number] : nullptr;
+    return number >= 0 && static_cast<uint64_t>(number) < variables_.size() ? &variables_[number]
+                                                                            : nullptr;
   }
 
   // The element count of the variable's dimensions (64-bit product); the result is
@@ -83,22 +90,41 @@ namespace vx::script {
 inline void applyIntegerOperator(int64_t& target, int64_t value, uint8_t op) {
   auto u = [](int64_t x) { return static_cast<uint64_t>(x); };
   switch (op) {
-    case 0: target = value; break;
-    case 1: target = static_cast<int64_t>(u(target) + u(value)); break;
-    case 2: target = static_cast<int64_t>(u(target) - u(value)); break;
-    case 3: target = static_cast<int64_t>(u(target) * u(value)); break;
+    case 0:
+      target = value;
+      break;
+    case 1:
+      target = static_cast<int64_t>(u(target) + u(value));
+      break;
+    case 2:
+      target = static_cast<int64_t>(u(target) - u(value));
+      break;
+    case 3:
+      target = static_cast<int64_t>(u(target) * u(value));
+      break;
     case 4:
-      if (value == -1) target = static_cast<int64_t>(0 - u(target));
-      else if (value != 0) target /= value;
+      if (value == -1)
+        target = static_cast<int64_t>(0 - u(target));
+      else if (value != 0)
+        target /= value;
       break;
     case 5:
-      if (value == -1) target = 0;
-      else if (value != 0) target %= value;
+      if (value == -1)
+        target = 0;
+      else if (value != 0)
+        target %= value;
       break;
-    case 6: target &= value; break;
-    case 7: target |= value; break;
-    case 8: target ^= value; break;
-    default: break;
+    case 6:
+      target &= value;
+      break;
+    case 7:
+      target |= value;
+      break;
+    case 8:
+      target ^= value;
+      break;
+    default:
+      break;
   }
 }
 
@@ -106,10 +132,18 @@ int64_t truncateToInteger(double value);
 
 inline void applyRealOperator(double& target, double value, uint8_t op) {
   switch (op) {
-    case 0: target = value; break;
-    case 1: target += value; break;
-    case 2: target -= value; break;
-    case 3: target *= value; break;
+    case 0:
+      target = value;
+      break;
+    case 1:
+      target += value;
+      break;
+    case 2:
+      target -= value;
+      break;
+    case 3:
+      target *= value;
+      break;
     case 4:
       if (value != 0.0) target /= value;
       break;
@@ -124,7 +158,8 @@ inline void applyRealOperator(double& target, double value, uint8_t op) {
       target = static_cast<double>(a);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

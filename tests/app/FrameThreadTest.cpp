@@ -29,19 +29,21 @@ struct Outcome {
 };
 
 void PrintTo(const Outcome& o, std::ostream* os) {
-  *os << "frames " << o.frames << ", ticks " << o.ticks << ", play time " << o.playTime << ", globals";
+  *os << "frames " << o.frames << ", ticks " << o.ticks << ", play time " << o.playTime
+      << ", globals";
   for (int64_t g : o.globals) *os << ' ' << g;
   *os << ", message \"" << o.message << "\", " << o.boxes.size() << " boxes";
 }
 
-Outcome runScript(const std::string& source, int globals, uint64_t last, const EventsByFrame& events,
-                  bool frameThread) {
+Outcome runScript(const std::string& source, int globals, uint64_t last,
+                  const EventsByFrame& events, bool frameThread) {
   ScriptLoop loop;
   Outcome o;
   if (!loop.load(source, frameThread)) return o;
   const std::thread::id testThread = std::this_thread::get_id();
   bool framesOnTestThread = true;
-  loop.run(last, events, [&](uint64_t) { framesOnTestThread = std::this_thread::get_id() == testThread; });
+  loop.run(last, events,
+           [&](uint64_t) { framesOnTestThread = std::this_thread::get_id() == testThread; });
   EXPECT_EQ(framesOnTestThread, !frameThread);
   Engine& engine = *loop.h.engine;
   for (int k = 0; k < globals; ++k) {
@@ -67,7 +69,8 @@ constexpr const char* kTimedWaits =
     "global int times[6]\n*SYSTEM_START\n"
     "FRAME_RATE rate=45\nWAIT ms=100\ntimes[0] = TIMER[0]\nWAIT frames=7\ntimes[1] = TIMER[0]\n"
     "FRAME_RATE rate=20 skip=0\nWAIT ms=250\ntimes[2] = TIMER[0]\ntimes[3] = PLAY_TIME\n"
-    "SYSTEM_SETTINGS clock0=0\nWAIT 5\nSYSTEM_SETTINGS clock0=1\ntimes[4] = TIMER[1]\ntimes[5] = FRAME_COUNT\n"
+    "SYSTEM_SETTINGS clock0=0\nWAIT 5\nSYSTEM_SETTINGS clock0=1\ntimes[4] = TIMER[1]\ntimes[5] = "
+    "FRAME_COUNT\n"
     "*idle\nWAIT 1\ngoto idle\n";
 
 constexpr const char* kPauseAndBoxes =
@@ -77,7 +80,8 @@ constexpr const char* kPauseAndBoxes =
     "*again\nn += 1\nWAIT 1\ngoto again\n";
 
 constexpr const char* kFatalReport =
-    "global int n\n*SYSTEM_START\n*again\nn += 1\nif n == 12\n  FRAME_RATE rate=0\nend\nWAIT 1\ngoto again\n";
+    "global int n\n*SYSTEM_START\n*again\nn += 1\nif n == 12\n  FRAME_RATE rate=0\nend\nWAIT "
+    "1\ngoto again\n";
 
 TEST(FrameThread, ScriptsGiveTheSameResultsOnEitherThread) {
   const EventsByFrame focus{{6, windowEvent(EventType::WindowFocusLost)},
@@ -129,8 +133,10 @@ DemoRun playDemo(bool frameThread) {
   engine.settings.game.frameThread = frameThread;
   platform::HeadlessControl* control = platform::headlessControl(engine.platform);
 
-  platform::Event move = windowEvent(EventType::MouseMove), down = windowEvent(EventType::MouseButtonDown, 1),
-                  up = windowEvent(EventType::MouseButtonUp, 1), key = windowEvent(EventType::KeyDown);
+  platform::Event move = windowEvent(EventType::MouseMove),
+                  down = windowEvent(EventType::MouseButtonDown, 1),
+                  up = windowEvent(EventType::MouseButtonUp, 1),
+                  key = windowEvent(EventType::KeyDown);
   move.x = up.x = down.x = 320;
   move.y = up.y = down.y = 240;
   key.key = 0x20;
@@ -161,7 +167,8 @@ TEST(FrameThread, TheDemoShowsTheSamePicturesOnEitherThread) {
   const DemoRun two = playDemo(true);
   ASSERT_EQ(one.pictures.size(), 5u);
   ASSERT_EQ(two.pictures.size(), 5u);
-  for (size_t i = 0; i < one.pictures.size(); ++i) EXPECT_TRUE(one.pictures[i] == two.pictures[i]) << "capture " << i;
+  for (size_t i = 0; i < one.pictures.size(); ++i)
+    EXPECT_TRUE(one.pictures[i] == two.pictures[i]) << "capture " << i;
   // The demo moved on between the captures.
   EXPECT_FALSE(one.pictures.front() == one.pictures.back());
   EXPECT_EQ(one.boxes, two.boxes);

@@ -14,10 +14,11 @@ TEST(IdleFrames, ASettledSceneComposesAndPresentsNothingUntilTheWindowSystemAsks
   ASSERT_TRUE(testing::openMainWindow(*h.engine, 64, 48));
   h.engine->compositor = std::make_unique<Compositor>(SimdLevel::Plain, 2);
   // A set that moves for five frames, then a task that only waits.
-  ASSERT_TRUE(h.load("global int n\n*SYSTEM_START\n"
-                     "LAYER name=\"g/\", order=1, width=8, height=8\n"
-                     "while n < 5\n  n += 1\n  LAYER name=\"g/\", x+=2\n  WAIT 1\nend\n"
-                     "*idle\nWAIT 30\ngoto idle\n"));
+  ASSERT_TRUE(
+      h.load("global int n\n*SYSTEM_START\n"
+             "LAYER name=\"g/\", order=1, width=8, height=8\n"
+             "while n < 5\n  n += 1\n  LAYER name=\"g/\", x+=2\n  WAIT 1\nend\n"
+             "*idle\nWAIT 30\ngoto idle\n"));
   platform::HeadlessControl& control = *platform::headlessControl(h.engine->platform);
   const Compositor& compositor = *h.engine->compositor;
   auto frames = [&](int count) {

@@ -13,7 +13,9 @@ using testing::windowEvent;
 
 TEST(FrameRateCommand, ThirtyPerSecondOnTheVirtualClock) {
   ScriptLoop loop;
-  ASSERT_TRUE(loop.load("global int n\n*SYSTEM_START\nFRAME_RATE rate=30\n*again\n  n += 1\n  WAIT 1\n  goto again\n"));
+  ASSERT_TRUE(
+      loop.load("global int n\n*SYSTEM_START\nFRAME_RATE rate=30\n*again\n  n += 1\n  WAIT 1\n  "
+                "goto again\n"));
   Engine& engine = *loop.h.engine;
   uint32_t atFrame10 = 0, atFrame40 = 0;
   loop.run(100, {}, [&](uint64_t frame) {
@@ -45,18 +47,24 @@ TEST(MainLoopCommands, ValuesOutsideTheirRangesStopTheRunNamingCommandAndParamet
     const char* message;
   } cases[] = {
       {"FRAME_RATE rate=0", "[FRAME_RATE]\nパラメータ rate の値 0 は 1 以上で指定してください。"},
-      {"FRAME_RATE rate=-30", "[FRAME_RATE]\nパラメータ rate の値 -30 は 1 以上で指定してください。"},
-      {"FRAME_RATE rate=30 skip=2", "[FRAME_RATE]\nパラメータ skip の値 2 が範囲外です。\n(0 ～ 1)"},
-      {"SYSTEM_SETTINGS clock0=2", "[SYSTEM_SETTINGS]\nパラメータ clock0 の値 2 が範囲外です。\n(0 ～ 1)"},
-      {"SYSTEM_SETTINGS clock3=-1", "[SYSTEM_SETTINGS]\nパラメータ clock3 の値 -1 が範囲外です。\n(0 ～ 1)"},
+      {"FRAME_RATE rate=-30",
+       "[FRAME_RATE]\nパラメータ rate の値 -30 は 1 以上で指定してください。"},
+      {"FRAME_RATE rate=30 skip=2",
+       "[FRAME_RATE]\nパラメータ skip の値 2 が範囲外です。\n(0 ～ 1)"},
+      {"SYSTEM_SETTINGS clock0=2",
+       "[SYSTEM_SETTINGS]\nパラメータ clock0 の値 2 が範囲外です。\n(0 ～ 1)"},
+      {"SYSTEM_SETTINGS clock3=-1",
+       "[SYSTEM_SETTINGS]\nパラメータ clock3 の値 -1 が範囲外です。\n(0 ～ 1)"},
   };
   for (const auto& c : cases) {
     script::testing::ScriptHarness h;
-    ASSERT_TRUE(h.load(std::string("global int after\n*SYSTEM_START\n") + c.line + "\nafter = 1\nWAIT 1\n"));
+    ASSERT_TRUE(h.load(std::string("global int after\n*SYSTEM_START\n") + c.line +
+                       "\nafter = 1\nWAIT 1\n"));
     h.frames(1);
     EXPECT_TRUE(h.aborted()) << c.line;
     EXPECT_EQ(h.var(0), 0) << c.line;
-    EXPECT_NE(h.lastMessage().find(c.message), std::string::npos) << c.line << "\n" << h.lastMessage();
+    EXPECT_NE(h.lastMessage().find(c.message), std::string::npos) << c.line << "\n"
+                                                                  << h.lastMessage();
     EXPECT_EQ(h.engine->pacer.frameRate(), 60) << c.line;
   }
 }
@@ -71,7 +79,8 @@ TEST(FrameRateCommand, AHugeRateIsHeldInThirtyTwoBitsWithoutWrappingToZero) {
 
 TEST(SystemSettings, PlayClocksStopAndStartFromTheScript) {
   script::testing::ScriptHarness h;
-  ASSERT_TRUE(h.load("SYSTEM_SETTINGS clock2=0\nWAIT 1\nSYSTEM_SETTINGS clock2=1 clock1=1\nWAIT 1\n"));
+  ASSERT_TRUE(
+      h.load("SYSTEM_SETTINGS clock2=0\nWAIT 1\nSYSTEM_SETTINGS clock2=1 clock1=1\nWAIT 1\n"));
   Engine& engine = *h.engine;
   auto* control = platform::headlessControl(engine.platform);
   engine.playClocks.reset();
@@ -88,11 +97,12 @@ TEST(SystemSettings, PlayClocksStopAndStartFromTheScript) {
 
 TEST(SystemSettings, ScreenSaverAndGameScreenSize) {
   ScriptLoop loop;
-  ASSERT_TRUE(loop.load("global int step\n*SYSTEM_START\n"
-                        "SYSTEM_SETTINGS no_screensaver=1 width=48\n"  // one side alone sizes nothing
-                        "step = 1\nWAIT 1\n"
-                        "SYSTEM_SETTINGS width=64 height=48\nstep = 2\nWAIT 1\n"
-                        "SYSTEM_SETTINGS no_screensaver=0 width=0 height=100\nstep = 3\nWAIT 1\n"));
+  ASSERT_TRUE(
+      loop.load("global int step\n*SYSTEM_START\n"
+                "SYSTEM_SETTINGS no_screensaver=1 width=48\n"  // one side alone sizes nothing
+                "step = 1\nWAIT 1\n"
+                "SYSTEM_SETTINGS width=64 height=48\nstep = 2\nWAIT 1\n"
+                "SYSTEM_SETTINGS no_screensaver=0 width=0 height=100\nstep = 3\nWAIT 1\n"));
   Engine& engine = *loop.h.engine;
   auto* control = platform::headlessControl(engine.platform);
   struct Seen {
@@ -133,22 +143,29 @@ TEST(SystemSettings, FocusLossPausesOnlyWithoutRunningInTheBackground) {
   };
   for (const auto& c : cases) {
     ScriptLoop loop;
-    ASSERT_TRUE(loop.load(std::string("global int n\n*SYSTEM_START\n") + c.settings + "\n*again\n  n += 1\n  WAIT 1\n  goto again\n"));
-    loop.run(40, {{5, windowEvent(EventType::WindowFocusLost)}, {35, windowEvent(EventType::WindowFocusGained)}});
+    ASSERT_TRUE(loop.load(std::string("global int n\n*SYSTEM_START\n") + c.settings +
+                          "\n*again\n  n += 1\n  WAIT 1\n  goto again\n"));
+    loop.run(40, {{5, windowEvent(EventType::WindowFocusLost)},
+                  {35, windowEvent(EventType::WindowFocusGained)}});
     Engine& engine = *loop.h.engine;
     ASSERT_EQ(loop.h.lastMessage(), "");  // the loop ends by closing, with no message
-    if (c.counted >= 0) EXPECT_EQ(loop.h.var(0), c.counted) << c.settings;
-    else EXPECT_GT(loop.h.var(0), 30) << c.settings;
+    if (c.counted >= 0)
+      EXPECT_EQ(loop.h.var(0), c.counted) << c.settings;
+    else
+      EXPECT_GT(loop.h.var(0), 30) << c.settings;
     // 30 frames away are about half a second.
     const uint32_t played = engine.playClocks.readClock(0), total = engine.platform.ticks();
-    EXPECT_EQ(total - played >= 450, c.clockHeld) << c.settings << ": " << played << " of " << total;
+    EXPECT_EQ(total - played >= 450, c.clockHeld)
+        << c.settings << ": " << played << " of " << total;
   }
 }
 
 TEST(SystemCommandSwitches, SetAndClearTheMainLoopFlags) {
   script::testing::ScriptHarness h;
-  ASSERT_TRUE(h.load("SYSTEM_COMMAND command=27\nSYSTEM_COMMAND command=80\nSYSTEM_COMMAND command=20011\nWAIT 1\n"
-                     "SYSTEM_COMMAND command=28\nSYSTEM_COMMAND command=81\nSYSTEM_COMMAND command=20012\nWAIT 1\n"));
+  ASSERT_TRUE(h.load(
+      "SYSTEM_COMMAND command=27\nSYSTEM_COMMAND command=80\nSYSTEM_COMMAND command=20011\nWAIT 1\n"
+      "SYSTEM_COMMAND command=28\nSYSTEM_COMMAND command=81\nSYSTEM_COMMAND command=20012\nWAIT "
+      "1\n"));
   Engine& engine = *h.engine;
   h.frames(1);
   EXPECT_TRUE(engine.frame.forcedDrawing);
@@ -163,7 +180,8 @@ TEST(SystemCommandSwitches, SetAndClearTheMainLoopFlags) {
 
 TEST(SystemCommandSwitches, ScriptSuspendHoldsTheClocksUntilResumed) {
   script::testing::ScriptHarness h;
-  ASSERT_TRUE(h.load("SYSTEM_COMMAND command=20013\nWAIT 1\nSYSTEM_COMMAND command=20014\nWAIT 1\n"));
+  ASSERT_TRUE(
+      h.load("SYSTEM_COMMAND command=20013\nWAIT 1\nSYSTEM_COMMAND command=20014\nWAIT 1\n"));
   Engine& engine = *h.engine;
   engine.playClocks.reset();
   h.frames(1);
@@ -185,13 +203,17 @@ TEST(CaptionDragPause, TheHeldCaptionIsNotPlayTime) {
     int releaseButton;
     bool held;
   } cases[] = {
-      {"caption", "SYSTEM_COMMAND command=20011", EventType::CaptionPressed, EventType::CaptionReleased, 0, true},
-      {"drag layer", "SYSTEM_COMMAND command=20011", EventType::WindowDragStarted, EventType::MouseButtonUp, 1, true},
-      {"switch off", "SYSTEM_COMMAND command=20012", EventType::CaptionPressed, EventType::CaptionReleased, 0, false},
+      {"caption", "SYSTEM_COMMAND command=20011", EventType::CaptionPressed,
+       EventType::CaptionReleased, 0, true},
+      {"drag layer", "SYSTEM_COMMAND command=20011", EventType::WindowDragStarted,
+       EventType::MouseButtonUp, 1, true},
+      {"switch off", "SYSTEM_COMMAND command=20012", EventType::CaptionPressed,
+       EventType::CaptionReleased, 0, false},
   };
   for (const auto& c : cases) {
     ScriptLoop loop;
-    ASSERT_TRUE(loop.load(std::string("global int n\n*SYSTEM_START\n") + c.switchLine + "\n*again\n  n += 1\n  WAIT 1\n  goto again\n"));
+    ASSERT_TRUE(loop.load(std::string("global int n\n*SYSTEM_START\n") + c.switchLine +
+                          "\n*again\n  n += 1\n  WAIT 1\n  goto again\n"));
     bool pausedWhileHeld = false;
     Engine& engine = *loop.h.engine;
     loop.run(40, {{5, windowEvent(c.press)}, {35, windowEvent(c.release, c.releaseButton)}},

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "WindowFixture.h"
-#include "messages/MessageNumbers.h"
 #include "app/ScreenModes.h"
+#include "messages/MessageNumbers.h"
 
 namespace vx::testing {
 namespace {
@@ -29,13 +29,15 @@ TEST(ScreenModes, ResizedClientFollowsTheGameAspect) {
       {"never below one pixel", 1, 0, 64, 48, 1000, 1000, {1, 1}},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(fitClientToAspect(64, 48, c.cw, c.ch, c.pw, c.ph, c.maxW, c.maxH), c.expected) << c.what;
+    EXPECT_EQ(fitClientToAspect(64, 48, c.cw, c.ch, c.pw, c.ph, c.maxW, c.maxH), c.expected)
+        << c.what;
 }
 
 TEST(ScreenModes, FullScreenTargetIsTheSmallestModeOfTheDesktopShape) {
   const DisplayMode desktop{1920, 1080, 32, 60};
-  const std::vector<DisplayMode> modes{{1920, 1080, 32, 60}, {1280, 720, 32, 60}, {640, 360, 32, 60},
-                                       {800, 600, 32, 60},   {854, 480, 32, 60},  {640, 360, 16, 60}};
+  const std::vector<DisplayMode> modes{{1920, 1080, 32, 60}, {1280, 720, 32, 60},
+                                       {640, 360, 32, 60},   {800, 600, 32, 60},
+                                       {854, 480, 32, 60},   {640, 360, 16, 60}};
   struct Case {
     const char* what;
     int gw, gh;

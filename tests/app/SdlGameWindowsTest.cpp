@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "app/Engine.h"
-#include "app/WindowFixture.h"
 #include "app/ScreenModes.h"
+#include "app/WindowFixture.h"
 #include "platform/Platform.h"
 #include "platform/sdl/SdlTestHooks.h"
 
@@ -36,8 +36,10 @@ class SdlWindowEngine : public ::testing::Test {
   void TearDown() override {
     engine_.reset();
     platform_.reset();
-    if (previousDriver_.empty()) unsetenv("SDL_RENDER_DRIVER");
-    else setenv("SDL_RENDER_DRIVER", previousDriver_.c_str(), 1);
+    if (previousDriver_.empty())
+      unsetenv("SDL_RENDER_DRIVER");
+    else
+      setenv("SDL_RENDER_DRIVER", previousDriver_.c_str(), 1);
   }
   // Lets the X server and SDL settle, handing every event to the window records.
   void settle() {
@@ -64,7 +66,8 @@ class SdlWindowEngine : public ::testing::Test {
     std::memcpy(&value, pixels.data() + (size_t(y) * w + x) * 4, 4);
     return value & kRgb;
   }
-  ObjectNode* layer(const std::string& path, int width, int height, uint32_t argb, bool isSet = false) {
+  ObjectNode* layer(const std::string& path, int width, int height, uint32_t argb,
+                    bool isSet = false) {
     return testing::addSolidLayer(*engine_, path, width, height, argb, 0, 0, isSet);
   }
   std::unique_ptr<platform::Platform> platform_;
@@ -95,11 +98,13 @@ TEST_F(SdlWindowEngine, ASubWindowAndAFullScreenSwitchInRealWindows) {
   EXPECT_EQ(shown(0, 32, 16), 0xFF0000u);
 
   // The monitor's own mode is listed, so the switch must succeed.
-  ASSERT_EQ(setFullScreen(e, true), 1) << "display modes: " << e.windows.main().handle->displayModes().size();
+  ASSERT_EQ(setFullScreen(e, true), 1)
+      << "display modes: " << e.windows.main().handle->displayModes().size();
   frame();
   EXPECT_TRUE(e.windows.main().handle->fullscreen());
   const DisplayFit fit = e.windows.main().fit;
-  EXPECT_EQ(shown(0, fit.offsetX + fit.width / 2, fit.offsetY + fit.height / 2, &width, &height), 0xFF0000u);
+  EXPECT_EQ(shown(0, fit.offsetX + fit.width / 2, fit.offsetY + fit.height / 2, &width, &height),
+            0xFF0000u);
   EXPECT_EQ(width, e.windows.fullscreenWidth);
   EXPECT_EQ(height, e.windows.fullscreenHeight);
   // Outside the fitted picture the monitor is black.

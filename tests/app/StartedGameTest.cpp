@@ -24,20 +24,26 @@ namespace fs = std::filesystem;
 class StartedGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("vx-started-game-" + std::to_string(std::random_device{}()));
+    root_ =
+        fs::temp_directory_path() / ("vx-started-game-" + std::to_string(std::random_device{}()));
     fs::create_directories(root_ / "src");
     fs::create_directories(root_ / "game");
   }
   void TearDown() override { fs::remove_all(root_); }
 
-  static void write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+  static void write(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
 
   // Compiles the script (its first global is read back by result()) into the game
   // folder's only file, game.vpf.
   void compile(const std::string& script, const std::string& extraConfig = "") {
-    write(root_ / "src" / "game.cfg", "title = started\ntitle_code = ALONE7\nwidth = 160\nheight = 120\n" + extraConfig);
+    write(root_ / "src" / "game.cfg",
+          "title = started\ntitle_code = ALONE7\nwidth = 160\nheight = 120\n" + extraConfig);
     write(root_ / "src" / "main.vxs", script);
-    ASSERT_EQ(tool::runTool({"compile", (root_ / "src").string(), "-o", (root_ / "game" / "game.vpf").string()}), 0);
+    ASSERT_EQ(tool::runTool({"compile", (root_ / "src").string(), "-o",
+                             (root_ / "game" / "game.vpf").string()}),
+              0);
   }
 
   // Starts the game folder headless and runs three frames when it starts.

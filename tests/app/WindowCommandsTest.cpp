@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "messages/MessageNumbers.h"
 #include "app/ScreenModes.h"
 #include "app/WindowDrag.h"
 #include "app/WindowFixture.h"
+#include "messages/MessageNumbers.h"
 #include "script/ScriptHarness.h"
 
 namespace vx::script::testing {
@@ -30,7 +30,9 @@ struct WindowHarness {
   }
   bool load(const std::string& source) {
     if (!h.load(source)) return false;
-    h.engine->messages.onReport = [this](int number, std::string_view) { reported.push_back(number); };
+    h.engine->messages.onReport = [this](int number, std::string_view) {
+      reported.push_back(number);
+    };
     return true;
   }
   ObjectNode* addLayer(const std::string& path, int width, int height, uint32_t argb, int x = 0,
@@ -47,8 +49,12 @@ struct WindowHarness {
       ASSERT_TRUE(presentWindows(*h.engine));
     }
   }
-  uint32_t shown(int window, int x, int y) { return vx::testing::presentedPixel(*control, window, x, y); }
-  platform::HeadlessWindowState state(int window) { return vx::testing::windowState(*control, window); }
+  uint32_t shown(int window, int x, int y) {
+    return vx::testing::presentedPixel(*control, window, x, y);
+  }
+  platform::HeadlessWindowState state(int window) {
+    return vx::testing::windowState(*control, window);
+  }
 
   ScriptHarness h;
   platform::HeadlessControl* control = nullptr;
@@ -73,7 +79,8 @@ TEST(WindowCommands, ArgumentErrorsStopTheScript) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     WindowHarness w;
-    ASSERT_TRUE(w.load(std::string("global int after\n*SYSTEM_START\n") + c.line + "\nafter = 1\nWAIT 1\n"));
+    ASSERT_TRUE(w.load(std::string("global int after\n*SYSTEM_START\n") + c.line +
+                       "\nafter = 1\nWAIT 1\n"));
     w.frames(2);
     EXPECT_TRUE(w.h.aborted());
     EXPECT_EQ(w.reported, (std::vector<int>{c.message}));
@@ -86,12 +93,15 @@ TEST(WindowCommands, AnEmptyDisplaySetShowsTheBoxAndEndsTheRun) {
   ObjectNode* set = w.h.engine->trees.layers.create("W0/empty", true, 1);
   Layer& layer = makeLayerRecord(*set);
   layer.width = layer.height = 0;
-  ASSERT_TRUE(w.load("global int after\n*SYSTEM_START\nWINDOW window=0, layer_set=\"empty/\"\nafter = 1\nWAIT 1\n"));
+  ASSERT_TRUE(
+      w.load("global int after\n*SYSTEM_START\nWINDOW window=0, layer_set=\"empty/\"\nafter = "
+             "1\nWAIT 1\n"));
   w.frames(2);
   EXPECT_TRUE(w.h.aborted());
   EXPECT_EQ(w.h.var(0), 0);
   ASSERT_EQ(w.control->boxesShown().size(), 1u);
-  EXPECT_EQ(w.control->boxesShown()[0], "サイズが 0x0 のレイヤセットを表示対象に指定することは出来ません。");
+  EXPECT_EQ(w.control->boxesShown()[0],
+            "サイズが 0x0 のレイヤセットを表示対象に指定することは出来ません。");
   EXPECT_EQ(w.h.engine->windows.main().displaySet, &w.h.engine->trees.layers.top());
 }
 
@@ -121,8 +131,8 @@ TEST(WindowCommands, ASubWindowShowsItsOwnSetAndAnswersItsQueries) {
       "WAIT 1\n"));
   w.frames(1);
   ASSERT_FALSE(w.h.aborted()) << w.h.lastMessage();
-  EXPECT_EQ(w.h.var(0), 0);       // no window 1 yet: only existence answers
-  EXPECT_EQ(w.h.var(2), 40);      // ... so `width` was set only after creation
+  EXPECT_EQ(w.h.var(0), 0);   // no window 1 yet: only existence answers
+  EXPECT_EQ(w.h.var(2), 40);  // ... so `width` was set only after creation
   EXPECT_EQ(w.h.var(1), 1);
   EXPECT_EQ(w.h.var(3), 40);
   EXPECT_EQ(w.h.var(4), 1);
@@ -146,15 +156,16 @@ TEST(WindowCommands, ASubWindowShowsItsOwnSetAndAnswersItsQueries) {
 
 TEST(WindowCommands, SettingsAppliedInOrder) {
   WindowHarness w;
-  ASSERT_TRUE(w.load(
-      "global int alpha\nglobal int lw\nglobal int cw\nglobal int ch\n*SYSTEM_START\n"
-      "WINDOW window=2, title=\"\", alpha=128, z_order=1, flash_count=3, allow_maximise=1, close_mode=3\n"
-      "WINDOW window=0, z_order=2, resizable=1, display_width=128\n"
-      "WINDOW_INFO window=2, result=alpha, alpha=1\n"
-      "WINDOW_INFO window=2, result=lw, width=1\n"
-      "WINDOW_INFO window=0, result=cw, client_width=1\n"
-      "WINDOW_INFO window=0, result=ch, client_height=1\n"
-      "WAIT 1\n"));
+  ASSERT_TRUE(
+      w.load("global int alpha\nglobal int lw\nglobal int cw\nglobal int ch\n*SYSTEM_START\n"
+             "WINDOW window=2, title=\"\", alpha=128, z_order=1, flash_count=3, allow_maximise=1, "
+             "close_mode=3\n"
+             "WINDOW window=0, z_order=2, resizable=1, display_width=128\n"
+             "WINDOW_INFO window=2, result=alpha, alpha=1\n"
+             "WINDOW_INFO window=2, result=lw, width=1\n"
+             "WINDOW_INFO window=0, result=cw, client_width=1\n"
+             "WINDOW_INFO window=0, result=ch, client_height=1\n"
+             "WAIT 1\n"));
   w.frames(1);
   ASSERT_FALSE(w.h.aborted()) << w.h.lastMessage();
   EXPECT_EQ(w.h.var(0), 128);
@@ -176,9 +187,10 @@ TEST(WindowCommands, SettingsAppliedInOrder) {
 TEST(WindowCommands, FullScreenAndBackFromAScript) {
   WindowHarness w;
   w.addLayer("W0/bg", 64, 48, kRed);
-  ASSERT_TRUE(w.load("global int full\nglobal int back\n*SYSTEM_START\n"
-                     "WINDOW window=0, fullscreen=1\nWINDOW_INFO window=0, result=full, fullscreen=1\nWAIT 1\n"
-                     "WINDOW window=0, fullscreen=0\nWINDOW_INFO window=0, result=back, fullscreen=1\nWAIT 1\n"));
+  ASSERT_TRUE(w.load(
+      "global int full\nglobal int back\n*SYSTEM_START\n"
+      "WINDOW window=0, fullscreen=1\nWINDOW_INFO window=0, result=full, fullscreen=1\nWAIT 1\n"
+      "WINDOW window=0, fullscreen=0\nWINDOW_INFO window=0, result=back, fullscreen=1\nWAIT 1\n"));
   w.frames(1);
   EXPECT_EQ(w.h.var(0), 1);
   EXPECT_TRUE(w.state(0).fullscreen);
@@ -201,15 +213,17 @@ TEST(WindowCommands, TheDragLayerStartsAMoveOnlyOnDrawnPixels) {
   layer.hasAlpha = true;
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 20; ++x) layer.source->setArgb(x, y, x < 10 ? 0xFF102030u : 0x00808080u);
-  ASSERT_TRUE(w.load("*SYSTEM_START\nWINDOW window=0, drag_layer=\"handle\"\nWAIT 1\n"
-                     "WINDOW window=0, drag_layer=\"\"\nWAIT 1\n"));
+  ASSERT_TRUE(
+      w.load("*SYSTEM_START\nWINDOW window=0, drag_layer=\"handle\"\nWAIT 1\n"
+             "WINDOW window=0, drag_layer=\"\"\nWAIT 1\n"));
   w.frames(1);
   ASSERT_FALSE(w.h.aborted()) << w.h.lastMessage();
   EXPECT_TRUE(w.state(0).hasDragTest);
   struct Case {
     int x, y;
     bool drags;
-  } cases[] = {{8, 4, true}, {17, 13, true}, {18, 4, false}, {27, 13, false}, {7, 4, false}, {8, 14, false}};
+  } cases[] = {{8, 4, true},    {17, 13, true}, {18, 4, false},
+               {27, 13, false}, {7, 4, false},  {8, 14, false}};
   for (const auto& c : cases)
     EXPECT_EQ(w.control->dragTest(0, c.x, c.y), c.drags) << c.x << "," << c.y;
   // A left press on the handle starts a move instead of a click.
@@ -227,8 +241,8 @@ TEST(WindowCommands, TheDragLayerStartsAMoveOnlyOnDrawnPixels) {
   // Twice as large on the screen, the same layer pixels answer.
   ASSERT_TRUE(setFullScreen(*w.h.engine, true) == 1);
   const DisplayFit& fit = w.h.engine->windows.main().fit;
-  EXPECT_TRUE(dragLayerHit(*w.h.engine, w.h.engine->windows.main(), fit.offsetX + 8 * fit.width / 64,
-                           fit.offsetY + 4 * fit.height / 48));
+  EXPECT_TRUE(dragLayerHit(*w.h.engine, w.h.engine->windows.main(),
+                           fit.offsetX + 8 * fit.width / 64, fit.offsetY + 4 * fit.height / 48));
   EXPECT_FALSE(dragLayerHit(*w.h.engine, w.h.engine->windows.main(), fit.offsetX - 1, 100));
   // An empty name removes the test.
   w.frames(1);

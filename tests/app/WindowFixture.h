@@ -50,7 +50,8 @@ inline ObjectNode* addSolidLayer(Engine& engine, const std::string& path, int wi
 inline uint32_t presentedPixel(platform::HeadlessControl& control, int window, int x, int y) {
   std::vector<uint8_t> pixels;
   int width = 0, height = 0;
-  if (!control.lastPresented(window, pixels, width, height) || x < 0 || y < 0 || x >= width || y >= height)
+  if (!control.lastPresented(window, pixels, width, height) || x < 0 || y < 0 || x >= width ||
+      y >= height)
     return 0;
   uint32_t value = 0;
   std::memcpy(&value, pixels.data() + (size_t(y) * width + x) * 4, 4);
@@ -72,7 +73,9 @@ struct WindowFixture {
     engine = std::make_unique<Engine>(*platformOwner);
     engine->process.desktopWidth = options.desktop.width;
     engine->process.desktopHeight = options.desktop.height;
-    engine->messages.onReport = [this](int number, std::string_view) { reported.push_back(number); };
+    engine->messages.onReport = [this](int number, std::string_view) {
+      reported.push_back(number);
+    };
     openMainWindow(*engine, gameWidth, gameHeight);
   }
 

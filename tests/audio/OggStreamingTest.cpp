@@ -4,8 +4,8 @@
 #include <vorbis/vorbisfile.h>
 
 #include "audio/OggMemory.h"
-#include "audio/SoundStreaming.h"
 #include "audio/SoundEngineFixture.h"
+#include "audio/SoundStreaming.h"
 
 namespace vx::audio::testing {
 namespace {
@@ -85,7 +85,8 @@ TEST_F(OggStreaming, DamageFoundInMidPlaybackStopsAfterWhatWasDecoded) {
   EXPECT_EQ(c.state, ChannelState::Idle);
   EXPECT_FALSE(c.output);
   bool logged = false;
-  for (const std::string& line : engine->takeLog()) logged |= line.find("decoding failed") != std::string::npos;
+  for (const std::string& line : engine->takeLog())
+    logged |= line.find("decoding failed") != std::string::npos;
   EXPECT_TRUE(logged);
   // What was decoded before the damage played; the end is silence, not stale sound.
   const size_t frames = out.size() / 2;

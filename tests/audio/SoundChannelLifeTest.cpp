@@ -1,8 +1,8 @@
 // A channel's life through the request handlers and the tick steps: fades, stops,
 // setters on idle channels, plays limits, loops, leading silence, seeking, the carry
 // of small halves and pause/resume with the window's activity.
-#include "audio/SoundStreaming.h"
 #include "audio/SoundEngineFixture.h"
+#include "audio/SoundStreaming.h"
 
 namespace vx::audio::testing {
 namespace {
@@ -83,9 +83,9 @@ TEST_F(SoundChannelLife, SettersOnAnIdleChannelAreLostExceptVolumesAndPause) {
     SoundOp op;
     int32_t value;
   };
-  for (const Case& k : {Case{SoundOp::SetPlays, 3}, Case{SoundOp::SetLoopEnd, 50}, Case{SoundOp::SetStart, 10},
-                        Case{SoundOp::SetLoopStart, 10}, Case{SoundOp::SetPan, 100},
-                        Case{SoundOp::SetFrequency, 300}})
+  for (const Case& k : {Case{SoundOp::SetPlays, 3}, Case{SoundOp::SetLoopEnd, 50},
+                        Case{SoundOp::SetStart, 10}, Case{SoundOp::SetLoopStart, 10},
+                        Case{SoundOp::SetPan, 100}, Case{SoundOp::SetFrequency, 300}})
     engine->post(&n, k.op, k.value);
   engine->post(&n, SoundOp::SetVolume, 77);
   engine->post(&n, SoundOp::SetTargetVolume, 99);
@@ -107,8 +107,8 @@ TEST_F(SoundChannelLife, ANegativeStartPlaysThatMuchSilenceFirst) {
   engine->post(&n, SoundOp::SetStart, -500);
   engine->postAndWait(&n, SoundOp::Play, 0);
   const SoundChannel& c = channel(n);
-  EXPECT_EQ(c.leadingSilence, 0);     // 88,200 bytes written into the first half
-  EXPECT_EQ(c.sourcePosition, 0);     // -88,200 at the seek, then the silence
+  EXPECT_EQ(c.leadingSilence, 0);  // 88,200 bytes written into the first half
+  EXPECT_EQ(c.sourcePosition, 0);  // -88,200 at the seek, then the silence
   EXPECT_EQ(c.playedBytes, -kBytesPerSecond / 2);
   pass(800);
   for (size_t k = 0; k < 22050; k += 441) EXPECT_EQ(left(k), 0) << k;

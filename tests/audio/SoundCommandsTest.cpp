@@ -1,9 +1,9 @@
 // SOUND, SOUND_DELETE and SOUND_INFO run from compiled scripts on a headless engine
 // whose sound system is started as the player starts it (no thread: the frames tick).
 #include "app/SoundStartup.h"
+#include "audio/SoundEngineFixture.h"
 #include "audio/SoundSystem.h"
 #include "script/ScriptHarness.h"
-#include "audio/SoundEngineFixture.h"
 
 namespace vx {
 namespace {
@@ -17,7 +17,8 @@ class SoundCommands : public ::testing::Test {
     e.settings.game.soundMode = 1;
     e.settings.game.soundExtensions = {1, 2};  // .ogg, then .wav
     e.resources.compilerLink.push_back({"snd\\ramp.wav", audio::testing::rampWave(44100, 1000)});
-    e.resources.compilerLink.push_back({"snd\\mono8.wav", demosounds::pcm8Wave(8000, std::vector<uint8_t>(8000, 0x30))});
+    e.resources.compilerLink.push_back(
+        {"snd\\mono8.wav", demosounds::pcm8Wave(8000, std::vector<uint8_t>(8000, 0x30))});
     e.resources.compilerLink.push_back({"snd\\text.txt", {'h', 'i'}});
     e.messages.onReport = [this](int number, std::string_view) { reported.push_back(number); };
     createSoundRoot(e);
@@ -55,37 +56,37 @@ TEST_F(SoundCommands, InfoSelectorsFollowTheirOrderAndTheLastOfTheRestWins) {
       "SOUND_INFO name=\"bgm\", file=1, result=file\n"
       "SOUND_INFO name=\"bgm\", volume=1, result=vol\n"));
   run(10);
-  EXPECT_EQ(h.var(0), 1);       // loaded comes before volume
-  EXPECT_EQ(h.var(1), 1);       // playing before pause
-  EXPECT_EQ(h.var(2), 44100);   // kind, channels, then rate: rate stays
-  EXPECT_EQ(h.var(3), 0);       // no such sound: cleared
+  EXPECT_EQ(h.var(0), 1);      // loaded comes before volume
+  EXPECT_EQ(h.var(1), 1);      // playing before pause
+  EXPECT_EQ(h.var(2), 44100);  // kind, channels, then rate: rate stays
+  EXPECT_EQ(h.var(3), 0);      // no such sound: cleared
   EXPECT_EQ(h.var(4), 100);
   EXPECT_EQ(h.text(5), "snd\\ramp.wav");
-  EXPECT_EQ(h.var(6), 200);     // faded to the new target
+  EXPECT_EQ(h.var(6), 200);  // faded to the new target
   EXPECT_TRUE(reported.empty());
 }
 
 TEST_F(SoundCommands, LevelsReadTheFrameAtThePlayCursor) {
-  ASSERT_TRUE(load(
-      "global int left = 0\nglobal int right = 0\n"
-      "SOUND name=\"m\", file=\"snd/mono8.wav\", play=1\n"
-      "SOUND_INFO name=\"m\", level_left=1, result=left\n"
-      "SOUND_INFO name=\"m\", level_right=1, result=right\n"));
+  ASSERT_TRUE(
+      load("global int left = 0\nglobal int right = 0\n"
+           "SOUND name=\"m\", file=\"snd/mono8.wav\", play=1\n"
+           "SOUND_INFO name=\"m\", level_left=1, result=left\n"
+           "SOUND_INFO name=\"m\", level_right=1, result=right\n"));
   run(3);
   EXPECT_EQ(h.var(0), 128 - 0x30);
   EXPECT_EQ(h.var(1), 128 - 0x30);  // a mono sound's only sample
 }
 
 TEST_F(SoundCommands, DeletingAGroupUnloadsAndRemovesEverythingBelowIt) {
-  ASSERT_TRUE(load(
-      "global int a = 5\nglobal int b = 5\n"
-      "SOUND name=\"grp/\", volume=128\n"
-      "SOUND name=\"grp/one\", file=\"snd/ramp\", play=1\n"
-      "SOUND name=\"grp/sub/\"\n"
-      "SOUND name=\"grp/sub/two\", file=\"snd/ramp\", play=1\n"
-      "SOUND_DELETE name=\"grp/\"\n"
-      "SOUND_INFO name=\"grp/one\", playing=1, result=a\n"
-      "SOUND_INFO name=\"grp/sub/two\", loaded=1, result=b\n"));
+  ASSERT_TRUE(
+      load("global int a = 5\nglobal int b = 5\n"
+           "SOUND name=\"grp/\", volume=128\n"
+           "SOUND name=\"grp/one\", file=\"snd/ramp\", play=1\n"
+           "SOUND name=\"grp/sub/\"\n"
+           "SOUND name=\"grp/sub/two\", file=\"snd/ramp\", play=1\n"
+           "SOUND_DELETE name=\"grp/\"\n"
+           "SOUND_INFO name=\"grp/one\", playing=1, result=a\n"
+           "SOUND_INFO name=\"grp/sub/two\", loaded=1, result=b\n"));
   run(3);
   EXPECT_EQ(h.var(0), 0);
   EXPECT_EQ(h.var(1), 0);
@@ -93,12 +94,12 @@ TEST_F(SoundCommands, DeletingAGroupUnloadsAndRemovesEverythingBelowIt) {
 }
 
 TEST_F(SoundCommands, ANewLeafWithoutAFileIsNotMadeAndAMissingFileIsNoError) {
-  ASSERT_TRUE(load(
-      "global int made = 5\nglobal int loaded = 5\n"
-      "SOUND name=\"ghost\", volume=10\n"
-      "SOUND_INFO name=\"ghost\", enable=1, result=made\n"
-      "SOUND name=\"quiet\", file=\"snd/nothing\"\n"
-      "SOUND_INFO name=\"quiet\", loaded=1, result=loaded\n"));
+  ASSERT_TRUE(
+      load("global int made = 5\nglobal int loaded = 5\n"
+           "SOUND name=\"ghost\", volume=10\n"
+           "SOUND_INFO name=\"ghost\", enable=1, result=made\n"
+           "SOUND name=\"quiet\", file=\"snd/nothing\"\n"
+           "SOUND_INFO name=\"quiet\", loaded=1, result=loaded\n"));
   run(2);
   EXPECT_EQ(h.var(0), 0);
   EXPECT_EQ(h.var(1), 0);  // the leaf exists, idle
@@ -119,9 +120,10 @@ TEST_F(SoundCommands, SoundModeZeroMakesTheCommandsDoNothing) {
   h.engine->settings.game.soundMode = 0;
   ASSERT_TRUE(startSound(*h.engine));
   EXPECT_FALSE(h.engine->script.hostValues.soundWorks);
-  ASSERT_TRUE(load("global int made = 5\n"
-                     "SOUND name=\"bgm\", file=\"snd/ramp\", play=1\n"
-                     "SOUND_INFO name=\"bgm\", loaded=1, result=made\n"));
+  ASSERT_TRUE(
+      load("global int made = 5\n"
+           "SOUND name=\"bgm\", file=\"snd/ramp\", play=1\n"
+           "SOUND_INFO name=\"bgm\", loaded=1, result=made\n"));
   run(2);
   EXPECT_EQ(h.var(0), 0);
 }

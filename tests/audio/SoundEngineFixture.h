@@ -55,7 +55,8 @@ class SoundEngineTest : public ::testing::Test {
   SoundChannel& channel(ObjectNode& n) { return *channelOf(&n); }
 
   // Loads `file` (as the SOUND command does: kind first, then Load) into a leaf.
-  ObjectNode& loaded(const std::string& path, const std::string& file, SourceKind kind = SourceKind::Wave) {
+  ObjectNode& loaded(const std::string& path, const std::string& file,
+                     SourceKind kind = SourceKind::Wave) {
     ObjectNode& n = node(path);
     channel(n).sourceKind = kind;
     engine->postAndWait(&n, SoundOp::Load, 0, file);

@@ -3,8 +3,8 @@
 // and with sound off the queue is still drained.
 #include <chrono>
 
-#include "audio/SoundThread.h"
 #include "audio/SoundEngineFixture.h"
+#include "audio/SoundThread.h"
 
 namespace vx::audio::testing {
 namespace {

@@ -61,8 +61,9 @@ TEST(WaveConformance, PcmFilesPlayTheirDataChunkInPlace) {
 
 TEST(WaveConformance, AdpcmFilesConvertToTheirReferencesExactly) {
   SKIP_WITHOUT_TESTDATA();
-  for (const char* name : {"ima_adpcm_mono_22050", "ima_adpcm_stereo_22050", "ima_adpcm_stereo_22050_ffmpeg",
-                           "ms_adpcm_mono_22050", "ms_adpcm_stereo_22050", "ms_adpcm_stereo_22050_ffmpeg"}) {
+  for (const char* name :
+       {"ima_adpcm_mono_22050", "ima_adpcm_stereo_22050", "ima_adpcm_stereo_22050_ffmpeg",
+        "ms_adpcm_mono_22050", "ms_adpcm_stereo_22050", "ms_adpcm_stereo_22050_ffmpeg"}) {
     SCOPED_TRACE(name);
     const auto image = readAll(kWavDir / (std::string(name) + ".wav"));
     const auto reference = readAll(kWavDir / "ref" / (std::string(name) + ".s16le"));

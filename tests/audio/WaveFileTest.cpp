@@ -79,7 +79,8 @@ TEST(WaveFile, MissingPiecesAreRefusedWithTheirReason) {
       {"no fmt", riff({{"data", {1, 2}}}), WaveError::NoFormat},
       {"no data", riff({{"fmt ", pcmFormat(1, 8000, 8)}}), WaveError::NoData},
       {"fmt of 12 bytes", riff({{"fmt ", shortFormat}, {"data", {1}}}), WaveError::ShortFormat},
-      {"12-bit PCM", riff({{"fmt ", pcmFormat(1, 8000, 12)}, {"data", {1, 2}}}), WaveError::Unplayable},
+      {"12-bit PCM", riff({{"fmt ", pcmFormat(1, 8000, 12)}, {"data", {1, 2}}}),
+       WaveError::Unplayable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

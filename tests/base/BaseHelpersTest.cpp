@@ -68,17 +68,27 @@ TEST(ShiftJis, AsciiEditsStepOverDoubleByteCharacters) {
   EXPECT_EQ(path, "data/" + kTableChar + "/img.png");  // the trail byte 0x5C stays
 
   // "ア" in CP932 is 0x83 0x41: the trail byte 'A' must not be lowered.
-  std::string katakana = "\x83\x41" "A";
+  std::string katakana =
+      "\x83\x41"
+      "A";
   sjis::lowerAscii(katakana);
-  EXPECT_EQ(katakana, "\x83\x41" "a");
-  EXPECT_TRUE(sjis::equalsIgnoreCase("\x83\x41" "X", "\x83\x41" "x"));
+  EXPECT_EQ(katakana,
+            "\x83\x41"
+            "a");
+  EXPECT_TRUE(
+      sjis::equalsIgnoreCase("\x83\x41"
+                             "X",
+                             "\x83\x41"
+                             "x"));
   EXPECT_FALSE(sjis::equalsIgnoreCase("\x83\x41", "\x83\x61"));
 }
 
 TEST(ShiftJis, ConvertsToAndFromUtf8) {
   auto utf8 = sjis::toUtf8(kTableChar + "a");
   ASSERT_TRUE(utf8);
-  EXPECT_EQ(*utf8, "\xE8\xA1\xA8" "a");  // U+8868
+  EXPECT_EQ(*utf8,
+            "\xE8\xA1\xA8"
+            "a");  // U+8868
   EXPECT_EQ(sjis::fromUtf8(*utf8), kTableChar + "a");
   EXPECT_FALSE(sjis::fromUtf8("\xF0\x9F\x98\x80"));  // an emoji has no CP932 form
   EXPECT_EQ(sjis::toUtf8Lossy("a\x81"), "a\xEF\xBF\xBD");

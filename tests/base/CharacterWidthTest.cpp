@@ -8,7 +8,9 @@
 namespace vx::sjis {
 namespace {
 
-std::string cp932(const char* utf8) { return fromUtf8(utf8).value(); }
+std::string cp932(const char* utf8) {
+  return fromUtf8(utf8).value();
+}
 
 TEST(CharacterWidth, FullWidthJoinsVoicingMarksAndConvertsPunctuation) {
   struct Case {

@@ -1,6 +1,6 @@
-#include "script/CommandTable.h"
-
 #include <gtest/gtest.h>
+
+#include "script/CommandTable.h"
 
 namespace vx::script {
 namespace {
@@ -10,9 +10,9 @@ TEST(CommandTable, SlotsKeepTheirFixedNumbers) {
     int slot;
     const char* name;
   };
-  const Case cases[] = {{1, "LAYER"},   {11, "ELSE"},      {42, "GOTO"},   {43, "CALL"},
-                        {44, "IF"},     {53, "LET"},       {55, "LOOP"},   {79, "RETURN"},
-                        {81, "TEXT_END"}, {104, "WAIT"},   {108, "TEXT"},  {116, "SYSTEM_COMMAND"}};
+  const Case cases[] = {{1, "LAYER"},     {11, "ELSE"},  {42, "GOTO"},  {43, "CALL"},
+                        {44, "IF"},       {53, "LET"},   {55, "LOOP"},  {79, "RETURN"},
+                        {81, "TEXT_END"}, {104, "WAIT"}, {108, "TEXT"}, {116, "SYSTEM_COMMAND"}};
   for (const auto& c : cases) {
     EXPECT_EQ(commandRow(c.slot).name, c.name) << c.slot;
     EXPECT_EQ(findCommand(c.name), c.slot) << c.name;

@@ -21,7 +21,9 @@ namespace fs = std::filesystem;
 struct TempDir {
   fs::path path;
   explicit TempDir(const std::string& name)
-      : path(fs::temp_directory_path() / ("vx_compile_" + name + "_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()))) {
+      : path(fs::temp_directory_path() /
+             ("vx_compile_" + name + "_" +
+              std::to_string(::testing::UnitTest::GetInstance()->random_seed()))) {
     fs::remove_all(path);
     fs::create_directories(path);
   }

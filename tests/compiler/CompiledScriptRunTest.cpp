@@ -32,8 +32,10 @@ struct RunningGame {
         if (c == '\\') c = '/';
       script::LoadedFile f;
       auto it = files.find(key);
-      if (it == files.end()) f.status = -1;
-      else f.bytes = it->second;
+      if (it == files.end())
+        f.status = -1;
+      else
+        f.bytes = it->second;
       return f;
     };
   }
@@ -41,8 +43,12 @@ struct RunningGame {
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine->script.runFrame();
   }
-  int64_t integer(int64_t number, int64_t element = 0) { return engine->script.readInteger(number, element); }
-  std::string text(int64_t number, int64_t element = 0) { return engine->script.readString(number, element); }
+  int64_t integer(int64_t number, int64_t element = 0) {
+    return engine->script.readInteger(number, element);
+  }
+  std::string text(int64_t number, int64_t element = 0) {
+    return engine->script.readString(number, element);
+  }
 };
 
 CompiledGame compile(const std::string& source) {
@@ -55,7 +61,7 @@ CompiledGame compile(const std::string& source) {
 TEST(CompiledScriptRun, StatementsComputeWhatTheySay) {
   struct Case {
     const char* name;
-    const char* body;    // runs after "*SYSTEM_START"; result goes to r
+    const char* body;  // runs after "*SYSTEM_START"; result goes to r
     int64_t expected;
   };
   const Case cases[] = {
@@ -65,19 +71,30 @@ TEST(CompiledScriptRun, StatementsComputeWhatTheySay) {
       {"while", "while r < 5\n r += 1\nend", 5},
       {"if chain", "x = 2\nif x == 1\n r = 10\nelif x == 2\n r = 20\nelse\n r = 30\nend", 20},
       {"else branch", "x = 9\nif x == 1\n r = 10\nelif x == 2\n r = 20\nelse\n r = 30\nend", 30},
-      {"break two loops", "loop 5\n loop 5\n  r += 1\n  if r == 3\n   break 2\n  end\n end\nend\nr += 100", 103},
-      {"continue inside if", "loop 4\n if LOOP_COUNTER == 2\n  continue\n end\n r += LOOP_COUNTER\nend", 8},
-      {"break out of while from a loop", "while 1\n loop 3\n  r += 1\n  if r == 2\n   break 2\n  end\n end\nend\nr += 10", 12},
-      {"call and return", "call twice(21)\nr = RESULT_INT[1]\ngoto done\n*twice\nreturn PARAM_INT[1] * 2\n*done", 42},
-      {"call with texts", "call join(\"ab\", \"cd\")\nif RESULT_STRING[1] == \"abcd\"\n r = 1\nend\ngoto done\n*join\nreturn PARAM_STRING[1] + PARAM_STRING[2]\n*done", 1},
+      {"break two loops",
+       "loop 5\n loop 5\n  r += 1\n  if r == 3\n   break 2\n  end\n end\nend\nr += 100", 103},
+      {"continue inside if",
+       "loop 4\n if LOOP_COUNTER == 2\n  continue\n end\n r += LOOP_COUNTER\nend", 8},
+      {"break out of while from a loop",
+       "while 1\n loop 3\n  r += 1\n  if r == 2\n   break 2\n  end\n end\nend\nr += 10", 12},
+      {"call and return",
+       "call twice(21)\nr = RESULT_INT[1]\ngoto done\n*twice\nreturn PARAM_INT[1] * 2\n*done", 42},
+      {"call with texts",
+       "call join(\"ab\", \"cd\")\nif RESULT_STRING[1] == \"abcd\"\n r = 1\nend\ngoto "
+       "done\n*join\nreturn PARAM_STRING[1] + PARAM_STRING[2]\n*done",
+       1},
       {"array", "redim a[3][2] = 5\na[2][1] = 7\nr = a[2][1] + a[0][0]", 12},
       {"references", "x = 11\nr = DEREF_INT[`x]", 11},
-      {"return from inside blocks", "loop 3\n call f(LOOP_COUNTER)\n r += RESULT_INT[1]\nend\nr += 100\ngoto done\n*f\nloop\n if 1\n  return PARAM_INT[1] * 10\n end\nend\n*done", 160},
+      {"return from inside blocks",
+       "loop 3\n call f(LOOP_COUNTER)\n r += RESULT_INT[1]\nend\nr += 100\ngoto done\n*f\nloop\n "
+       "if 1\n  return PARAM_INT[1] * 10\n end\nend\n*done",
+       160},
       {"text to number", "r = num(\"12\") + num(str(30))", 42},
   };
   for (const auto& c : cases) {
-    std::string source = std::string("global int r\nglobal int x\nglobal int a[1][1]\n*SYSTEM_START\n") + c.body +
-                         "\nr = r\n*stop\nWAIT 1\ngoto stop\n";
+    std::string source =
+        std::string("global int r\nglobal int x\nglobal int a[1][1]\n*SYSTEM_START\n") + c.body +
+        "\nr = r\n*stop\nWAIT 1\ngoto stop\n";
     RunningGame game(compile(source));
     ASSERT_TRUE(game.start()) << c.name;
     game.frames(3);
@@ -87,7 +104,8 @@ TEST(CompiledScriptRun, StatementsComputeWhatTheySay) {
 }
 
 TEST(CompiledScriptRun, MessagesReachTheMessageBuffer) {
-  RunningGame game(compile("global int n = 5\n*SYSTEM_START\n> Hi {n}\n@\nn = 6\n*stop\nWAIT 1\ngoto stop\n"));
+  RunningGame game(
+      compile("global int n = 5\n*SYSTEM_START\n> Hi {n}\n@\nn = 6\n*stop\nWAIT 1\ngoto stop\n"));
   ASSERT_TRUE(game.start());
   game.frames(1);  // TEXT_END yields
   EXPECT_EQ(game.text(122), "Hi 5");
@@ -112,8 +130,10 @@ TEST(CompiledScriptRun, TheDemoGameRunsItsScene) {
     std::ifstream in(entry.path(), std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string name = entry.path().filename().string();
-    if (name == "game.cfg") sources.configText = text;
-    else if (entry.path().extension() == ".vxs") sources.scripts.push_back({name, text});
+    if (name == "game.cfg")
+      sources.configText = text;
+    else if (entry.path().extension() == ".vxs")
+      sources.scripts.push_back({name, text});
   }
   CompiledGame compiled;
   Diagnostics d;

@@ -28,7 +28,8 @@ struct CompiledScript {
   // Bytecode of instruction k's argument at position p.
   std::vector<uint8_t> code(size_t k, size_t p) const {
     auto a = args(k)[p];
-    return {script.expressions.begin() + a.offset, script.expressions.begin() + a.offset + a.length};
+    return {script.expressions.begin() + a.offset,
+            script.expressions.begin() + a.offset + a.length};
   }
   std::vector<uint8_t> slots() const {
     std::vector<uint8_t> out;
@@ -40,14 +41,16 @@ struct CompiledScript {
 // Compiles `source` as script main.vxs (a start label is added in front unless the
 // source has one) and decodes it; fails the test on compile errors.
 inline CompiledScript compileOk(const std::string& source, const std::string& config = "") {
-  std::string text = source.find("*SYSTEM_START") == std::string::npos ? "*SYSTEM_START\n" + source : source;
+  std::string text =
+      source.find("*SYSTEM_START") == std::string::npos ? "*SYSTEM_START\n" + source : source;
   CompiledScript c;
   Diagnostics d;
   bool ok = compileSingleScript(text, c.game, d, config);
   EXPECT_TRUE(ok) << d.text();
   if (!ok) return c;
   auto key = script::format::scriptKeyFromTitleCode(c.game.titleCode);
-  EXPECT_TRUE(script::format::decodeScript(c.game.files.at("vxbin/vxt00000.vbn"), key, c.script).ok());
+  EXPECT_TRUE(
+      script::format::decodeScript(c.game.files.at("vxbin/vxt00000.vbn"), key, c.script).ok());
   EXPECT_TRUE(script::format::decodeLabels(c.game.files.at("vxbin/vxl.vbn"), c.labels).ok());
   return c;
 }

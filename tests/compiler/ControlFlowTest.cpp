@@ -15,9 +15,9 @@ TEST(ControlFlow, IfElifElseTargets) {
       "global int a\n*SYSTEM_START\n"
       "if a == 1\n  a = 2\nelif a == 2\n  a = 3\nelse\n  a = 4\nend\n");
   // 0 IF  1 LET  2 JUMP_BLOCK_END  3 ELSE(c)  4 LET  5 JUMP_BLOCK_END  6 ELSE  7 LET  8 END
-  EXPECT_EQ(c.slots(), (Slots{slot::kIf, slot::kLet, slot::kJumpBlockEnd, slot::kElse, slot::kLet,
-                              slot::kJumpBlockEnd, slot::kElse, slot::kLet, slot::kEnd,
-                              slot::kReturn}));
+  EXPECT_EQ(c.slots(),
+            (Slots{slot::kIf, slot::kLet, slot::kJumpBlockEnd, slot::kElse, slot::kLet,
+                   slot::kJumpBlockEnd, slot::kElse, slot::kLet, slot::kEnd, slot::kReturn}));
   auto header = c.args(0);
   EXPECT_EQ(header[1].length, 3u);  // next alternative: the elif
   EXPECT_EQ(header[2].length, 8u);  // end
@@ -116,7 +116,7 @@ TEST(ControlFlow, MessagesEndWithMarkerWords) {
                               slot::kReturn}));
   EXPECT_EQ(c.code(1, 0), (std::vector<uint8_t>{'\n', 'w', 'o', 'r', 'l', 'd'}));
   auto first = c.args(2)[0];
-  EXPECT_EQ(first.param, 1);   // marker A = message 1 (low byte)
+  EXPECT_EQ(first.param, 1);    // marker A = message 1 (low byte)
   EXPECT_EQ(first.length, 2u);  // marker B = the line the message starts on
   EXPECT_EQ(c.args(4)[0].param, 2);
 }

@@ -26,8 +26,12 @@ Bytes el(char op, const Bytes& operand = Bytes()) {
   for (uint8_t x : operand) b.push_back(x);
   return b;
 }
-Bytes H(uint16_t n, uint8_t prefix = 0) { return el('H', {prefix, uint8_t(n), uint8_t(n >> 8)}); }
-Bytes B(int8_t v) { return el('B', {uint8_t(v)}); }
+Bytes H(uint16_t n, uint8_t prefix = 0) {
+  return el('H', {prefix, uint8_t(n), uint8_t(n >> 8)});
+}
+Bytes B(int8_t v) {
+  return el('B', {uint8_t(v)});
+}
 Bytes cat(std::initializer_list<Bytes> parts) {
   Bytes out;
   for (const auto& p : parts)
@@ -40,10 +44,9 @@ TEST(ExpressionBytecode, EachBinaryOperatorHasItsOpcode) {
     const char* source;
     char opcode;
   };
-  const Case cases[] = {{"+", '+'},  {"-", '-'},  {"*", '*'}, {"/", '/'}, {"%", '%'},
-                        {"==", '='}, {"!=", '!'}, {">", '>'}, {"<", '<'}, {">=", 'Z'},
-                        {"<=", 'S'}, {"&&", '&'}, {"||", '|'}, {"&", 'A'}, {"|", 'O'},
-                        {"^", '^'}};
+  const Case cases[] = {{"+", '+'},  {"-", '-'}, {"*", '*'}, {"/", '/'},  {"%", '%'},  {"==", '='},
+                        {"!=", '!'}, {">", '>'}, {"<", '<'}, {">=", 'Z'}, {"<=", 'S'}, {"&&", '&'},
+                        {"||", '|'}, {"&", 'A'}, {"|", 'O'}, {"^", '^'}};
   for (const auto& c : cases) {
     Bytes expected = cat({H(1000), H(1001), el(c.opcode)});
     EXPECT_EQ(valueCode(std::string("b = a ") + c.source + " b"), expected) << c.source;
@@ -96,9 +99,10 @@ TEST(ExpressionBytecode, EvaluationKindFollowsTheOperands) {
 }
 
 TEST(ExpressionBytecode, AssignmentOperatorsGoToTheTargetRecord) {
-  auto c = compileOk(std::string(kDeclarations) +
-                     "*SYSTEM_START\na = 1\na += 1\na -= 1\na *= 1\na /= 1\na %= 1\na &= 1\na |= 1\na ^= 1\n"
-                     "LAYER name=\"bg\" x+=4 alpha=256\n");
+  auto c = compileOk(
+      std::string(kDeclarations) +
+      "*SYSTEM_START\na = 1\na += 1\na -= 1\na *= 1\na /= 1\na %= 1\na &= 1\na |= 1\na ^= 1\n"
+      "LAYER name=\"bg\" x+=4 alpha=256\n");
   for (uint8_t k = 0; k < 9; ++k) EXPECT_EQ(c.args(k)[0].op, k);
   auto layer = c.args(9);
   ASSERT_EQ(layer.size(), 3u);

@@ -32,11 +32,11 @@ TEST(ScriptFile, SectionsAreScrambledFromKeyByteZeroEach) {
   EXPECT_EQ(bytes[16], 12);
   EXPECT_EQ(bytes[20], 5);
   EXPECT_EQ(bytes[24], 4);
-  EXPECT_EQ(bytes[32], 53 ^ 0x10);           // command code
-  EXPECT_EQ(bytes[36 + 2], 1 ^ 0x30);        // evaluation kind of the argument
-  EXPECT_EQ(bytes[48], 'B' ^ 0x10);          // expression section restarts the key
-  EXPECT_EQ(bytes[48 + 4], 0 ^ 0x10);        // fifth byte wraps to key byte 0
-  EXPECT_EQ(bytes[53], 12 ^ 0x10);           // line section restarts at key byte 0 too
+  EXPECT_EQ(bytes[32], 53 ^ 0x10);     // command code
+  EXPECT_EQ(bytes[36 + 2], 1 ^ 0x30);  // evaluation kind of the argument
+  EXPECT_EQ(bytes[48], 'B' ^ 0x10);    // expression section restarts the key
+  EXPECT_EQ(bytes[48 + 4], 0 ^ 0x10);  // fifth byte wraps to key byte 0
+  EXPECT_EQ(bytes[53], 12 ^ 0x10);     // line section restarts at key byte 0 too
   ScriptFile back;
   ASSERT_TRUE(decodeScript(bytes, key, back).ok());
   EXPECT_EQ(back.instructions[0].slot, 53);
@@ -59,8 +59,10 @@ TEST(ScriptFile, DamagedDataIsRefusedWithAReason) {
     size_t offset;
     uint8_t value;
   };
-  const Case cases[] = {{"instruction count", 8, 9},   {"argument length", 16, 24},
-                        {"expression length", 20, 200}, {"negative length", 27, 0x80},
+  const Case cases[] = {{"instruction count", 8, 9},
+                        {"argument length", 16, 24},
+                        {"expression length", 20, 200},
+                        {"negative length", 27, 0x80},
                         {"argument count", 33, 2}};
   for (const auto& c : cases) {
     auto bad = good;
@@ -154,9 +156,19 @@ TEST(ScriptListFile, RejectsNumbersNotBelowTheCount) {
 
 TEST(VariableFile, RoundTripsEveryKind) {
   VariableFile file;
-  file.definitions.push_back({VariableScope::Global, 2, 0, 1000, VariableKind::Integer, {3, 4}, -5, 0, {}});
-  file.definitions.push_back({VariableScope::PerScript, 1, 3, 1001, VariableKind::Real, {1}, 0, 2.5, {}});
-  file.definitions.push_back({VariableScope::Persistent, 4, 0, 1002, VariableKind::String, {2}, 0, 0, {'M', 2, 0, '"', '"'}});
+  file.definitions.push_back(
+      {VariableScope::Global, 2, 0, 1000, VariableKind::Integer, {3, 4}, -5, 0, {}});
+  file.definitions.push_back(
+      {VariableScope::PerScript, 1, 3, 1001, VariableKind::Real, {1}, 0, 2.5, {}});
+  file.definitions.push_back({VariableScope::Persistent,
+                              4,
+                              0,
+                              1002,
+                              VariableKind::String,
+                              {2},
+                              0,
+                              0,
+                              {'M', 2, 0, '"', '"'}});
   auto bytes = encodeVariables(file);
   VariableFile back;
   ASSERT_TRUE(decodeVariables(bytes, back).ok());

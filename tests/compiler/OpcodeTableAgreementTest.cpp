@@ -25,7 +25,8 @@ constexpr size_t kStatement = 2;
 
 std::string nameOf(uint16_t number) {
   static const char* const kNames[] = {"a", "out", "r", "t", "m"};
-  return number >= 1000 && number < 1005 ? kNames[number - 1000] : disasm::defaultVariableName(number);
+  return number >= 1000 && number < 1005 ? kNames[number - 1000]
+                                         : disasm::defaultVariableName(number);
 }
 
 // Opcodes of every element of an expression (opcode, 16-bit operand length, operand).
@@ -103,9 +104,15 @@ TEST(OpcodeTable, EveryOpcodeCompilesPrintsBackAndEvaluates) {
     h.frames(1);
     ASSERT_FALSE(h.aborted()) << h.lastMessage();
     switch (c.result) {
-      case Result::Out: EXPECT_EQ(h.var(1), c.integer); break;
-      case Result::Real: EXPECT_DOUBLE_EQ(h.real(2), c.real); break;
-      case Result::Text: EXPECT_EQ(h.text(3), c.text); break;
+      case Result::Out:
+        EXPECT_EQ(h.var(1), c.integer);
+        break;
+      case Result::Real:
+        EXPECT_DOUBLE_EQ(h.real(2), c.real);
+        break;
+      case Result::Text:
+        EXPECT_EQ(h.text(3), c.text);
+        break;
       case Result::WholeM:
         for (int64_t e = 0; e < 3; ++e) EXPECT_EQ(h.var(4, e), c.integer) << e;
         break;
@@ -121,8 +128,8 @@ TEST(OpcodeTable, EveryOpcodeCompilesPrintsBackAndEvaluates) {
 // The separator element: skipped by the evaluator and by the listing.
 TEST(OpcodeTable, TheSeparatorDoesNothingInEitherReader) {
   const std::vector<uint8_t> code = {
-      script::code(Op::Byte), 1, 0, 5,  // push 5
-      script::code(Op::Nothing), 0, 0,  // separator
+      script::code(Op::Byte),    1, 0, 5,  // push 5
+      script::code(Op::Nothing), 0, 0,     // separator
   };
   std::string shown, error;
   EXPECT_TRUE(disasm::expressionToInfix(code, nameOf, shown, error)) << error;

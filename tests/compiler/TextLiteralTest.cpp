@@ -26,7 +26,8 @@ TEST(TextLiteral, EveryEscapeRoundTripsThroughCompileAndRun) {
   };
   for (const auto& c : cases) {
     script::testing::ScriptHarness h;
-    ASSERT_TRUE(h.load(std::string("global string s\n*SYSTEM_START\ns = \"") + c.source + "\"\nWAIT 1\n"));
+    ASSERT_TRUE(
+        h.load(std::string("global string s\n*SYSTEM_START\ns = \"") + c.source + "\"\nWAIT 1\n"));
     h.frames(1);
     ASSERT_FALSE(h.aborted()) << h.lastMessage();
     EXPECT_EQ(h.text(0), sjis::fromUtf8(c.value).value()) << c.source;

@@ -22,7 +22,8 @@ using vx::codecs::decodeBmp;
 
 std::filesystem::path suiteDir() {
   // VX_TESTDATA overrides the build-time location (worktrees sit elsewhere).
-  if (const char* dir = std::getenv("VX_TESTDATA")) return std::filesystem::path(dir) / "bmp/bmpsuite";
+  if (const char* dir = std::getenv("VX_TESTDATA"))
+    return std::filesystem::path(dir) / "bmp/bmpsuite";
   return std::filesystem::path(VX_TESTDATA_DIR) / "bmp/bmpsuite";
 }
 
@@ -74,16 +75,18 @@ bool matchesReference(const vx::codecs::BmpImage& image, const std::string& refe
 // Good files this reader refuses on purpose, with the message it gives: run-length
 // data (4/8-bit compression), 16-bit pixels and top-down rows are not read.
 const std::map<std::string, BmpError> kRefusedGoodFiles = {
-    {"g/pal4rle.bmp", BmpError::Unsupported},     {"g/pal8rle.bmp", BmpError::Unsupported},
-    {"g/pal8topdown.bmp", BmpError::TopDown},     {"g/rgb16-565.bmp", BmpError::Unsupported},
+    {"g/pal4rle.bmp", BmpError::Unsupported},      {"g/pal8rle.bmp", BmpError::Unsupported},
+    {"g/pal8topdown.bmp", BmpError::TopDown},      {"g/rgb16-565.bmp", BmpError::Unsupported},
     {"g/rgb16-565pal.bmp", BmpError::Unsupported}, {"g/rgb16.bmp", BmpError::Unsupported},
     {"g/rgb16bfdef.bmp", BmpError::Unsupported},
 };
 
 // Bad files with one ignorable field: decoding them to pal1.png is also right.
 const std::map<std::string, std::string> kTolerableBadFiles = {
-    {"b/badbitssize.bmp", "pal1.png"}, {"b/badfilesize.bmp", "pal1.png"},
-    {"b/baddens1.bmp", "pal1.png"},    {"b/baddens2.bmp", "pal1.png"},
+    {"b/badbitssize.bmp", "pal1.png"},
+    {"b/badfilesize.bmp", "pal1.png"},
+    {"b/baddens1.bmp", "pal1.png"},
+    {"b/baddens2.bmp", "pal1.png"},
 };
 
 TEST(BmpSuite, EveryFileDecodesOrIsRefusedAsTheManifestAllows) {
@@ -146,22 +149,30 @@ struct TinyBmp {
 
   std::vector<uint8_t> bytes() const {
     std::vector<uint8_t> out;
-    auto u16 = [&](uint32_t v) { out.push_back(v & 0xff); out.push_back(v >> 8 & 0xff); };
-    auto u32 = [&](uint32_t v) { u16(v & 0xffff); u16(v >> 16); };
-    out.push_back('B'); out.push_back('M');
-    u32(0);                 // file size (ignored)
-    u32(0);                 // two reserved words
-    u32(pixelOffset);       // where the rows start
-    u32(40);                // Windows info header
+    auto u16 = [&](uint32_t v) {
+      out.push_back(v & 0xff);
+      out.push_back(v >> 8 & 0xff);
+    };
+    auto u32 = [&](uint32_t v) {
+      u16(v & 0xffff);
+      u16(v >> 16);
+    };
+    out.push_back('B');
+    out.push_back('M');
+    u32(0);            // file size (ignored)
+    u32(0);            // two reserved words
+    u32(pixelOffset);  // where the rows start
+    u32(40);           // Windows info header
     u32(static_cast<uint32_t>(width));
     u32(static_cast<uint32_t>(height));
-    u16(1);                 // planes
+    u16(1);  // planes
     u16(bits);
     u32(compression);
-    u32(0);                 // image size (ignored)
-    u32(0); u32(0);         // resolution
+    u32(0);  // image size (ignored)
+    u32(0);
+    u32(0);  // resolution
     u32(coloursUsed);
-    u32(0);                 // important colours
+    u32(0);  // important colours
     out.insert(out.end(), palette.begin(), palette.end());
     out.resize(std::max<size_t>(out.size(), pixelOffset));
     out.insert(out.end(), pixels.begin(), pixels.end());
@@ -191,12 +202,23 @@ TEST(BmpReader, RefusesDamagedOrUnsupportedFilesWithTheirMessage) {
       {"16-bit", {.bits = 16, .pixels = row24}, BmpError::Unsupported},
       {"2-bit", {.bits = 2, .pixels = row24}, BmpError::Unsupported},
       {"compressed 24-bit", {.compression = 1, .pixels = row24}, BmpError::Unsupported},
-      {"RLE8", {.bits = 8, .compression = 1, .pixelOffset = 58, .palette = {0, 0, 0, 0}, .pixels = row24},
+      {"RLE8",
+       {.bits = 8, .compression = 1, .pixelOffset = 58, .palette = {0, 0, 0, 0}, .pixels = row24},
        BmpError::Unsupported},
-      {"huge palette", {.bits = 8, .coloursUsed = 0x10000000, .pixelOffset = 58, .palette = {0, 0, 0, 0},
-                        .pixels = row24}, BmpError::BadLayout},
-      {"index past the palette", {.bits = 8, .coloursUsed = 1, .pixelOffset = 58, .palette = {0, 0, 0, 0},
-                                  .pixels = {1, 0, 0, 0}}, BmpError::Unsupported},
+      {"huge palette",
+       {.bits = 8,
+        .coloursUsed = 0x10000000,
+        .pixelOffset = 58,
+        .palette = {0, 0, 0, 0},
+        .pixels = row24},
+       BmpError::BadLayout},
+      {"index past the palette",
+       {.bits = 8,
+        .coloursUsed = 1,
+        .pixelOffset = 58,
+        .palette = {0, 0, 0, 0},
+        .pixels = {1, 0, 0, 0}},
+       BmpError::Unsupported},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -237,12 +259,15 @@ TEST(BmpReader, BitfieldMasksAfterTheHeaderChooseTheByteOrder) {
       for (int i = 0; i < 4; ++i) out.push_back(m >> (8 * i) & 0xff);
     return out;
   };
-  TinyBmp bmp{.bits = 32, .compression = 3, .pixelOffset = 66,
-              .palette = masks(0x000000ff, 0x0000ff00, 0x00ff0000), .pixels = {1, 2, 3, 0}};
+  TinyBmp bmp{.bits = 32,
+              .compression = 3,
+              .pixelOffset = 66,
+              .palette = masks(0x000000ff, 0x0000ff00, 0x00ff0000),
+              .pixels = {1, 2, 3, 0}};
   auto result = decodeBmp(bmp.bytes());
   ASSERT_TRUE(result.ok());
   EXPECT_EQ(result.image.pixels, (std::vector<uint8_t>{3, 2, 1, 255}));  // stored as R, G, B, x
-  bmp.palette = masks(0x000003ff, 0x000ffc00, 0x3ff00000);  // 10-bit channels: refused
+  bmp.palette = masks(0x000003ff, 0x000ffc00, 0x3ff00000);               // 10-bit channels: refused
   EXPECT_EQ(decodeBmp(bmp.bytes()).error, BmpError::Unsupported);
   bmp.palette = masks(0x000000ff, 0x000000ff, 0x00ff0000);  // overlapping channels
   EXPECT_EQ(decodeBmp(bmp.bytes()).error, BmpError::Unsupported);
@@ -250,8 +275,12 @@ TEST(BmpReader, BitfieldMasksAfterTheHeaderChooseTheByteOrder) {
 
 TEST(BmpReader, PalettedPixelsAreOpaquePaletteColours) {
   // 3x1, 4-bit: indices 1, 0, 1 (two per byte, high nibble first); padded to 4 bytes.
-  TinyBmp bmp{.width = 3, .bits = 4, .coloursUsed = 2, .pixelOffset = 62,
-              .palette = {1, 2, 3, 0, 7, 8, 9, 0}, .pixels = {0x10, 0x10, 0, 0}};
+  TinyBmp bmp{.width = 3,
+              .bits = 4,
+              .coloursUsed = 2,
+              .pixelOffset = 62,
+              .palette = {1, 2, 3, 0, 7, 8, 9, 0},
+              .pixels = {0x10, 0x10, 0, 0}};
   auto result = decodeBmp(bmp.bytes());
   ASSERT_TRUE(result.ok());
   EXPECT_FALSE(result.image.hasAlpha);

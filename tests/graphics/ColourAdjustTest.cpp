@@ -20,10 +20,12 @@ std::unique_ptr<LayerSurface> sample() {
 
 // The tone and saturation steps over a whole surface, through the reference rows.
 void applyTone(LayerSurface& s, uint32_t tone) {
-  for (int y = 0; y < s.height(); ++y) effects::plainFilterRows().tone(s.row(y), s.row(y), s.width(), effects::toneAmounts(tone));
+  for (int y = 0; y < s.height(); ++y)
+    effects::plainFilterRows().tone(s.row(y), s.row(y), s.width(), effects::toneAmounts(tone));
 }
 void applySaturation(LayerSurface& s, int saturation) {
-  for (int y = 0; y < s.height(); ++y) effects::plainFilterRows().saturation(s.row(y), s.row(y), s.width(), saturation);
+  for (int y = 0; y < s.height(); ++y)
+    effects::plainFilterRows().saturation(s.row(y), s.row(y), s.width(), saturation);
 }
 
 TEST(Tone, NeutralBlackAndWhite) {
@@ -34,8 +36,8 @@ TEST(Tone, NeutralBlackAndWhite) {
     for (int x = 0; x < 4; ++x) {
       const uint32_t alpha = original->argb(x, 0) & 0xFF000000u;
       const uint32_t expected = tone == 0x808080u ? original->argb(x, 0)
-                                : tone == 0 ? alpha
-                                            : alpha | 0xFFFFFF;
+                                : tone == 0       ? alpha
+                                                  : alpha | 0xFFFFFF;
       EXPECT_EQ(s->argb(x, 0), expected) << std::hex << tone << " pixel " << x;
     }
   }
@@ -96,8 +98,10 @@ TEST(Saturation, AboveNeutralLowersKOnlyWhereAChannelWouldLeaveTheRange) {
       for (int c = 0; c < 3; ++c) {
         const int d = (p[c] - grey) * (g - 128);
         const int full = p[c] + (d >= 0 ? d / 128 : -((-d + 127) / 128));
-        if (full >= 0 && full <= 255) EXPECT_EQ(q[c], full) << "g " << g << " channel " << c << " of " << int(p[c]);
-        else EXPECT_TRUE(p[c] > grey ? q[c] >= p[c] : q[c] <= p[c]) << "moved the wrong way";
+        if (full >= 0 && full <= 255)
+          EXPECT_EQ(q[c], full) << "g " << g << " channel " << c << " of " << int(p[c]);
+        else
+          EXPECT_TRUE(p[c] > grey ? q[c] >= p[c] : q[c] <= p[c]) << "moved the wrong way";
       }
     }
 }
@@ -146,7 +150,8 @@ TEST(AdjustedCopy, MadeOncePerFrameIntoTheSameSurfaceAndDroppedWhenNeutral) {
 TEST(AdjustedCopy, EveryLevelGivesTheToneThenSaturationSteps) {
   for (SimdLevel level : {SimdLevel::Plain, SimdLevel::Sse2, SimdLevel::Avx2}) {
     if (!cpuSupports(probeCpu(), level)) continue;
-    for (const auto& [tone, saturation] : {std::pair{0xC09060u, 48}, std::pair{0x808080u, 230}, std::pair{0x20F080u, 128}}) {
+    for (const auto& [tone, saturation] :
+         {std::pair{0xC09060u, 48}, std::pair{0x808080u, 230}, std::pair{0x20F080u, 128}}) {
       SCOPED_TRACE(::testing::Message() << "level " << static_cast<int>(level) << " tone " << tone);
       Layer layer;
       layer.replaceSurface(effects::testing::noise(37, 5, 3));

@@ -156,7 +156,8 @@ TEST(ComposeBands, GiveTheBytesOfDrawingOneLayerAfterAnother) {
     ObjectTrees trees;
     ASSERT_TRUE(trees.setupScreen(w, h));
     std::mt19937 rng(11);
-    auto add = [&](const std::string& path, int lw, int lh, int64_t key, bool isSet = false) -> Layer& {
+    auto add = [&](const std::string& path, int lw, int lh, int64_t key,
+                   bool isSet = false) -> Layer& {
       ObjectNode* node = trees.layers.create(path, isSet, key);
       Layer& layer = makeLayerRecord(*node);
       EXPECT_TRUE(layer.allocateSurface(lw, lh, path));
@@ -168,7 +169,8 @@ TEST(ComposeBands, GiveTheBytesOfDrawingOneLayerAfterAnother) {
     };
     add("W0/bg", w, h, 0).x = 7;  // leaves a strip to clear
     for (int i = 0; i < 40; ++i) {
-      Layer& l = add("W0/l" + std::to_string(i), 5 + static_cast<int>(rng() % 40), 3 + static_cast<int>(rng() % 30), 1 + i);
+      Layer& l = add("W0/l" + std::to_string(i), 5 + static_cast<int>(rng() % 40),
+                     3 + static_cast<int>(rng() % 30), 1 + i);
       l.blend = static_cast<uint8_t>(i % 19);
       l.hasAlpha = i % 3 != 0;
       l.alpha = static_cast<int16_t>(i % 4 == 0 ? 256 : 40 + rng() % 200);
@@ -204,14 +206,15 @@ TEST(WorkerPool, OneWorkerStillRunsEveryJobOffTheCallingThread) {
     std::thread::id thread;
     int first = -1, end = -1;
   } seen;
-  pool->run(JobCode::DrawOpaque, 10,
-            [](const void* c, int first, int end, int) {
-              auto& s = *static_cast<Seen*>(const_cast<void*>(c));
-              s.thread = std::this_thread::get_id();
-              s.first = first;
-              s.end = end;
-            },
-            &seen);
+  pool->run(
+      JobCode::DrawOpaque, 10,
+      [](const void* c, int first, int end, int) {
+        auto& s = *static_cast<Seen*>(const_cast<void*>(c));
+        s.thread = std::this_thread::get_id();
+        s.first = first;
+        s.end = end;
+      },
+      &seen);
   EXPECT_NE(seen.thread, std::this_thread::get_id());
   EXPECT_EQ(seen.thread, pool->threadId(0));
   EXPECT_EQ(seen.first, 0);
@@ -224,12 +227,13 @@ TEST(WorkerPool, RowsAreSplitEvenlyAndEveryRowRunsOnce) {
   ASSERT_TRUE(pool);
   std::vector<int> hits(100, 0);
   for (int round = 0; round < 50; ++round)
-    pool->run(JobCode::DrawOpaque, 100,
-              [](const void* c, int first, int end, int) {
-                auto& h = *static_cast<std::vector<int>*>(const_cast<void*>(c));
-                for (int r = first; r < end; ++r) ++h[r];
-              },
-              &hits);
+    pool->run(
+        JobCode::DrawOpaque, 100,
+        [](const void* c, int first, int end, int) {
+          auto& h = *static_cast<std::vector<int>*>(const_cast<void*>(c));
+          for (int r = first; r < end; ++r) ++h[r];
+        },
+        &hits);
   for (int h : hits) EXPECT_EQ(h, 50);
   EXPECT_EQ(WorkerPool::threadCountFor(8, true), 4);
   EXPECT_EQ(WorkerPool::threadCountFor(2, true), 2);

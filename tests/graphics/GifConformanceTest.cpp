@@ -82,9 +82,9 @@ std::string compareCanvas(const GifCanvas& canvas, const std::vector<uint8_t>& r
     const uint8_t* want = reference.data() + i;
     const uint8_t wantB = referenceIsRgba ? want[2] : want[0];
     const uint8_t wantR = referenceIsRgba ? want[0] : want[2];
-    const bool same = got[3] == want[3] &&
-                      ((got[3] == 0 && want[3] == 0) ||
-                       (got[0] == wantB && got[1] == want[1] && got[2] == wantR));
+    const bool same =
+        got[3] == want[3] && ((got[3] == 0 && want[3] == 0) ||
+                              (got[0] == wantB && got[1] == want[1] && got[2] == wantR));
     if (!same) {
       const size_t pixel = i / 4;
       return "pixel (" + std::to_string(pixel % canvas.width()) + "," +
@@ -168,8 +168,10 @@ TEST(GifConformance, PygifSuite) {
     if (name.empty()) continue;
     ++cases;
     const auto difference = checkPygifCase(dir, name);
-    if (difference.empty()) ++matches;
-    else ADD_FAILURE() << name << ": " << difference;
+    if (difference.empty())
+      ++matches;
+    else
+      ADD_FAILURE() << name << ": " << difference;
   }
   EXPECT_EQ(cases, 84);
   std::cout << "pygif suite: " << matches << " of " << cases << " cases match\n";
@@ -219,10 +221,9 @@ TEST(GifConformance, ComposedAnimationsMatchCoalescedFrames) {
       if (test.frames > 1) {
         EXPECT_EQ(image.frames[k].delay, slow ? 10 : 100) << test.name;
       }
-      const std::string reference = test.frames == 1
-                                        ? "frames/" + std::string(test.name) + ".png"
-                                        : "frames/" + std::string(test.name) + "-" +
-                                              std::to_string(k) + ".png";
+      const std::string reference =
+          test.frames == 1 ? "frames/" + std::string(test.name) + ".png"
+                           : "frames/" + std::string(test.name) + "-" + std::to_string(k) + ".png";
       vx::codecs::PngImage png;
       ASSERT_TRUE(vx::codecs::decodePng(readFile(dir / reference), png)) << reference;
       canvas.show(static_cast<size_t>(k));

@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "graphics/GifTestFiles.h"
 #include "graphics/LayerSurface.h"
 #include "graphics/codecs/GifCanvas.h"
 #include "graphics/codecs/GifReader.h"
-#include "graphics/GifTestFiles.h"
 
 namespace {
 
@@ -69,9 +69,8 @@ TEST(GifReader, ScreenSizeLimits) {
     GifError error;
   };
   const Case cases[] = {
-      {8193, 1, GifError::BadSize}, {1, 8193, GifError::BadSize},
-      {65535, 65535, GifError::BadSize}, {8192, 8192, GifError::None},
-      {0, 1, GifError::Damaged}, {1, 0, GifError::Damaged},
+      {8193, 1, GifError::BadSize}, {1, 8193, GifError::BadSize}, {65535, 65535, GifError::BadSize},
+      {8192, 8192, GifError::None}, {0, 1, GifError::Damaged},    {1, 0, GifError::Damaged},
   };
   for (const auto& c : cases) {
     Bytes gif = header(c.width, c.height, 2);
@@ -170,8 +169,8 @@ TEST(GifReader, ImageBlocksBeyondTheLimitAreNotKept) {
   for (size_t i = 0; i < vx::codecs::kGifMaxFrames + 3; ++i)
     appendImage(gif, 0, 0, 2, 1, 0x00, 2, kTwoPixels);
   // A looping extension after the last kept block still counts.
-  append(gif, {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0',
-               3, 1, 5, 0,  // sub-block: id 1, loop count 5
+  append(gif, {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 5,
+               0,  // sub-block: id 1, loop count 5
                0});
   gif.push_back(0x3B);
   const auto result = decodeGif(gif);

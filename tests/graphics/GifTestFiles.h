@@ -10,7 +10,9 @@ namespace vx::test::gif {
 
 using Bytes = std::vector<uint8_t>;
 
-inline void append(Bytes& out, std::initializer_list<uint8_t> bytes) { out.insert(out.end(), bytes); }
+inline void append(Bytes& out, std::initializer_list<uint8_t> bytes) {
+  out.insert(out.end(), bytes);
+}
 
 inline void appendU16(Bytes& out, unsigned value) {
   out.push_back(value & 0xFF);
@@ -53,7 +55,7 @@ inline Bytes header(unsigned width, unsigned height, int entries) {
 
 // An image descriptor, the minimum code size and the packed codes in one sub-block.
 inline void appendImage(Bytes& out, unsigned left, unsigned top, unsigned width, unsigned height,
-                 uint8_t flags, uint8_t minCodeSize, const Bytes& data) {
+                        uint8_t flags, uint8_t minCodeSize, const Bytes& data) {
   out.push_back(0x2C);  // image separator
   appendU16(out, left);
   appendU16(out, top);
@@ -67,7 +69,8 @@ inline void appendImage(Bytes& out, unsigned left, unsigned top, unsigned width,
 }
 
 // Graphic control extension: packed fields, delay, transparent index.
-inline void appendControl(Bytes& out, uint8_t disposal, bool transparent, unsigned delay, uint8_t index) {
+inline void appendControl(Bytes& out, uint8_t disposal, bool transparent, unsigned delay,
+                          uint8_t index) {
   append(out, {0x21, 0xF9, 4, static_cast<uint8_t>((disposal << 2) | (transparent ? 1 : 0))});
   appendU16(out, delay);
   append(out, {index, 0});

@@ -91,7 +91,9 @@ TEST_P(GoldenScene, ComposedAndPresentedPicturesMatchTheGoldens) {
   ASSERT_TRUE(compositor.composeSet(trees.layers, trees.layers.top(), 1, &failure))
       << failure.message;
   const LayerSurface& screen = *trees.screen().source;
-  EXPECT_EQ(test::compareWithGolden("graphics/golden/scene.png", screen.data(), 64, 48, screen.pitch()), "");
+  EXPECT_EQ(
+      test::compareWithGolden("graphics/golden/scene.png", screen.data(), 64, 48, screen.pitch()),
+      "");
 
   struct Scaled {
     const char* golden;
@@ -107,8 +109,8 @@ TEST_P(GoldenScene, ComposedAndPresentedPicturesMatchTheGoldens) {
     const PresentedPicture p = presenter.present(compositor, &trees.screen(), s.options);
     ASSERT_EQ(p.picture.width, s.width);
     EXPECT_EQ(p.dirty.width, s.width);
-    EXPECT_EQ(test::compareWithGolden(s.golden, p.picture.pixels, p.picture.width,
-                                      p.picture.height, p.picture.pitch),
+    EXPECT_EQ(test::compareWithGolden(s.golden, p.picture.pixels, p.picture.width, p.picture.height,
+                                      p.picture.pitch),
               "");
   }
 }

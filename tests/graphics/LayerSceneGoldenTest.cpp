@@ -3,9 +3,9 @@
 // picture presented in the main window must match the golden PNG.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
-#include <array>
 #include <random>
 
 #include "app/Engine.h"
@@ -28,7 +28,8 @@ constexpr int kWidth = 128, kHeight = 72;
 void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 // Pictures as 0xAARRGGBB per pixel.
@@ -108,9 +109,10 @@ std::vector<uint8_t> gifOf(const std::vector<uint8_t>& indices, int width, int h
   u16(static_cast<unsigned>(width));
   u16(static_cast<unsigned>(height));
   out.insert(out.end(), {0x81, 0, 0});  // global table of 4 entries, background 0, no aspect
-  for (uint32_t rgb : palette) out.insert(out.end(), {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)});
+  for (uint32_t rgb : palette)
+    out.insert(out.end(), {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)});
   out.insert(out.end(), {0x21, 0xF9, 4, 0x01, 0, 0, 0, 0});  // control: index 0 transparent
-  out.push_back(0x2C);                                        // image descriptor
+  out.push_back(0x2C);                                       // image descriptor
   u16(0);
   u16(0);
   u16(static_cast<unsigned>(width));
@@ -134,7 +136,8 @@ std::vector<uint8_t> gifOf(const std::vector<uint8_t>& indices, int width, int h
   for (size_t at = 0; at < codes.size(); at += 255) {
     const size_t n = std::min<size_t>(255, codes.size() - at);
     out.push_back(static_cast<uint8_t>(n));
-    out.insert(out.end(), codes.begin() + static_cast<ptrdiff_t>(at), codes.begin() + static_cast<ptrdiff_t>(at + n));
+    out.insert(out.end(), codes.begin() + static_cast<ptrdiff_t>(at),
+               codes.begin() + static_cast<ptrdiff_t>(at + n));
   }
   out.push_back(0);     // block terminator
   out.push_back(0x3B);  // trailer
@@ -153,8 +156,9 @@ class LayerSceneGolden : public ::testing::Test {
   // main window's last picture (opaque, as a window shows it) ends in `pixels`.
   void play(const std::string& script, int frames, std::vector<uint8_t>& pixels) {
     compiler::GameSources sources;
-    sources.configText = "title = layer scene\ntitle_code = LAYERSCENE\nwidth = " + std::to_string(kWidth) +
-                         "\nheight = " + std::to_string(kHeight) + "\n";
+    sources.configText =
+        "title = layer scene\ntitle_code = LAYERSCENE\nwidth = " + std::to_string(kWidth) +
+        "\nheight = " + std::to_string(kHeight) + "\n";
     sources.scripts = {{"main.vxs", script}};
     compiler::CompiledGame game;
     compiler::Diagnostics diagnostics;
@@ -172,7 +176,8 @@ class LayerSceneGolden : public ::testing::Test {
     InstanceLocks locks;
     locks.keyB = "vxtest-layer-scene-" + std::to_string(std::random_device{}());
     ASSERT_EQ(initialise(engine, locks), StartupResult::Run) << engine.messages.lastMessage();
-    for (int i = 0; i < frames; ++i) ASSERT_EQ(runFrame(engine), 0) << engine.messages.lastMessage();
+    for (int i = 0; i < frames; ++i)
+      ASSERT_EQ(runFrame(engine), 0) << engine.messages.lastMessage();
     int width = 0, height = 0;
     ASSERT_TRUE(platform::headlessControl(*platform)->lastPresented(0, pixels, width, height));
     ASSERT_EQ(width, kWidth);
@@ -190,20 +195,28 @@ TEST_F(LayerSceneGolden, ImagesLoadedIntoLayersAtTheirPlaces) {
   // A background gradient, a soft round sprite with per-pixel alpha (PNG), a
   // half-transparent striped box (BMP), a set holding a second copy of the sprite, a
   // photo-like picture (JPEG) and a diamond with transparent corners (GIF).
-  writeBytes(dir_ / "image" / "bg.png",
-             pngOf(picture(kWidth, kHeight, [](int x, int y) { return 0xFF000000u | (x * 2) << 16 | (y * 3) << 8 | 0x40; }),
-                   kWidth, kHeight));
-  writeBytes(dir_ / "image" / "sprite.png", pngOf(picture(24, 24,
-                                                          [](int x, int y) {
-                                                            const int dx = x - 12, dy = y - 12;
-                                                            const int a = std::max(0, 255 - (dx * dx + dy * dy) * 2);
-                                                            return static_cast<uint32_t>(a) << 24 | 0xF0C020;
-                                                          }),
-                                                  24, 24));
-  writeBytes(dir_ / "image" / "box.bmp",
-             bmpOf(picture(30, 20, [](int x, int) { return (x / 5) % 2 ? 0xFF2040E0u : 0xFFFFFFFFu; }), 30, 20));
+  writeBytes(
+      dir_ / "image" / "bg.png",
+      pngOf(picture(kWidth, kHeight,
+                    [](int x, int y) { return 0xFF000000u | (x * 2) << 16 | (y * 3) << 8 | 0x40; }),
+            kWidth, kHeight));
+  writeBytes(dir_ / "image" / "sprite.png",
+             pngOf(picture(24, 24,
+                           [](int x, int y) {
+                             const int dx = x - 12, dy = y - 12;
+                             const int a = std::max(0, 255 - (dx * dx + dy * dy) * 2);
+                             return static_cast<uint32_t>(a) << 24 | 0xF0C020;
+                           }),
+                   24, 24));
+  writeBytes(
+      dir_ / "image" / "box.bmp",
+      bmpOf(picture(30, 20, [](int x, int) { return (x / 5) % 2 ? 0xFF2040E0u : 0xFFFFFFFFu; }), 30,
+            20));
   writeBytes(dir_ / "image" / "photo.jpg",
-             jpegOf(picture(40, 24, [](int x, int y) { return 0xFF000000u | (200 - x * 3) << 16 | (60 + y * 6) << 8 | 0x80; }),
+             jpegOf(picture(40, 24,
+                            [](int x, int y) {
+                              return 0xFF000000u | (200 - x * 3) << 16 | (60 + y * 6) << 8 | 0x80;
+                            }),
                     40, 24));
   std::vector<uint8_t> diamond(20 * 20);
   for (int y = 0; y < 20; ++y)
@@ -211,7 +224,8 @@ TEST_F(LayerSceneGolden, ImagesLoadedIntoLayersAtTheirPlaces) {
       const int d = std::abs(x - 10) + std::abs(y - 10);
       diamond[static_cast<size_t>(y) * 20 + x] = d > 9 ? 0 : d > 6 ? 3 : d > 3 ? 2 : 1;
     }
-  writeBytes(dir_ / "image" / "gem.gif", gifOf(diamond, 20, 20, {0x000000, 0x20E040, 0xE020C0, 0xFFFFFF}));
+  writeBytes(dir_ / "image" / "gem.gif",
+             gifOf(diamond, 20, 20, {0x000000, 0x20E040, 0xE020C0, 0xFFFFFF}));
   const std::string script =
       "*SYSTEM_START\n"
       "LAYER name=\"bg\", order=1, file=\"image/bg.png\"\n"
@@ -232,10 +246,10 @@ TEST_F(LayerSceneGolden, ImagesLoadedIntoLayersAtTheirPlaces) {
     const uint8_t* p = &pixels[(static_cast<size_t>(y) * kWidth + x) * 4];
     return uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
   };
-  EXPECT_EQ(at(0, 0), 0x000040u);           // background; the hidden layer is not drawn
-  EXPECT_EQ(at(0, 71), 0x00D540u);          // background, bottom row
-  EXPECT_EQ(at(32, 22), 0xF0C020u);         // the sprite's opaque centre
-  EXPECT_EQ(at(123, 23), 0x000000u);        // the set's own (cleared, opaque) surface
+  EXPECT_EQ(at(0, 0), 0x000040u);                     // background; the hidden layer is not drawn
+  EXPECT_EQ(at(0, 71), 0x00D540u);                    // background, bottom row
+  EXPECT_EQ(at(32, 22), 0xF0C020u);                   // the sprite's opaque centre
+  EXPECT_EQ(at(123, 23), 0x000000u);                  // the set's own (cleared, opaque) surface
   EXPECT_EQ(at(84 + 4 + 12, 4 - 4 + 12), 0xF0C020u);  // the sprite inside the set
   EXPECT_EQ(at(110, 56), 0x20E040u);                  // the diamond's centre (GIF)
   // Near a colour: the per-pixel alpha blend may round a shown background down by one,
@@ -243,13 +257,14 @@ TEST_F(LayerSceneGolden, ImagesLoadedIntoLayersAtTheirPlaces) {
   auto near = [&](int x, int y, uint32_t rgb, int tolerance) {
     const uint32_t v = at(x, y);
     for (int shift : {16, 8, 0})
-      EXPECT_NEAR(static_cast<int>((v >> shift) & 0xFF), static_cast<int>((rgb >> shift) & 0xFF), tolerance)
+      EXPECT_NEAR(static_cast<int>((v >> shift) & 0xFF), static_cast<int>((rgb >> shift) & 0xFF),
+                  tolerance)
           << "pixel " << x << ", " << y;
   };
   near(100, 46, 0xC88A40u, 1);  // the diamond's transparent corner shows the background
   near(4, 44, 0xC83C80u, 6);    // the JPEG's top-left corner: (200, 60, 128)
-  EXPECT_EQ(test::compareWithGolden("graphics/golden/layer_commands_scene.png", pixels.data(), kWidth, kHeight,
-                                    kWidth * 4),
+  EXPECT_EQ(test::compareWithGolden("graphics/golden/layer_commands_scene.png", pixels.data(),
+                                    kWidth, kHeight, kWidth * 4),
             "");
 }
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "graphics/ObjectTrees.h"
-#include "resources/Settings.h"
 #include "graphics/Presenter.h"
+#include "resources/Settings.h"
 
 namespace vx {
 namespace {
@@ -52,8 +52,8 @@ TEST(Presenter, ComposeAndPresentOneWindowFrame) {
   Presenter presenter;
   ASSERT_TRUE(presenter.setDisplaySize(16, 8));  // scaled 2x
   PresentedPicture picture;
-  ASSERT_TRUE(composeAndPresent(*compositor, trees.layers, &trees.layers.top(), 1, presenter, {},
-                                picture));
+  ASSERT_TRUE(
+      composeAndPresent(*compositor, trees.layers, &trees.layers.top(), 1, presenter, {}, picture));
   EXPECT_EQ(picture.picture.width, 16);
   EXPECT_EQ(picture.dirty.height, 8);
   uint32_t pixel;

@@ -19,7 +19,9 @@ const BlendTables& tables() {
   return t;
 }
 
-int floorShift(int64_t value, int bits) { return static_cast<int>(value >> bits); }
+int floorShift(int64_t value, int bits) {
+  return static_cast<int>(value >> bits);
+}
 
 // One pixel of a draw, straight from the rules (F from the mode's formula, not the
 // tables; divisions spelled out).
@@ -36,9 +38,12 @@ void referencePixel(DrawKind kind, int mode, int alpha, const int32_t* maskTable
         } else if (mode == 0) {
           const int index = byteIndexInRow + c;
           const bool inGroup = index < (rowBytes & ~7);
-          if (!inGroup || alpha < 128) r = dv + floorShift((sv - dv) * alpha, 8);
-          else if (alpha == 128) r = dv / 2 + sv / 2;
-          else r = sv + floorShift((dv - sv) * (256 - alpha), 8);
+          if (!inGroup || alpha < 128)
+            r = dv + floorShift((sv - dv) * alpha, 8);
+          else if (alpha == 128)
+            r = dv / 2 + sv / 2;
+          else
+            r = sv + floorShift((dv - sv) * (256 - alpha), 8);
         } else if (mode == 8) {
           r = dv + alpha * (f - dv) / 256;  // truncation toward zero
         } else {
@@ -52,17 +57,20 @@ void referencePixel(DrawKind kind, int mode, int alpha, const int32_t* maskTable
       const int sa = s[3];
       if (alpha < 256 && mode == 0) {
         const int w = (alpha * sa) >> 8;
-        for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((d[c] * (256 - w)) / 256 + ((w + 1) * s[c]) / 256);
+        for (int c = 0; c < 3; ++c)
+          d[c] = static_cast<uint8_t>((d[c] * (256 - w)) / 256 + ((w + 1) * s[c]) / 256);
         break;
       }
       const int w = alpha >= 256 ? sa + 1 : (alpha * sa + alpha) / 256;
-      for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(d[c] + floorShift((F(d[c], s[c]) - d[c]) * w, 8));
+      for (int c = 0; c < 3; ++c)
+        d[c] = static_cast<uint8_t>(d[c] + floorShift((F(d[c], s[c]) - d[c]) * w, 8));
       break;
     }
     case DrawKind::OpaqueMasked: {
       const int w = maskTable[m[0]];
       if (w <= 1) break;
-      for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(d[c] + floorShift((F(d[c], s[c]) - d[c]) * w, 8));
+      for (int c = 0; c < 3; ++c)
+        d[c] = static_cast<uint8_t>(d[c] + floorShift((F(d[c], s[c]) - d[c]) * w, 8));
       break;
     }
     case DrawKind::PerPixelAlphaMasked: {
@@ -111,9 +119,10 @@ TEST(RowRoutines, PlainMatchesTheBlendRulesForEveryKindModeAndAlpha) {
           referencePixel(kind, mode, alpha, mask.data(), &expected.d[i * 4], &expected.s[i * 4],
                          &expected.m[i * 4], i * 4, rowBytes);
         RowParams p{&tables(), mode, alpha, mask.data()};
-        plainRowRoutines().routine(kind, mode, alpha)(p, rows.d.data(), rows.s.data(), rows.m.data(), pixels);
-        ASSERT_EQ(rows.d, expected.d) << "kind " << static_cast<int>(kind) << " mode " << mode
-                                      << " alpha " << alpha;
+        plainRowRoutines().routine(kind, mode, alpha)(p, rows.d.data(), rows.s.data(),
+                                                      rows.m.data(), pixels);
+        ASSERT_EQ(rows.d, expected.d)
+            << "kind " << static_cast<int>(kind) << " mode " << mode << " alpha " << alpha;
       }
 }
 
@@ -176,8 +185,10 @@ TEST(RowRoutines, VectorModesMatchTheTablesOnEveryBytePair) {
     for (int mode = 1; mode < kBlendModeCount; ++mode) {
       std::vector<uint8_t> expected = start, actual = start;
       RowParams p{&tables(), mode, 256, nullptr};
-      plainRowRoutines().routine(DrawKind::Opaque, mode, 256)(p, expected.data(), source.data(), nullptr, pixels);
-      rowRoutines(level).routine(DrawKind::Opaque, mode, 256)(p, actual.data(), source.data(), nullptr, pixels);
+      plainRowRoutines().routine(DrawKind::Opaque, mode, 256)(p, expected.data(), source.data(),
+                                                              nullptr, pixels);
+      rowRoutines(level).routine(DrawKind::Opaque, mode, 256)(p, actual.data(), source.data(),
+                                                              nullptr, pixels);
       EXPECT_EQ(expected, actual) << simdLevelName(level) << " mode " << mode;
     }
   }

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "ImageTestSupport.h"
-#include "messages/MessageNumbers.h"
 #include "graphics/ObjectTrees.h"
 #include "graphics/images/FramePack.h"
+#include "messages/MessageNumbers.h"
 #include "resources/codecs/Jpeg.h"
 
 namespace vx::images {
@@ -53,7 +53,8 @@ class FramePackTest : public ::testing::Test {
 TEST_F(FramePackTest, FramesAreClampedAndSizesFollowTheFrame) {
   FramePackSource source;
   source.colour = {jpeg(8, 8, 0xFF0000), jpeg(16, 8, 0x00FF00), jpeg(8, 8, 0x0000FF)};
-  source.alpha = {jpeg(8, 8, 0, 0x40, codecs::JpegPlanes::Alpha), jpeg(16, 8, 0, 0xC0, codecs::JpegPlanes::Alpha),
+  source.alpha = {jpeg(8, 8, 0, 0x40, codecs::JpegPlanes::Alpha),
+                  jpeg(16, 8, 0, 0xC0, codecs::JpegPlanes::Alpha),
                   jpeg(8, 8, 0, 0xFF, codecs::JpegPlanes::Alpha)};
   source.values = {7, 0xFFFFFFFF, 42};
   auto pack = FramePack::parse(writeFramePack(source), "walk.fpk");
@@ -69,10 +70,9 @@ TEST_F(FramePackTest, FramesAreClampedAndSizesFollowTheFrame) {
     uint32_t argb;
   };
   const Case cases[] = {
-      {-5, 8, 0x40FF0000},   // negative: the first frame
-      {1, 16, 0xC000FF00},   // a wider frame replaces the surface
-      {2, 8, 0xFF0000FF},
-      {99, 8, 0xFF0000FF},   // beyond the count: the last frame
+      {-5, 8, 0x40FF0000},                              // negative: the first frame
+      {1, 16, 0xC000FF00},                              // a wider frame replaces the surface
+      {2, 8, 0xFF0000FF},         {99, 8, 0xFF0000FF},  // beyond the count: the last frame
       {INT64_MIN, 8, 0x40FF0000},
   };
   for (const Case& c : cases) {
@@ -83,8 +83,8 @@ TEST_F(FramePackTest, FramesAreClampedAndSizesFollowTheFrame) {
     EXPECT_EQ(layer->height, 8);
     EXPECT_EQ(layer->nominalWidth, c.width);
     EXPECT_TRUE(layer->hasAlpha);
-    EXPECT_TRUE(near(layer->source->argb(c.width - 1, 7), c.argb)) << c.frame << " " << std::hex
-                                                                   << layer->source->argb(c.width - 1, 7);
+    EXPECT_TRUE(near(layer->source->argb(c.width - 1, 7), c.argb))
+        << c.frame << " " << std::hex << layer->source->argb(c.width - 1, 7);
     EXPECT_TRUE(trees.screen().dirty.valid) << c.frame;
   }
 }
@@ -147,7 +147,8 @@ TEST_F(FramePackTest, DamagedPacksAreRefused) {
       {"offset past the end", patched(32, static_cast<uint32_t>(good.size()))},
       {"length past the end", patched(36, static_cast<uint32_t>(good.size()))},
       {"offset and length wrap", patched(32, 0xFFFFFFF0)},
-      {"alpha table missing", [&] {
+      {"alpha table missing",
+       [&] {
          auto f = patched(12, 1);
          f.resize(32 + 8);  // room for the offsets and lengths but not the alpha lengths
          return f;

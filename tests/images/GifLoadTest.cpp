@@ -3,11 +3,11 @@
 // alpha, and the reader's failures come out as the loader's messages.
 #include <gtest/gtest.h>
 
-#include "messages/MessageNumbers.h"
 #include "graphics/GifTestFiles.h"
 #include "graphics/Layer.h"
 #include "graphics/commands/LayerCommandSupport.h"
 #include "graphics/images/ImageLoader.h"
+#include "messages/MessageNumbers.h"
 #include "resources/GameDirFixture.h"
 
 namespace vx::images {
@@ -17,7 +17,9 @@ using namespace test::gif;
 
 class GifLoadTest : public test::GameDirTest {
  protected:
-  int load(std::string_view name) { return loadImageIntoLayer(layer_commands::imageLoading(*engine), layer, name, true); }
+  int load(std::string_view name) {
+    return loadImageIntoLayer(layer_commands::imageLoading(*engine), layer, name, true);
+  }
   Layer layer;
 };
 

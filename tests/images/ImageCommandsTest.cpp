@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "ImageTestSupport.h"
-#include "messages/MessageNumbers.h"
 #include "graphics/images/FramePack.h"
 #include "graphics/images/VcgFormat.h"
+#include "messages/MessageNumbers.h"
 #include "resources/FileLayer.h"
 #include "resources/codecs/Jpeg.h"
 #include "resources/codecs/Png.h"
@@ -37,12 +37,15 @@ class ImageCommandsTest : public ::testing::Test {
     std::memcpy(layer->source->data(), pixels.data(), pixels.size());
     layer->hasAlpha = true;
   }
-  void write(const fs::path& relative, const std::vector<uint8_t>& bytes) { game.writeFile(relative, bytes); }
+  void write(const fs::path& relative, const std::vector<uint8_t>& bytes) {
+    game.writeFile(relative, bytes);
+  }
   std::vector<uint8_t> read(const fs::path& relative) { return game.readFile(relative); }
   ScriptHarness& h() { return *harness; }
   bool run(const std::string& body) {
     ScriptHarness& h = *harness;
-    if (!h.load("global int n\nglobal int m\nglobal int k\n*SYSTEM_START\n" + body + "WAIT 1\n")) return false;
+    if (!h.load("global int n\nglobal int m\nglobal int k\n*SYSTEM_START\n" + body + "WAIT 1\n"))
+      return false;
     h.frames(1);
     return !h.aborted();
   }
@@ -58,15 +61,17 @@ TEST_F(ImageCommandsTest, PackAttachShowsFramesAndPackInfoReadsTheHeader) {
   FramePackSource source;
   for (uint32_t rgb : {0xFF0000u, 0x0000FFu}) {
     std::vector<uint8_t> p(8 * 4 * 4);
-    for (size_t i = 0; i < p.size(); i += 4) p[i] = rgb & 0xFF, p[i + 1] = 0, p[i + 2] = rgb >> 16, p[i + 3] = 255;
+    for (size_t i = 0; i < p.size(); i += 4)
+      p[i] = rgb & 0xFF, p[i + 1] = 0, p[i + 2] = rgb >> 16, p[i + 3] = 255;
     source.colour.push_back(codecs::encodeJpeg(p.data(), 8, 4, 32, 95));
   }
   source.values = {11, 22, 0xFFFFFFFF};
   write("anim/walk.fpk", writeFramePack(source));
-  ASSERT_TRUE(run("PACK_ATTACH name=\"a\" file=\"anim/walk.fpk\" frame=99\n"
-                  "PACK_INFO name=\"a\" result=n frames=1\n"
-                  "PACK_INFO name=\"a\" result=m header2=1 header3=1\n"
-                  "PACK_INFO name=\"a\" result=k header3=1\n"))
+  ASSERT_TRUE(
+      run("PACK_ATTACH name=\"a\" file=\"anim/walk.fpk\" frame=99\n"
+          "PACK_INFO name=\"a\" result=n frames=1\n"
+          "PACK_INFO name=\"a\" result=m header2=1 header3=1\n"
+          "PACK_INFO name=\"a\" result=k header3=1\n"))
       << h().lastMessage();
   EXPECT_EQ(h().var(0), 2);
   EXPECT_EQ(h().var(1), 22);
@@ -81,8 +86,9 @@ TEST_F(ImageCommandsTest, PackFreeLeavesNothingToQuery) {
   FramePackSource source;
   source.colour = {codecs::encodeJpeg(test::gradientPixels(4, 4).data(), 4, 4, 16, 90)};
   write("one.fpk", writeFramePack(source));
-  ASSERT_TRUE(run("PACK_ATTACH name=\"a\" file=\"one.fpk\"\nPACK_INFO name=\"a\" result=n frames=1\n"
-                  "PACK_FREE name=\"a\"\nPACK_INFO name=\"a\" result=m frames=1\n"))
+  ASSERT_TRUE(
+      run("PACK_ATTACH name=\"a\" file=\"one.fpk\"\nPACK_INFO name=\"a\" result=n frames=1\n"
+          "PACK_FREE name=\"a\"\nPACK_INFO name=\"a\" result=m frames=1\n"))
       << h().lastMessage();
   EXPECT_EQ(h().var(0), 1);
   EXPECT_EQ(h().var(1), 0);
@@ -115,11 +121,12 @@ TEST_F(ImageCommandsTest, MissingLayerOrPackFileStopsTheRun) {
 
 TEST_F(ImageCommandsTest, FileOpSavesTheLayerInTheChosenFormat) {
   fs::create_directories(dir / "shots");  // a save does not make folders
-  ASSERT_TRUE(run("FILE_OP path=\"shots/plain\" layer=\"a\"\n"
-                  "FILE_OP path=\"shots/b\" layer=\"a\" as_bmp=1\n"
-                  "FILE_OP path=\"shots/j.jpg\" layer=\"a\" as_jpg=1 quality=100\n"
-                  "FILE_OP path=\"shots/w\" layer=\"a\" as_bmp=1 as_jpg=1 as_webp=1 quality=101\n"
-                  "FILE_OP path=\"shots/p\" layer=\"a\" as_webp=1 as_png=1 quality=0\n"))
+  ASSERT_TRUE(
+      run("FILE_OP path=\"shots/plain\" layer=\"a\"\n"
+          "FILE_OP path=\"shots/b\" layer=\"a\" as_bmp=1\n"
+          "FILE_OP path=\"shots/j.jpg\" layer=\"a\" as_jpg=1 quality=100\n"
+          "FILE_OP path=\"shots/w\" layer=\"a\" as_bmp=1 as_jpg=1 as_webp=1 quality=101\n"
+          "FILE_OP path=\"shots/p\" layer=\"a\" as_webp=1 as_png=1 quality=0\n"))
       << h().lastMessage();
   const auto pixels = test::patternPixels(3, 2);
   codecs::PngImage png;
@@ -131,7 +138,7 @@ TEST_F(ImageCommandsTest, FileOpSavesTheLayerInTheChosenFormat) {
   auto webp = read("shots/w.webp");
   std::vector<uint8_t> decoded(pixels.size());
   ASSERT_TRUE(codecs::decodeWebP(webp, decoded.data(), 3, 2));
-  EXPECT_EQ(decoded, pixels);  // quality 101: lossless
+  EXPECT_EQ(decoded, pixels);                     // quality 101: lossless
   EXPECT_TRUE(fs::exists(dir / "shots/p.webp"));  // switches are checked in order: WebP is last
 }
 
@@ -145,9 +152,10 @@ TEST_F(ImageCommandsTest, SaveToAnImpossiblePlaceShowsABoxAndGoesOn) {
 
 TEST_F(ImageCommandsTest, PreloadCopiesIntoABank) {
   write("data/x.png", {1, 2, 3});
-  ASSERT_TRUE(run("FILE_OP path=\"Data/X.png\" preload_bank=2\nFILE_OP path=\"data/x.png\" preload_bank=2\n"
-                  "FILE_OP path=\"data/x.png\" preload_bank=1\nFILE_OP path=\"\" preload_bank=1\n"
-                  "FILE_OP path=\"data/x.png\" preload_bank=4\n"))  // no bank 4: nothing happens
+  ASSERT_TRUE(
+      run("FILE_OP path=\"Data/X.png\" preload_bank=2\nFILE_OP path=\"data/x.png\" preload_bank=2\n"
+          "FILE_OP path=\"data/x.png\" preload_bank=1\nFILE_OP path=\"\" preload_bank=1\n"
+          "FILE_OP path=\"data/x.png\" preload_bank=4\n"))  // no bank 4: nothing happens
       << h().lastMessage();
   EXPECT_TRUE(h().engine->resources.preload[1].entries.empty());  // emptied by the empty name
   const auto& group = h().engine->resources.preload[2];
@@ -162,7 +170,8 @@ TEST_F(ImageCommandsTest, LayerLoadsVcgAndJpegFilesThroughTheLoader) {
   write("cg/pic.vcg", encodeVcg(pixels.data(), 6, 5, 24, VcgMethod::Zlib));
   write("cg/photo.jpg", codecs::encodeJpeg(test::gradientPixels(7, 3).data(), 7, 3, 28, 90));
   h().engine->settings.game.imageExtensions = {1, 3};  // .png, then .jpg
-  ASSERT_TRUE(run("LAYER name=\"b\" order=2 file=\"CG/pic.vcg\"\nLAYER name=\"c\" order=3 file=\"cg/photo\"\n"))
+  ASSERT_TRUE(run(
+      "LAYER name=\"b\" order=2 file=\"CG/pic.vcg\"\nLAYER name=\"c\" order=3 file=\"cg/photo\"\n"))
       << h().lastMessage();
   ObjectNode* b = h().engine->trees.layers.find("W0/b", 0);
   ObjectNode* c = h().engine->trees.layers.find("W0/c", 0);

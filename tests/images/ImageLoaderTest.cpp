@@ -7,12 +7,12 @@
 #include <fstream>
 
 #include "ImageTestSupport.h"
-#include "messages/MessageNumbers.h"
 #include "graphics/Layer.h"
 #include "graphics/codecs/GifReader.h"
 #include "graphics/commands/LayerCommandSupport.h"
 #include "graphics/images/ImageLoader.h"
 #include "graphics/images/VcgFormat.h"
+#include "messages/MessageNumbers.h"
 #include "resources/GameDirFixture.h"
 #include "resources/codecs/BlockCompressor.h"
 #include "resources/codecs/Jpeg.h"
@@ -56,8 +56,12 @@ std::vector<uint8_t> bmp32() {
 class ImageLoaderTest : public test::GameDirTest {
  protected:
   // 0 on success; the layer's size and the messages reported are kept.
-  int load(std::string_view name) { return loadImageIntoLayer(layer_commands::imageLoading(*engine), layer, name, true); }
-  std::string size() const { return std::to_string(layer.width) + "x" + std::to_string(layer.height); }
+  int load(std::string_view name) {
+    return loadImageIntoLayer(layer_commands::imageLoading(*engine), layer, name, true);
+  }
+  std::string size() const {
+    return std::to_string(layer.width) + "x" + std::to_string(layer.height);
+  }
   Layer layer;
 };
 
@@ -89,13 +93,13 @@ TEST_F(ImageLoaderTest, ExtensionProbeOrderAndGivenExtensions) {
   const Case cases[] = {
       {{1, 6}, "cg/a", "2x1"},
       {{6, 1}, "CG/A", "3x1"},
-      {{9, 0, 6}, "cg/a", "3x1"},  // unknown and empty slots are skipped
+      {{9, 0, 6}, "cg/a", "3x1"},   // unknown and empty slots are skipped
       {{6, 1}, "cg/a.png", "2x1"},  // a given extension is looked up alone
       {{1, 2}, "cg/b.png", "1x1"},  // ... even when another extension would be found
       {{6}, "cg/b.png", "1x1"},
-      {{1}, "cg/c", "1x1"},         // .bmp is not in the list
+      {{1}, "cg/c", "1x1"},  // .bmp is not in the list
       {{2}, "cg/c", "2x1"},
-      {{}, "cg/a", "1x1"},          // an empty list finds nothing without an extension
+      {{}, "cg/a", "1x1"},  // an empty list finds nothing without an extension
   };
   for (const Case& c : cases) {
     engine->settings.game.imageExtensions = c.order;
@@ -137,15 +141,16 @@ TEST_F(ImageLoaderTest, DecoderByKindAndTheirFailures) {
   using resources::DataKind;
   auto kind = [](DataKind k) { return std::optional<uint8_t>(static_cast<uint8_t>(k)); };
   const std::vector<uint8_t> garbage(64, 0x33);
-  std::vector<uint8_t> psd = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 9, 0, 0, 0, 7};
+  std::vector<uint8_t> psd = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0,
+                              0,   0,   3,   0,   0, 0, 9, 0, 0, 0, 7};
   struct Case {
     const char* name;
     std::optional<uint8_t> kind;
     std::vector<uint8_t> bytes;
     int result;
-    const char* size;       // after a success
-    int message;            // 0: none
-    const char* box;        // "" : none
+    const char* size;  // after a success
+    int message;       // 0: none
+    const char* box;   // "" : none
   };
   const Case cases[] = {
       {"k/png.png", kind(DataKind::Png), pngOf(3, 2), 0, "3x2", 0, ""},
@@ -155,32 +160,40 @@ TEST_F(ImageLoaderTest, DecoderByKindAndTheirFailures) {
       {"k/model.png", kind(DataKind::Psb), garbage, 0, "2x2", 0, ""},
       {"k/bad.png", kind(DataKind::Png), garbage, -1, "", msg::kPngUnreadable, ""},
       {"k/bad.jpg", kind(DataKind::Jpeg), garbage, -1, "", msg::kJpegUnreadable, ""},
-      {"k/wide.jpg", kind(DataKind::Jpeg), [] {
+      {"k/wide.jpg", kind(DataKind::Jpeg),
+       [] {
          std::vector<uint8_t> row(8193 * 4, 0x40);
          return codecs::encodeJpeg(row.data(), 8193, 1, row.size(), 50);
-       }(), -1, "", msg::kImageTooLarge, ""},
-      {"k/grey.jpg", kind(DataKind::Jpeg), [] {
+       }(),
+       -1, "", msg::kImageTooLarge, ""},
+      {"k/grey.jpg", kind(DataKind::Jpeg),
+       [] {
          std::vector<uint8_t> p(6 * 3 * 4, 0x70);
          return codecs::encodeJpeg(p.data(), 6, 3, 24, 90, codecs::JpegPlanes::Alpha);
-       }(), 0, "6x3", 0, ""},
+       }(),
+       0, "6x3", 0, ""},
       {"k/bad.gif", kind(DataKind::Gif), garbage, -1, "", msg::kGifUnreadable, ""},
       {"k/bad.bmp", kind(DataKind::Bmp), garbage, -1, "", msg::kNotBitmap, ""},
       {"k/layers.png", kind(DataKind::Psd), psd, -1, "", msg::kPsdUnsupported, ""},
       {"k/sound.png", kind(DataKind::Wav), garbage, -1, "", msg::kUnsupportedImageType, ""},
       {"k/other.png", kind(DataKind::Other), garbage, -1, "", msg::kUnsupportedImageType, ""},
       {"k/notriff.png", kind(DataKind::WebP), garbage, -1, "", 0, "File Check Error."},
-      {"k/short.png", kind(DataKind::Vcg), std::vector<uint8_t>(55, 0x33), -1, "", 0, "File Check Error."},
-      {"k/badmagic.png", kind(DataKind::Vcg), garbage, -1, "", msg::kImageTooLarge, "File Check Error."},
-      {"k/wide.png", kind(DataKind::Vcg), vcgFile(8193, 1, 1, 0, 0, 0, 0), -1, "", msg::kImageTooLarge, ""},
-      {"k/tall.png", kind(DataKind::Vcg), vcgFile(1, 8193, 1, 0, 0, 0, 0), -1, "", msg::kImageTooLarge, ""},
+      {"k/short.png", kind(DataKind::Vcg), std::vector<uint8_t>(55, 0x33), -1, "", 0,
+       "File Check Error."},
+      {"k/badmagic.png", kind(DataKind::Vcg), garbage, -1, "", msg::kImageTooLarge,
+       "File Check Error."},
+      {"k/wide.png", kind(DataKind::Vcg), vcgFile(8193, 1, 1, 0, 0, 0, 0), -1, "",
+       msg::kImageTooLarge, ""},
+      {"k/tall.png", kind(DataKind::Vcg), vcgFile(1, 8193, 1, 0, 0, 0, 0), -1, "",
+       msg::kImageTooLarge, ""},
       {"k/zlib1.png", kind(DataKind::Vcg), vcgFile(2, 2, 1, 16, 8, 0, 0, garbage), -1, "", 0,
        "Uncompress Status Error 1."},
       {"k/zlib2.png", kind(DataKind::Vcg), vcgFile(2, 2, 1, 0, 0, 16, 8, garbage), -1, "", 0,
        "Uncompress Status Error 2."},
       {"k/block2.png", kind(DataKind::Vcg), vcgFile(2, 2, 2, 0, 0, 16, 8, garbage), -1, "", 0,
        "Uncompress Status Error 1."},
-      {"k/magic.png", kind(DataKind::Vcg), vcgFile(1, 1, 0, 0, 0, 0, 0, {1, 2, 3, 4}, false), 0, "1x1", 0,
-       "File Check Error."},
+      {"k/magic.png", kind(DataKind::Vcg), vcgFile(1, 1, 0, 0, 0, 0, 0, {1, 2, 3, 4}, false), 0,
+       "1x1", 0, "File Check Error."},
   };
   std::vector<resources::PackSourceEntry> entries;
   for (const Case& c : cases) entries.push_back({c.name, c.bytes, c.kind});
@@ -245,7 +258,8 @@ namespace {
 TEST_F(ImageLoaderTest, GifTransparentIndexGivesAlpha) {
   // VX_TESTDATA overrides the build-time location (worktrees sit elsewhere).
   const char* data = std::getenv("VX_TESTDATA");
-  const std::filesystem::path suite = std::filesystem::path(data ? data : VX_TESTDATA_DIR) / "gif/pygif-test-suite";
+  const std::filesystem::path suite =
+      std::filesystem::path(data ? data : VX_TESTDATA_DIR) / "gif/pygif-test-suite";
   std::ifstream gifFile(suite / "transparent.gif", std::ios::binary);
   std::ifstream rgbaFile(suite / "four-colors-transparent.rgba", std::ios::binary);
   if (!gifFile || !rgbaFile) GTEST_SKIP() << "no GIF test data";

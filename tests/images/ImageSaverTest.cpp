@@ -23,15 +23,16 @@ TEST(ImageSaver, Bmp24BytesAreExact) {
   s->setArgb(0, 1, 0xFF0000FF);
   s->setArgb(1, 1, 0xFFFFFFFF);
   const std::vector<uint8_t> expected = {
-      'B', 'M', 70, 0, 0, 0,  // "BM", file size 54 + 16
-      0, 0, 0, 0,             // two reserved words
-      54, 0, 0, 0,            // pixel offset
-      40, 0, 0, 0,            // info header size
-      2, 0, 0, 0, 2, 0, 0, 0, // width, height (bottom-up)
-      1, 0, 24, 0,            // planes, bits
-      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // six zero words
-      0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0,  // bottom row: blue, white, 2 bytes padding
-      0, 0, 0xFF, 0, 0xFF, 0, 0, 0,        // top row: red, green, padding
+      'B',  'M', 70,   0,    0,    0,           // "BM", file size 54 + 16
+      0,    0,   0,    0,                       // two reserved words
+      54,   0,   0,    0,                       // pixel offset
+      40,   0,   0,    0,                       // info header size
+      2,    0,   0,    0,    2,    0,    0, 0,  // width, height (bottom-up)
+      1,    0,   24,   0,                       // planes, bits
+      0,    0,   0,    0,    0,    0,    0, 0, 0, 0, 0, 0,
+      0,    0,   0,    0,    0,    0,    0, 0, 0, 0, 0, 0,  // six zero words
+      0xFF, 0,   0,    0xFF, 0xFF, 0xFF, 0, 0,  // bottom row: blue, white, 2 bytes padding
+      0,    0,   0xFF, 0,    0xFF, 0,    0, 0,  // top row: red, green, padding
   };
   EXPECT_EQ(encodeBmp24(*s), expected);
 }
@@ -43,11 +44,12 @@ TEST(ImageSaver, QualityAndExtensionRules) {
     int expected;
   };
   const Case cases[] = {
-      {SaveFormat::Png, std::nullopt, 5}, {SaveFormat::Png, 12, 9},   {SaveFormat::Png, -3, 0},
-      {SaveFormat::Jpeg, std::nullopt, 90}, {SaveFormat::Jpeg, 0, 1}, {SaveFormat::Jpeg, -7, 1},
+      {SaveFormat::Png, std::nullopt, 5}, {SaveFormat::Png, 12, 9},
+      {SaveFormat::Png, -3, 0},           {SaveFormat::Jpeg, std::nullopt, 90},
+      {SaveFormat::Jpeg, 0, 1},           {SaveFormat::Jpeg, -7, 1},
       {SaveFormat::Jpeg, 500, 100},       {SaveFormat::WebP, std::nullopt, 90},
-      {SaveFormat::WebP, 101, -1},        {SaveFormat::WebP, 5000, -1}, {SaveFormat::WebP, -1, 0},
-      {SaveFormat::WebP, 100, 100},
+      {SaveFormat::WebP, 101, -1},        {SaveFormat::WebP, 5000, -1},
+      {SaveFormat::WebP, -1, 0},          {SaveFormat::WebP, 100, 100},
   };
   for (const Case& c : cases)
     EXPECT_EQ(encoderQuality(c.format, c.given), c.expected)
@@ -90,7 +92,8 @@ TEST(ImageSaver, WebPQuality101IsLossless) {
 TEST(ImageSaver, JpegRoundTripIsClose) {
   const auto pixels = test::gradientPixels(64, 48);
   auto s = test::surfaceOf(64, 48, pixels);
-  auto file = encodeSurface(*s, false, SaveFormat::Jpeg, encoderQuality(SaveFormat::Jpeg, std::nullopt));
+  auto file =
+      encodeSurface(*s, false, SaveFormat::Jpeg, encoderQuality(SaveFormat::Jpeg, std::nullopt));
   codecs::JpegDecoder decoder;
   codecs::JpegInfo info;
   ASSERT_TRUE(decoder.start(file, info));
@@ -107,7 +110,8 @@ TEST(ImageSaver, JpegRoundTripIsClose) {
 
 TEST(ImageSaver, FilesAreReplacedWholeOrNotAtAll) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("vx-save-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::path dir = fs::temp_directory_path() /
+                 ("vx-save-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   fs::remove_all(dir);
   fs::create_directories(dir / "folder");
   const std::vector<uint8_t> first = {1, 2, 3}, second = {4, 5};

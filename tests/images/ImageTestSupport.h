@@ -39,7 +39,8 @@ inline std::vector<uint8_t> gradientPixels(int width, int height) {
   return p;
 }
 
-inline std::unique_ptr<LayerSurface> surfaceOf(int width, int height, const std::vector<uint8_t>& pixels) {
+inline std::unique_ptr<LayerSurface> surfaceOf(int width, int height,
+                                               const std::vector<uint8_t>& pixels) {
   auto s = LayerSurface::allocate(width, height, "");
   std::memcpy(s->data(), pixels.data(), s->pixelBytes());
   return s;
@@ -53,9 +54,10 @@ inline int maxDifference(const uint8_t* a, const uint8_t* b, size_t bytes) {
 }
 
 // A .vcg header with the given fields (56 bytes) followed by `body`.
-inline std::vector<uint8_t> vcgFile(uint32_t width, uint32_t height, uint32_t method, uint32_t unpacked1,
-                                    uint32_t packed1, uint32_t unpacked2, uint32_t packed2,
-                                    const std::vector<uint8_t>& body = {}, bool magic = true) {
+inline std::vector<uint8_t> vcgFile(uint32_t width, uint32_t height, uint32_t method,
+                                    uint32_t unpacked1, uint32_t packed1, uint32_t unpacked2,
+                                    uint32_t packed2, const std::vector<uint8_t>& body = {},
+                                    bool magic = true) {
   ByteWriter w;
   w.text(magic ? std::string_view("VCG\0", 4) : std::string_view("XCG\0", 4));
   w.u32(width);      // 4

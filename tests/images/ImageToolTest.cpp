@@ -21,7 +21,8 @@ class ImageToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("vx-imagetool-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("vx-imagetool-" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -29,7 +30,8 @@ class ImageToolTest : public ::testing::Test {
   std::string path(const char* name) { return (dir / name).string(); }
   void write(const char* name, const std::vector<uint8_t>& bytes) {
     std::ofstream(dir / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
   std::vector<uint8_t> read(const char* name) {
     std::ifstream in(dir / name, std::ios::binary);
@@ -60,7 +62,8 @@ TEST_F(ImageToolTest, VcgInEveryMethodLoadsBackExactly) {
   const auto pixels = test::patternPixels(19, 7);
   write("in.png", codecs::encodePng(pixels.data(), 19, 7, 19 * 4));
   for (const char* method : {"0", "1", "2", "3"}) {
-    ASSERT_EQ(tool::runTool({"vcg", path("in.png"), "-o", path("out.vcg"), "--method", method}), 0) << method;
+    ASSERT_EQ(tool::runTool({"vcg", path("in.png"), "-o", path("out.vcg"), "--method", method}), 0)
+        << method;
     ASSERT_EQ(tool::runTool({"image", path("out.vcg"), "-o", path("back.png")}), 0) << method;
     codecs::PngImage png;
     ASSERT_TRUE(codecs::decodePng(read("back.png"), png));
@@ -77,8 +80,8 @@ TEST_F(ImageToolTest, FramePackFromPngAndJpegFrames) {
   write("a.png", codecs::encodePng(a.data(), 8, 6, 32));
   const auto jpeg = codecs::encodeJpeg(a.data(), 8, 6, 32, 80);
   write("b.jpg", jpeg);
-  ASSERT_EQ(tool::runTool({"framepack", path("a.png"), path("b.jpg"), "-o", path("walk.fpk"), "--alpha",
-                           "--values", "1,-2,3"}),
+  ASSERT_EQ(tool::runTool({"framepack", path("a.png"), path("b.jpg"), "-o", path("walk.fpk"),
+                           "--alpha", "--values", "1,-2,3"}),
             0);
   auto pack = FramePack::parse(read("walk.fpk"));
   ASSERT_NE(pack, nullptr);

@@ -63,11 +63,14 @@ TEST(VcgFormat, HostileHeadersFailOnThePartThatDoesNotFit) {
       {"parts together past the picture", vcgFile(4, 8, 1, 64, s, 65, s, twoStreams), 2},
       {"huge unpacked size", vcgFile(4, 8, 1, 0xFFFFFFF0, s, 0xFFFFFFF0, s, twoStreams), 1},
       {"zlib garbage in part 1", vcgFile(4, 8, 1, 64, 40, 0, 0, garbage), 1},
-      {"zlib garbage in part 2", vcgFile(4, 8, 1, 64, s, 64, 40, [&] {
-         auto b = stream;
-         b.insert(b.end(), garbage.begin(), garbage.end());
-         return b;
-       }()), 2},
+      {"zlib garbage in part 2",
+       vcgFile(4, 8, 1, 64, s, 64, 40,
+               [&] {
+                 auto b = stream;
+                 b.insert(b.end(), garbage.begin(), garbage.end());
+                 return b;
+               }()),
+       2},
       {"stream larger than its part", vcgFile(8, 8, 1, 32, s, 0, 0, stream), 1},
       {"block garbage", vcgFile(4, 8, 2, 64, 40, 0, 0, garbage), 1},
       {"WebP garbage in part 2", vcgFile(4, 8, 3, 0, 0, 64, 40, garbage), 2},
@@ -92,14 +95,15 @@ TEST(VcgFormat, HeaderLimits) {
     uint32_t width, height;
     bool allowed;
   };
-  for (Case c : {Case{8192, 8192, true}, Case{8193, 1, false}, Case{1, 8193, false}, Case{0, 5, false},
-                 Case{5, 0, false}, Case{0xFFFFFFFF, 0xFFFFFFFF, false}}) {
+  for (Case c : {Case{8192, 8192, true}, Case{8193, 1, false}, Case{1, 8193, false},
+                 Case{0, 5, false}, Case{5, 0, false}, Case{0xFFFFFFFF, 0xFFFFFFFF, false}}) {
     ASSERT_TRUE(readVcgHeader(vcgFile(c.width, c.height, 1, 0, 0, 0, 0), header));
     EXPECT_EQ(header.sizeAllowed(), c.allowed) << c.width << "x" << c.height;
   }
   ASSERT_TRUE(readVcgHeader(vcgFile(1, 1, 0, 0, 0, 0, 0, {1, 2, 3, 4}, false), header));
   EXPECT_FALSE(header.magicOk);
-  EXPECT_EQ(encodeVcg(std::vector<uint8_t>(4).data(), 8193, 1, 8193 * 4, VcgMethod::Zlib).size(), 0u);
+  EXPECT_EQ(encodeVcg(std::vector<uint8_t>(4).data(), 8193, 1, 8193 * 4, VcgMethod::Zlib).size(),
+            0u);
 }
 
 }  // namespace

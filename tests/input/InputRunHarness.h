@@ -26,8 +26,7 @@ class InputRun {
  public:
   // desktop: the headless monitor (a game smaller than it is shown in a window of its
   // own size unless the test resizes it).
-  explicit InputRun(int gameWidth = 64, int gameHeight = 48,
-                    platform::HeadlessOptions options = {})
+  explicit InputRun(int gameWidth = 64, int gameHeight = 48, platform::HeadlessOptions options = {})
       : InputRun(headless(options), gameWidth, gameHeight) {}
 
   // Any backend (the SDL one under a virtual display, for instance).
@@ -77,8 +76,12 @@ class InputRun {
   }
 
   script::Variable& variable(int k) { return *engine->script.variables.find(1000 + k); }
-  int64_t var(int k, int64_t e = 0) { return variable(k).holds(e) ? variable(k).integers[e] : -999999; }
-  std::string text(int k, int64_t e = 0) { return variable(k).holds(e) ? variable(k).strings[e] : "<none>"; }
+  int64_t var(int k, int64_t e = 0) {
+    return variable(k).holds(e) ? variable(k).integers[e] : -999999;
+  }
+  std::string text(int k, int64_t e = 0) {
+    return variable(k).holds(e) ? variable(k).strings[e] : "<none>";
+  }
   // The first n elements of integer array k.
   std::vector<int64_t> series(int k, int n) {
     std::vector<int64_t> out;
@@ -105,7 +108,8 @@ class InputRun {
 // A script that records `expression` into seq[frame - 1] every frame for `frames`
 // frames (seq is variable 0, the frame index variable 1).
 inline std::string recordEachFrame(const std::string& expression, int frames = 12) {
-  return "loop " + std::to_string(frames) + "\n  seq[i] = " + expression + "\n  i += 1\n  WAIT 1\nend\n";
+  return "loop " + std::to_string(frames) + "\n  seq[i] = " + expression +
+         "\n  i += 1\n  WAIT 1\nend\n";
 }
 inline std::string recordDeclarations(int frames = 12) {
   return "global int seq[" + std::to_string(frames) + "]\nglobal int i\n";

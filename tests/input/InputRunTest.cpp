@@ -59,8 +59,9 @@ TEST(InputRun, AClickInsideTheMarginCountsAndSetsTheLastButton) {
 
 TEST(InputRun, OneWheelNotchPressesKeyFiveForOneFrame) {
   InputRun run;
-  ASSERT_TRUE(run.load(recordDeclarations(5) + "global int towards[5]\n",
-                       "loop 5\n  seq[i] = KEY_STATE[5]\n  towards[i] = KEY_STATE[6]\n  i += 1\n  WAIT 1\nend\n"));
+  ASSERT_TRUE(run.load(
+      recordDeclarations(5) + "global int towards[5]\n",
+      "loop 5\n  seq[i] = KEY_STATE[5]\n  towards[i] = KEY_STATE[6]\n  i += 1\n  WAIT 1\nend\n"));
   run.run(6, "2 mouse move 5 5\n2 wheel 1\n4 wheel -1\n");
   EXPECT_EQ(run.series(0, 5), (Series{-1, 1, -1, -2, -3}));
   EXPECT_EQ(run.series(2, 5), (Series{-1, -2, -3, 1, -1}));
@@ -75,8 +76,9 @@ TEST(InputRun, MouseMovementIsKeySevenForTheFrameItHappens) {
 
 TEST(InputRun, WithEveryWindowInactiveEveryKeyReadsReleased) {
   InputRun run;
-  ASSERT_TRUE(run.load(recordDeclarations(7) + "global int left[7]\n",
-                       "loop 7\n  seq[i] = KEY_A\n  left[i] = KEY_MOUSE_LEFT\n  i += 1\n  WAIT 1\nend\n"));
+  ASSERT_TRUE(
+      run.load(recordDeclarations(7) + "global int left[7]\n",
+               "loop 7\n  seq[i] = KEY_A\n  left[i] = KEY_MOUSE_LEFT\n  i += 1\n  WAIT 1\nend\n"));
   // Keys held when the focus goes stay released after it returns, until pressed again.
   run.run(8, "2 key down A\n2 mouse move 5 5\n2 mouse down left\n4 focus lost\n6 focus gained\n");
   EXPECT_EQ(run.series(0, 7), (Series{-1, 1, 2, -1, -2, -3, -4}));
@@ -85,9 +87,10 @@ TEST(InputRun, WithEveryWindowInactiveEveryKeyReadsReleased) {
 
 TEST(InputRun, JoystickCentreExactlyPressesNothingAndOneUnitOffPresses) {
   InputRun run;
-  ASSERT_TRUE(run.load(recordDeclarations(5) + "global int right[5]\nglobal int up1[5]\nglobal int last[5]\n",
-                       "loop 5\n  seq[i] = JOY_LEFT[0]\n  right[i] = JOY_RIGHT[0]\n  up1[i] = JOY_UP[1]\n"
-                       "  last[i] = JOY_BUTTON[511]\n  i += 1\n  WAIT 1\nend\n"));
+  ASSERT_TRUE(run.load(
+      recordDeclarations(5) + "global int right[5]\nglobal int up1[5]\nglobal int last[5]\n",
+      "loop 5\n  seq[i] = JOY_LEFT[0]\n  right[i] = JOY_RIGHT[0]\n  up1[i] = JOY_UP[1]\n"
+      "  last[i] = JOY_BUTTON[511]\n  i += 1\n  WAIT 1\nend\n"));
   run.run(6,
           "2 joystick 0 axis x 32767\n"
           "3 joystick 0 axis x 32766\n"
@@ -110,8 +113,9 @@ TEST(InputRun, ATouchIsALeftClickTwoPollsLater) {
 
 TEST(InputRun, TheLastKeyComesFromTheMainWindowOnly) {
   InputRun run;
-  ASSERT_TRUE(run.load("global int key[3]\n", "WAIT 2\nkey[0] = LAST_KEY\nWAIT 2\nkey[1] = LAST_KEY\n"
-                                              "LAST_KEY = 0\nkey[2] = LAST_KEY\n"));
+  ASSERT_TRUE(run.load("global int key[3]\n",
+                       "WAIT 2\nkey[0] = LAST_KEY\nWAIT 2\nkey[1] = LAST_KEY\n"
+                       "LAST_KEY = 0\nkey[2] = LAST_KEY\n"));
   run.run(6, "2 key down RETURN\n3 window 1 key down ESCAPE\n");
   EXPECT_EQ(run.var(0, 0), 13);
   EXPECT_EQ(run.var(0, 1), 13);
@@ -120,9 +124,10 @@ TEST(InputRun, TheLastKeyComesFromTheMainWindowOnly) {
 
 TEST(InputRun, TheSwitchesStopKeyboardAndMouseAndTheMouseSwitchHidesTheCursor) {
   InputRun run;
-  ASSERT_TRUE(run.load(recordDeclarations(5) + "global int left[5]\n",
-                       "INPUT_SWITCH keyboard=0, mouse=0\n"
-                       "loop 5\n  seq[i] = KEY_A\n  left[i] = KEY_MOUSE_LEFT\n  i += 1\n  WAIT 1\nend\n"));
+  ASSERT_TRUE(
+      run.load(recordDeclarations(5) + "global int left[5]\n",
+               "INPUT_SWITCH keyboard=0, mouse=0\n"
+               "loop 5\n  seq[i] = KEY_A\n  left[i] = KEY_MOUSE_LEFT\n  i += 1\n  WAIT 1\nend\n"));
   run.run(6, "2 key down A\n2 mouse move 5 5\n2 mouse down left\n");
   // The switches take effect after frame 1's poll; from then on nothing moves.
   EXPECT_EQ(run.series(0, 5), (Series{-1, -1, -1, -1, -1}));
@@ -146,7 +151,8 @@ TEST(InputRun, TheCursorHidesAfterTheTimeoutAndReturnsOnMovement) {
 
 TEST(InputRun, MemoryFiguresDescribeTheMachine) {
   InputRun run;
-  ASSERT_TRUE(run.load("global int m[3]\n", "m[0] = MEMORY_TOTAL\nm[1] = MEMORY_LOAD\nm[2] = MEMORY_FREE\n"));
+  ASSERT_TRUE(run.load("global int m[3]\n",
+                       "m[0] = MEMORY_TOTAL\nm[1] = MEMORY_LOAD\nm[2] = MEMORY_FREE\n"));
   run.run(2);
   EXPECT_GT(run.var(0, 0), 0);
   EXPECT_GE(run.var(0, 1), 0);

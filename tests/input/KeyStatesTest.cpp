@@ -47,8 +47,8 @@ TEST(CursorAutoHide, HidesOnlyAfterTheTimeoutAndShowsOnAllowedActivity) {
   EXPECT_FALSE(cursor.update(3501, none));  // one millisecond past it
   EXPECT_TRUE(cursor.update(3502, moved));  // movement brings it back
   cursor.showOnMove = false;
-  EXPECT_TRUE(cursor.update(3600, none));   // the timer restarted at 3600
-  EXPECT_FALSE(cursor.update(6101, moved)); // movement no longer counts
+  EXPECT_TRUE(cursor.update(3600, none));    // the timer restarted at 3600
+  EXPECT_FALSE(cursor.update(6101, moved));  // movement no longer counts
   CursorAutoHide::Activity wheel;
   wheel.wheel = true;
   EXPECT_TRUE(cursor.update(6102, wheel));

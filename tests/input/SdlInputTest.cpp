@@ -44,9 +44,10 @@ class SdlWindowInput : public ::testing::Test {
 
 TEST_F(SdlWindowInput, SyntheticKeyAndMouseEventsReachAScript) {
   InputRun& run = *run_;
-  ASSERT_TRUE(run.load(recordDeclarations(8) + "global int left[8]\nglobal int xs[8]\nglobal int last\n",
-                       "loop 8\n  seq[i] = KEY_A\n  left[i] = KEY_MOUSE_LEFT\n  xs[i] = MOUSE_X\n"
-                       "  i += 1\n  WAIT 1\nend\nlast = LAST_KEY\n"));
+  ASSERT_TRUE(
+      run.load(recordDeclarations(8) + "global int left[8]\nglobal int xs[8]\nglobal int last\n",
+               "loop 8\n  seq[i] = KEY_A\n  left[i] = KEY_MOUSE_LEFT\n  xs[i] = MOUSE_X\n"
+               "  i += 1\n  WAIT 1\nend\nlast = LAST_KEY\n"));
   GameWindow& main = run.engine->windows.main();
   const Uint32 id = platform::sdl::windowIdForTest(*main.handle);
   ASSERT_NE(id, 0u);
@@ -63,10 +64,17 @@ TEST_F(SdlWindowInput, SyntheticKeyAndMouseEventsReachAScript) {
         main.handle->warpMouse(10 * main.fit.width / 64 + main.fit.offsetX, 5);
         push(key(SDL_KEYDOWN, id, SDL_SCANCODE_A));
         break;
-      case 3: push(leftButton(SDL_MOUSEBUTTONDOWN, id)); break;
-      case 4: push(key(SDL_KEYUP, id, SDL_SCANCODE_A)); break;
-      case 5: push(leftButton(SDL_MOUSEBUTTONUP, id)); break;
-      default: break;
+      case 3:
+        push(leftButton(SDL_MOUSEBUTTONDOWN, id));
+        break;
+      case 4:
+        push(key(SDL_KEYUP, id, SDL_SCANCODE_A));
+        break;
+      case 5:
+        push(leftButton(SDL_MOUSEBUTTONUP, id));
+        break;
+      default:
+        break;
     }
   });
   EXPECT_EQ(run.series(0, 6), (Series{-1, 1, 2, -1, -2, -3}));
@@ -87,7 +95,8 @@ TEST_F(SdlWindowInput, TheInputDialogTakesTypedTextAndEnter) {
   // machine, the keys would reach the game instead and the dialog would wait forever.
   std::thread typist([id, &window] {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!platform::sdl::inputDialogOpenForTest(window) && std::chrono::steady_clock::now() < giveUp)
+    while (!platform::sdl::inputDialogOpenForTest(window) &&
+           std::chrono::steady_clock::now() < giveUp)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;

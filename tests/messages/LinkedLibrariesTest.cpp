@@ -7,9 +7,9 @@
 #include <regex>
 #include <set>
 
-#include "messages/MessageCatalogue.h"
 #include "base/ShiftJis.h"
 #include "messages/LinkedLibraries.h"
+#include "messages/MessageCatalogue.h"
 
 namespace vx::msg {
 namespace {
@@ -18,8 +18,10 @@ std::set<std::string> modulesTheBuildLinks() {
   std::ifstream in(std::string(VX_SOURCE_DIR) + "/cmake/Dependencies.cmake");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::set<std::string> modules;
-  const std::regex check(R"(pkg_check_modules\(\s*\w+\s+REQUIRED\s+IMPORTED_TARGET\s+([\w.+-]+)\s*\))");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), check); it != std::sregex_iterator(); ++it)
+  const std::regex check(
+      R"(pkg_check_modules\(\s*\w+\s+REQUIRED\s+IMPORTED_TARGET\s+([\w.+-]+)\s*\))");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), check);
+       it != std::sregex_iterator(); ++it)
     modules.insert((*it)[1]);
   return modules;
 }

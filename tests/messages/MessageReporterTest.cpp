@@ -7,7 +7,9 @@
 namespace vx {
 namespace {
 
-std::string cp932(const char* utf8) { return *sjis::fromUtf8(utf8); }
+std::string cp932(const char* utf8) {
+  return *sjis::fromUtf8(utf8);
+}
 
 class MessageReporterTest : public ::testing::Test {
  protected:
@@ -44,14 +46,16 @@ TEST_F(MessageReporterTest, ScriptMessagesNameTheFileAndLineWithWindowsLineBreak
     return true;
   };
   m.reportScript(104060, true, {std::string("bg.png")});
-  EXPECT_EQ(m.lastMessage(),
-            cp932("[対象ファイル]\nscene%1.txt\n\n[場所]\n120 行目\n\n[内容]\n\n[bg.png]ファイルが\n存在しません。"));
+  EXPECT_EQ(m.lastMessage(), cp932("[対象ファイル]\nscene%1.txt\n\n[場所]\n120 "
+                                   "行目\n\n[内容]\n\n[bg.png]ファイルが\n存在しません。"));
   EXPECT_TRUE(m.locationReported());
   EXPECT_EQ(m.reportedLocation().line, 120);
   // The dialog shows every line break as carriage return and line feed.
   ASSERT_EQ(control->boxesShown().size(), 1u);
   const std::string& shown = control->boxesShown()[0];
-  EXPECT_NE(shown.find("[対象ファイル]\r\nscene%1.txt\r\n\r\n[場所]\r\n120 行目"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("[対象ファイル]\r\nscene%1.txt\r\n\r\n[場所]\r\n120 行目"),
+            std::string::npos)
+      << shown;
 
   // Without a current task the script form is the plain form.
   m.currentScriptLocation = [](ScriptLocation&) { return false; };

@@ -17,7 +17,9 @@
 namespace vx {
 namespace {
 
-std::string cp932(const char* utf8) { return *sjis::fromUtf8(utf8); }
+std::string cp932(const char* utf8) {
+  return *sjis::fromUtf8(utf8);
+}
 
 class MessageSinkTest : public ::testing::Test {
  protected:
@@ -82,9 +84,9 @@ TEST_F(MessageSinkTest, ReportsAndBoxesFromSeveralWorkersArriveInTheirOrderWitho
   const auto& shown = control->boxesShown();
   ASSERT_EQ(shown.size(), 3u);
   auto at = [&](std::string_view text) {
-    return std::find_if(shown.begin(), shown.end(), [&](const std::string& s) {
-             return s.find(text) != std::string::npos;
-           }) - shown.begin();
+    return std::find_if(shown.begin(), shown.end(),
+                        [&](const std::string& s) { return s.find(text) != std::string::npos; }) -
+           shown.begin();
   };
   EXPECT_LT(at("one"), at("two"));
   // The main thread's script location says nothing about a worker's report.

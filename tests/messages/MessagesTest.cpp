@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "messages/MessageCatalogue.h"
-#include "messages/MessageFormat.h"
 #include "base/ByteWriter.h"
 #include "base/ShiftJis.h"
+#include "messages/MessageCatalogue.h"
+#include "messages/MessageFormat.h"
 
 namespace vx {
 namespace {
 
-std::string cp932(const char* utf8) { return *sjis::fromUtf8(utf8); }
+std::string cp932(const char* utf8) {
+  return *sjis::fromUtf8(utf8);
+}
 
 // A catalogue file: 8 header bytes, count, 4 bytes, then number + NUL-terminated text.
 std::vector<uint8_t> catalogueFile(std::initializer_list<std::pair<int, std::string>> entries,
@@ -27,10 +29,13 @@ std::vector<uint8_t> catalogueFile(std::initializer_list<std::pair<int, std::str
 TEST(MessageCatalogue, BuiltInTextsWorkBeforeLoadingAndWinOverTheFile) {
   MessageCatalogue catalogue;
   EXPECT_EQ(catalogue.text(104060), cp932("[%s]ファイルが\n存在しません。"));
-  ASSERT_TRUE(catalogue.load(catalogueFile({{104060, "replaced?"}, {200000, "first"}, {200000, "second"}})));
+  ASSERT_TRUE(catalogue.load(
+      catalogueFile({{104060, "replaced?"}, {200000, "first"}, {200000, "second"}})));
   EXPECT_EQ(catalogue.text(104060), cp932("[%s]ファイルが\n存在しません。"));
   EXPECT_EQ(catalogue.text(200000), "first");  // the first of two equal numbers wins
-  EXPECT_EQ(catalogue.text(123456), cp932("[内部エラー]\n\nエラー文字列の指定ミスです。\nシステム開発者までお問い合わせください。"));
+  EXPECT_EQ(catalogue.text(123456),
+            cp932("[内部エラー]"
+                  "\n\nエラー文字列の指定ミスです。\nシステム開発者までお問い合わせください。"));
   EXPECT_EQ(catalogue.text(MessageCatalogue::kLicenceNotice).substr(0, 2), cp932("■"));
 }
 
@@ -61,21 +66,24 @@ TEST(MessageFormat, MatchesConversionsToTheArgumentsGiven) {
       {"%05d|%-4s|%x|%%", {int64_t{42}, std::string("ab"), int64_t{255}}, "00042|ab  |ff|%"},
       {"%s and %s", {std::string("one")}, "one and "},  // missing text prints nothing
       {"%d", {}, "0"},
-      {"%s", {int64_t{-7}}, "-7"},                      // a number for %s prints as decimal
+      {"%s", {int64_t{-7}}, "-7"},  // a number for %s prints as decimal
       {"%d", {std::string("text")}, "text"},
       {"%.2s", {std::string("abc")}, "ab"},
-      {"100%", {}, "100%"},                             // a lone % at the end stays
+      {"100%", {}, "100%"},  // a lone % at the end stays
       {"%q", {int64_t{1}}, "%q"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(formatMessage(c.format, c.args), c.expected) << c.format;
+  for (const auto& c : cases) EXPECT_EQ(formatMessage(c.format, c.args), c.expected) << c.format;
 }
 
 TEST(MessageFormat, DoubleByteTrailBytesAreNotConversions) {
   // 0x81 0x25 is a double-byte character whose trail byte is '%'.
-  std::string format = "\x81\x25" "d%d";
+  std::string format =
+      "\x81\x25"
+      "d%d";
   MessageArg args[] = {int64_t{5}};
-  EXPECT_EQ(formatMessage(format, args), "\x81\x25" "d5");
+  EXPECT_EQ(formatMessage(format, args),
+            "\x81\x25"
+            "d5");
 }
 
 TEST(MessageFormat, CutsToTheBufferWithoutSplittingACharacter) {

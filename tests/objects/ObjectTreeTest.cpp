@@ -20,20 +20,20 @@ struct PathCase {
 };
 
 constexpr PathCase kPathCases[] = {
-    {"W0", "bg", false, "W0/bg", 0},                // plain name: current + "/" + name
-    {"", "bg", false, "bg", 0},                     // no current directory
-    {"W0/ui", ":/W0/a/b", false, "W0/a/b", 0},      // ":/" is absolute
-    {"W0/ui", ":W0/x/", false, "W0/x", 1},          // ":" + name is absolute too; "/" = set
-    {"W0", "x/../y", false, "W0/y", 0},             // ".." removes the last component
+    {"W0", "bg", false, "W0/bg", 0},            // plain name: current + "/" + name
+    {"", "bg", false, "bg", 0},                 // no current directory
+    {"W0/ui", ":/W0/a/b", false, "W0/a/b", 0},  // ":/" is absolute
+    {"W0/ui", ":W0/x/", false, "W0/x", 1},      // ":" + name is absolute too; "/" = set
+    {"W0", "x/../y", false, "W0/y", 0},         // ".." removes the last component
     {"W0/ui", "../bg", false, "W0/bg", 0},
-    {"W0", "./a", false, "W0/a", 0},                // "." is dropped
-    {"W0", "/a", false, "W0/a", 0},                 // a leading "/" is dropped
-    {"W0", "a//b///c", false, "W0/a/b/c", 0},       // runs of "/" stay one
-    {"W0", ".hidden", false, "W0/.hidden", 0},      // other dot names are copied
+    {"W0", "./a", false, "W0/a", 0},            // "." is dropped
+    {"W0", "/a", false, "W0/a", 0},             // a leading "/" is dropped
+    {"W0", "a//b///c", false, "W0/a/b/c", 0},   // runs of "/" stay one
+    {"W0", ".hidden", false, "W0/.hidden", 0},  // other dot names are copied
     {"W0", "set/", false, "W0/set", 1},
-    {"W0", "a b", true, "W0/a b", 0},               // spaces when the caller allows them
+    {"W0", "a b", true, "W0/a b", 0},                 // spaces when the caller allows them
     {"W0", "\x83\x5C/x", false, "W0/\x83\x5C/x", 0},  // double-byte name kept whole
-    {"W0", "../..", false, "..", 0},                // a trailing ".." is copied as it is
+    {"W0", "../..", false, "..", 0},                  // a trailing ".." is copied as it is
 };
 
 TEST(ObjectPath, ResolutionRules) {
@@ -66,7 +66,7 @@ TEST(ObjectTree, CreateAndFindLeavesAndSets) {
   EXPECT_EQ(tree.find("W0/ui/button", 0), leaf);
   EXPECT_EQ(tree.find("W0/ui/button", 1), nullptr);  // not a set
   EXPECT_EQ(tree.find("W0/ui", 1)->name, "ui");
-  EXPECT_EQ(tree.find("W0/ui", 0), nullptr);         // not a leaf
+  EXPECT_EQ(tree.find("W0/ui", 0), nullptr);  // not a leaf
   EXPECT_EQ(tree.find("W0/nothing/button", 0), nullptr);
   EXPECT_EQ(tree.find("W0", 1), &tree.top());
 }
@@ -105,20 +105,30 @@ TEST(ChildWalk, FollowsPositionsThroughChangesMadeDuringTheWalk) {
     ObjectTree tree("W0", true, 1);
     ObjectNode& set = tree.top();
     int made = 0;
-    auto make = [&] { tree.create("W0/n" + std::to_string(made++), false, static_cast<int64_t>(rng() % 4)); };
-    auto anyChild = [&] { return ObjectTree::kthChild(set, 1 + static_cast<int64_t>(rng() % set.childCount)); };
+    auto make = [&] {
+      tree.create("W0/n" + std::to_string(made++), false, static_cast<int64_t>(rng() % 4));
+    };
+    auto anyChild = [&] {
+      return ObjectTree::kthChild(set, 1 + static_cast<int64_t>(rng() % set.childCount));
+    };
     for (int i = 0; i < 6; ++i) make();
     int64_t k = set.childCount;
     for (ChildWalk walk(tree, set); !walk.done(); walk.next(), --k) {
-      ASSERT_EQ(walk.current(), ObjectTree::kthChild(set, k)) << "round " << round << ", position " << k;
+      ASSERT_EQ(walk.current(), ObjectTree::kthChild(set, k))
+          << "round " << round << ", position " << k;
       for (int change = static_cast<int>(rng() % 3); change > 0; --change) {
         const unsigned what = rng() % 3;
-        if (what == 0) make();
-        else if (set.childCount == 0) continue;
-        else if (what == 1) tree.removeLater(*anyChild());
-        else tree.reorder(*anyChild(), static_cast<int64_t>(rng() % 4));
+        if (what == 0)
+          make();
+        else if (set.childCount == 0)
+          continue;
+        else if (what == 1)
+          tree.removeLater(*anyChild());
+        else
+          tree.reorder(*anyChild(), static_cast<int64_t>(rng() % 4));
       }
-      ASSERT_EQ(walk.current(), ObjectTree::kthChild(set, k)) << "round " << round << ", position " << k;
+      ASSERT_EQ(walk.current(), ObjectTree::kthChild(set, k))
+          << "round " << round << ", position " << k;
     }
     EXPECT_EQ(k, 0);
     tree.releaseRemoved();

@@ -49,17 +49,19 @@ TEST(HeadlessBoxes, AnswersComeFromTheQueueThenTheDefaultButton) {
   std::string log;
   auto platform = makeHeadless(options, &log);
   // Queue: No (offered), Cancel (not offered by YesNo: default Yes), Yes.
-  EXPECT_EQ(platform->showMessageBox("c", "t", BoxButtons::YesNo, BoxIcon::Question), BoxAnswer::No);
+  EXPECT_EQ(platform->showMessageBox("c", "t", BoxButtons::YesNo, BoxIcon::Question),
+            BoxAnswer::No);
   EXPECT_EQ(platform->showMessageBox("c", "t", BoxButtons::YesNo, BoxIcon::None), BoxAnswer::Yes);
-  EXPECT_EQ(platform->showMessageBox("c", "t", BoxButtons::YesNoCancel, BoxIcon::None), BoxAnswer::Yes);
+  EXPECT_EQ(platform->showMessageBox("c", "t", BoxButtons::YesNoCancel, BoxIcon::None),
+            BoxAnswer::Yes);
   // Queue empty: the default button of each kind.
   struct Case {
     BoxButtons buttons;
     BoxAnswer expected;
   };
-  for (Case c : {Case{BoxButtons::Ok, BoxAnswer::Ok}, Case{BoxButtons::OkCancel, BoxAnswer::Ok},
-                 Case{BoxButtons::YesNo, BoxAnswer::Yes},
-                 Case{BoxButtons::YesNoCancel, BoxAnswer::Yes}}) {
+  for (Case c :
+       {Case{BoxButtons::Ok, BoxAnswer::Ok}, Case{BoxButtons::OkCancel, BoxAnswer::Ok},
+        Case{BoxButtons::YesNo, BoxAnswer::Yes}, Case{BoxButtons::YesNoCancel, BoxAnswer::Yes}}) {
     EXPECT_EQ(platform->showMessageBox("c", "t", c.buttons, BoxIcon::None), c.expected)
         << int(c.buttons);
   }
@@ -156,8 +158,8 @@ TEST(HeadlessPresent, BilinearBlendsBetweenNeighbours) {
   // One row black, white stretched to 4 pixels: centres at source 0.25 -> 0,
   // 0.25, 0.75 (in 1/256: 0, 64, 192) and clamped 1.
   const uint8_t row[] = {0, 0, 0, 255, 255, 255, 255, 255};
-  ASSERT_TRUE(window->present(PictureView{row, 2, 1, 8}, Rect{0, 0, 2, 1}, Rect{},
-                              ScaleFilter::Bilinear));
+  ASSERT_TRUE(
+      window->present(PictureView{row, 2, 1, 8}, Rect{0, 0, 2, 1}, Rect{}, ScaleFilter::Bilinear));
   std::vector<uint8_t> shown;
   int w = 0, h = 0;
   ASSERT_TRUE(headlessControl(*platform)->lastPresented(0, shown, w, h));
@@ -257,8 +259,9 @@ TEST(HeadlessInput, QueuedEventsDriveKeyboardStateAndMouse) {
 TEST(HeadlessInstances, SecondCopyAsksTheFirstToActivate) {
   auto first = makeHeadless({});
   auto second = makeHeadless({});
-  std::string name = "test:headless:activate:" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                     ":" + std::to_string(reinterpret_cast<uintptr_t>(first.get()));
+  std::string name = "test:headless:activate:" +
+                     std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ":" +
+                     std::to_string(reinterpret_cast<uintptr_t>(first.get()));
   auto lock = first->tryLock(name);
   ASSERT_NE(lock, nullptr);
   EXPECT_EQ(second->tryLock(name), nullptr);

@@ -42,7 +42,8 @@ const GoodLine kGoodLines[] = {
     {"30 drop /path/with space/file.png", 30, EventType::DropFile, 0, 0, 0, 0, 0, 1, 0, 0, 0,
      "/path/with space/file.png"},
     {"30 drop /dir/ ", 30, EventType::DropFile, 0, 0, 0, 0, 0, 1, 0, 0, 0, "/dir/"},
-    {"40 text こんにちは 世界", 40, EventType::TextInput, 0, 0, 0, 0, 0, 1, 0, 0, 0, "こんにちは 世界"},
+    {"40 text こんにちは 世界", 40, EventType::TextInput, 0, 0, 0, 0, 0, 1, 0, 0, 0,
+     "こんにちは 世界"},
     {"41 touch 30 -4", 41, EventType::Touch, 0, 0, 30, -4, 0, 1, 0, 0, 0, ""},
     // Joysticks: key = device; axis: button 0 x / 1 y, x = position; hat: x = bits.
     {"42 joystick 3 add", 42, EventType::JoystickAdded, -1, 3, 0, 0, 0, 1, 0, 0, 0, ""},
@@ -50,11 +51,13 @@ const GoodLine kGoodLines[] = {
     {"43 joystick 0 axis y 65535", 43, EventType::JoystickAxis, -1, 0, 65535, 0, 1, 1, 0, 0, 0, ""},
     {"43 joystick 1 hat down+right", 43, EventType::JoystickHat, -1, 1, 6, 0, 0, 1, 0, 0, 0, ""},
     {"43 joystick 1 hat centre", 43, EventType::JoystickHat, -1, 1, 0, 0, 0, 1, 0, 0, 0, ""},
-    {"44 joystick 2 button 32 down", 44, EventType::JoystickButtonDown, -1, 2, 0, 0, 32, 1, 0, 0, 0, ""},
+    {"44 joystick 2 button 32 down", 44, EventType::JoystickButtonDown, -1, 2, 0, 0, 32, 1, 0, 0, 0,
+     ""},
     {"44 joystick 2 button 1 up", 44, EventType::JoystickButtonUp, -1, 2, 0, 0, 1, 1, 0, 0, 0, ""},
     // Answers for later boxes: key = the button answer, or -1 with the entered text.
     {"45 answer no", 45, EventType::AnswerQueued, -1, int(BoxAnswer::No), 0, 0, 0, 1, 0, 0, 0, ""},
-    {"45 answer text 山田 太郎", 45, EventType::AnswerQueued, -1, -1, 0, 0, 0, 1, 0, 0, 0, "山田 太郎"},
+    {"45 answer text 山田 太郎", 45, EventType::AnswerQueued, -1, -1, 0, 0, 0, 1, 0, 0, 0,
+     "山田 太郎"},
 };
 
 TEST(InputScript, GoodLinesBecomeEvents) {
@@ -183,7 +186,8 @@ TEST(InputScript, GarbageNeverCrashes) {
   for (int i = 0; i < 4096; ++i) garbage += char((i * 131 + 7) % 256);
   std::string error;
   EXPECT_FALSE(InputScript::parse(garbage, error));
-  EXPECT_FALSE(InputScript::parse(std::string("1 text \0 x", 10).substr(0, 9) + "\n1 key down \xFF", error));
+  EXPECT_FALSE(
+      InputScript::parse(std::string("1 text \0 x", 10).substr(0, 9) + "\n1 key down \xFF", error));
   auto empty = InputScript::parse("", error);
   ASSERT_TRUE(empty);
   EXPECT_TRUE(empty->empty());

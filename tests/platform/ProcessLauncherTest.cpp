@@ -30,8 +30,9 @@ TEST(ProcessLauncher, MissingProgramOrDirectoryCannotStart) {
 }
 
 TEST(ProcessLauncher, ArgumentsAreNotInterpretedByAShell) {
-  auto directory = std::filesystem::temp_directory_path() /
-                   ("vx-spawn-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  auto directory =
+      std::filesystem::temp_directory_path() /
+      ("vx-spawn-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   std::filesystem::create_directories(directory);
   ProcessLauncher launcher;
   // printf gets "$HOME; x" as one literal argument; the working directory is applied.

@@ -1,8 +1,7 @@
 // The SDL backend on a real (or virtual X) display. Skipped without DISPLAY; CTest
 // runs this suite under xvfb-run.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>

@@ -86,7 +86,8 @@ TEST(Png, RoundTripWithPitchAndHeader) {
   const int w = 7, h = 5, pitch = w * 4 + 8;
   auto pic = samplePicture(w, h);
   std::vector<uint8_t> padded(size_t(pitch) * h, 0xEE);
-  for (int y = 0; y < h; ++y) std::copy_n(&pic[size_t(y) * w * 4], w * 4, &padded[size_t(y) * pitch]);
+  for (int y = 0; y < h; ++y)
+    std::copy_n(&pic[size_t(y) * w * 4], w * 4, &padded[size_t(y) * pitch]);
   auto file = encodePng(padded.data(), w, h, pitch);
   ASSERT_FALSE(file.empty());
   PngHeader header;
@@ -111,11 +112,19 @@ TEST(Png, DamagedInputsAreRefused) {
   EXPECT_FALSE(decodePng(cut, image));
   // A header claiming 70000 x 70000 pixels is "too large" (IHDR width at offset 16).
   auto huge = file;
-  huge[16] = 0; huge[17] = 1; huge[18] = 0x11; huge[19] = 0x70;
-  huge[20] = 0; huge[21] = 1; huge[22] = 0x11; huge[23] = 0x70;
+  huge[16] = 0;
+  huge[17] = 1;
+  huge[18] = 0x11;
+  huge[19] = 0x70;
+  huge[20] = 0;
+  huge[21] = 1;
+  huge[22] = 0x11;
+  huge[23] = 0x70;
   // Fix the IHDR CRC (over type and data, bytes 12 ... 28) so only the size is at fault.
   uint32_t crc = vx::crc32(&huge[12], 17);
-  huge[29] = uint8_t(crc >> 24); huge[30] = uint8_t(crc >> 16); huge[31] = uint8_t(crc >> 8);
+  huge[29] = uint8_t(crc >> 24);
+  huge[30] = uint8_t(crc >> 16);
+  huge[31] = uint8_t(crc >> 8);
   huge[32] = uint8_t(crc);
   EXPECT_EQ(readPngHeader(huge, header), kPngTooLarge);
   huge[29] ^= 1;  // now the CRC is wrong as well

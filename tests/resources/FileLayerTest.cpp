@@ -24,7 +24,8 @@ TEST_F(FileLayerTest, MapsRelativeAndAbsoluteTextsCaseInsensitively) {
       {".\\save\\..\\save\\slot01.dat", dir / "Save/Slot01.DAT"},
       {"save\\new\\file.txt", dir / "Save/new/file.txt"},  // missing parts kept as typed
   };
-  for (const auto& c : cases) EXPECT_EQ(toNativePath(engine->resources, c.text), c.expected) << c.text;
+  for (const auto& c : cases)
+    EXPECT_EQ(toNativePath(engine->resources, c.text), c.expected) << c.text;
   // The game directory itself may be written in any case.
   std::string upper = game;
   sjis::upperAscii(upper);

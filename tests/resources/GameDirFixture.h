@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/Engine.h"
+#include "platform/Platform.h"
 #include "resources/PackWriter.h"
 #include "resources/ResourceStore.h"
-#include "platform/Platform.h"
 #include "support/TemporaryGameDirectory.h"
 
 namespace vx::test {
@@ -28,7 +28,9 @@ class GameDirTest : public ::testing::Test {
     platformPtr = platform::createHeadlessPlatform(options);
     engine = std::make_unique<Engine>(*platformPtr);
     game.attach(*engine);
-    engine->messages.onReport = [this](int number, std::string_view) { reported.push_back(number); };
+    engine->messages.onReport = [this](int number, std::string_view) {
+      reported.push_back(number);
+    };
   }
   void TearDown() override { engine.reset(); }
 
@@ -51,7 +53,9 @@ class GameDirTest : public ::testing::Test {
 
   TemporaryGameDirectory game;
   const std::filesystem::path& dir = game.path();
-  const std::vector<std::string>& boxes() { return platform::headlessControl(*platformPtr)->boxesShown(); }
+  const std::vector<std::string>& boxes() {
+    return platform::headlessControl(*platformPtr)->boxesShown();
+  }
 
   std::unique_ptr<platform::Platform> platformPtr;
   std::unique_ptr<Engine> engine;

@@ -163,7 +163,9 @@ TEST_F(ResourceStoreTest, EntryLimitReports104140) {
   // Only the header counts at registration: two archives claiming 150 000 entries each.
   for (const char* name : {"a.vpf", "b.vpf"}) {
     auto image = *writePackArchive(std::vector<PackSourceEntry>{}, {});
-    image[8] = 0xF0; image[9] = 0x49; image[10] = 0x02;  // 150000
+    image[8] = 0xF0;
+    image[9] = 0x49;
+    image[10] = 0x02;  // 150000
     writeFile(name, image);
   }
   EXPECT_EQ(open(), -1);
@@ -204,7 +206,8 @@ class RepairTest : public ResourceStoreTest {
     PackWriteOptions options;
     options.compress = compress;
     options.repairRecords = repair;
-    auto image = *writePackArchive(std::vector<PackSourceEntry>{{"d.bin", data, std::nullopt}}, options);
+    auto image =
+        *writePackArchive(std::vector<PackSourceEntry>{{"d.bin", data, std::nullopt}}, options);
     size_t dataStart = 32 + 27 + 5;
     for (size_t o : offsets) image[dataStart + o] ^= 0x5A;
     writeFile("r.vpf", image);
@@ -215,7 +218,9 @@ class RepairTest : public ResourceStoreTest {
   }
 };
 
-TEST_F(RepairTest, OneDamagedByteIsRepaired) { EXPECT_EQ(loadDamaged({1500}, false, true), "ok"); }
+TEST_F(RepairTest, OneDamagedByteIsRepaired) {
+  EXPECT_EQ(loadDamaged({1500}, false, true), "ok");
+}
 
 TEST_F(RepairTest, DamageSpreadOverOneBlockIsRepaired) {
   EXPECT_EQ(loadDamaged({2048, 2100, 2999}, false, true), "ok");

@@ -36,7 +36,8 @@ TEST_F(PackToolTest, PackListUnpackRoundTrip) {
   writeFile("src/音声/声01.ogg", bytesOf("voice"));
   writeFile("src/empty.txt", {});
   for (const char* mode : {"--store", "--zlib"}) {
-    std::vector<std::string> args = {"pack", (dir / "src").string(), "-o", (dir / "g.vpf").string(), mode};
+    std::vector<std::string> args = {"pack", (dir / "src").string(), "-o", (dir / "g.vpf").string(),
+                                     mode};
     if (std::string(mode) == "--zlib") args.push_back("9");
     ASSERT_EQ(tool(args), 0) << mode;
     std::string listing;

@@ -8,7 +8,8 @@ using namespace vx::resources;
 
 namespace {
 
-std::vector<uint8_t> settingsFile(std::initializer_list<std::pair<int, uint32_t>> words, size_t size = 128) {
+std::vector<uint8_t> settingsFile(std::initializer_list<std::pair<int, uint32_t>> words,
+                                  size_t size = 128) {
   std::vector<uint8_t> file(size);
   for (auto [word, value] : words)
     for (int b = 0; b < 4; ++b)
@@ -21,22 +22,22 @@ std::vector<uint8_t> configFile(int width, int height, std::string title, uint32
                                 int titleLength = -1) {
   ByteWriter w;
   w.zeros(16);
-  w.i32(width);               // 16 width
-  w.i32(height);              // 20 height
-  w.u32(1);                   // 24 main window shown
-  w.bytes(std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 0, 0});  // 28 image extensions
-  w.bytes(std::vector<uint8_t>{2, 1, 0, 0});              // 36 sound extensions
-  w.u32(frameThread);         // 40 frame thread
-  w.u32(1);                   // 44 debug mode
-  w.u32(2);                   // 48 sound mode
-  w.u32(1);                   // 52 resizable
-  w.u32(3);                   // 56 frame style
-  w.u32(0);                   // 60 kept
-  w.u32(1);                   // 64 source order
-  w.u32(0);                   // 68 second source order
-  w.u32(0);                   // 72 not read
+  w.i32(width);                                                           // 16 width
+  w.i32(height);                                                          // 20 height
+  w.u32(1);                                                               // 24 main window shown
+  w.bytes(std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 0, 0});                  // 28 image extensions
+  w.bytes(std::vector<uint8_t>{2, 1, 0, 0});                              // 36 sound extensions
+  w.u32(frameThread);                                                     // 40 frame thread
+  w.u32(1);                                                               // 44 debug mode
+  w.u32(2);                                                               // 48 sound mode
+  w.u32(1);                                                               // 52 resizable
+  w.u32(3);                                                               // 56 frame style
+  w.u32(0);                                                               // 60 kept
+  w.u32(1);                                                               // 64 source order
+  w.u32(0);                                                               // 68 second source order
+  w.u32(0);                                                               // 72 not read
   w.u16(uint16_t(titleLength < 0 ? title.size() : size_t(titleLength)));  // 76 title length
-  w.text(title);              // 78 title
+  w.text(title);                                                          // 78 title
   return w.take();
 }
 
@@ -87,9 +88,9 @@ TEST_F(SettingsTest, ShortSettingsFileLeavesRemainingWordsZero) {
   readEngineSettings(engine->settings, engine->resources);
   const auto& m = engine->settings.machine;
   EXPECT_EQ(m.movieOption, 0u);
-  EXPECT_EQ(m.gpuLevel, 3);       // word 8 read as 0
+  EXPECT_EQ(m.gpuLevel, 3);         // word 8 read as 0
   EXPECT_EQ(m.textureFormat, 21u);  // word 13 read as 0
-  EXPECT_EQ(m.maxWorkers(), 1);   // word 4 read as 0
+  EXPECT_EQ(m.maxWorkers(), 1);     // word 4 read as 0
 }
 
 TEST_F(SettingsTest, SaveLocationBuildsThePerUserFolder) {
@@ -114,18 +115,19 @@ TEST_F(SettingsTest, CompiledConfigurationCases) {
     int message;
   };
   const Case cases[] = {
-      {0, 0, 5, 0, 0, 0},            // desktop size
-      {128, 16, 128, 1, 0, 0},       // smallest size, longest title
-      {127, 480, 5, 0, 1, 901020},   // too narrow
-      {640, 8193, 5, 0, 1, 901020},  // too tall
-      {640, 480, 129, 0, 1, 901000}, // title too long
-      {640, 480, 5, 2, 1, 901020},   // frame thread out of range
-      {640, 480, 0, 0, 0, 0},        // empty title becomes a space
+      {0, 0, 5, 0, 0, 0},             // desktop size
+      {128, 16, 128, 1, 0, 0},        // smallest size, longest title
+      {127, 480, 5, 0, 1, 901020},    // too narrow
+      {640, 8193, 5, 0, 1, 901020},   // too tall
+      {640, 480, 129, 0, 1, 901000},  // title too long
+      {640, 480, 5, 2, 1, 901020},    // frame thread out of range
+      {640, 480, 0, 0, 0, 0},         // empty title becomes a space
   };
   for (const auto& c : cases) {
     reported.clear();
     engine->settings.game = {};
-    int rc = loadConfig(configFile(c.width, c.height, std::string(c.titleBytes, 'T'), c.frameThread));
+    int rc =
+        loadConfig(configFile(c.width, c.height, std::string(c.titleBytes, 'T'), c.frameThread));
     EXPECT_EQ(rc, c.result) << c.width << "x" << c.height << " title " << c.titleBytes;
     if (c.message) {
       ASSERT_EQ(reported.size(), 1u);

@@ -23,7 +23,8 @@ TEST(DemoSaveGolden, ThumbnailAndProgressComeBackFromSlotAndFile) {
   EXPECT_TRUE(demo.matchesGolden("save/golden/demo_after_load.png"));
   EXPECT_TRUE(demo.boxes().empty()) << demo.boxes().front();
 
-  const auto file = save::readSaveFile(std::filesystem::path(demo.gameDirectory()) / "save" / "demo.sd");
+  const auto file =
+      save::readSaveFile(std::filesystem::path(demo.gameDirectory()) / "save" / "demo.sd");
   ASSERT_TRUE(file.has_value());
   save::ContainerHeader header;
   ASSERT_FALSE(save::readContainerHeader(*file, header));

@@ -16,7 +16,8 @@ namespace {
 class FileReplacerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("vx-replace-" + std::to_string(std::random_device{}()));
+    dir_ = std::filesystem::temp_directory_path() /
+           ("vx-replace-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(dir_);
     target_ = dir_ / "game.sd";
     ASSERT_EQ(createFileReplacer()->replace(target_, oldBytes_), 0);
@@ -48,7 +49,8 @@ TEST_F(FileReplacerTest, FailuresLeaveTheOldFileAndNoTemporary) {
   shortWrite.shortWriteAfter = 4096;
   noSpace.noSpaceAfter = 100;
   rename.failRename = true;
-  const Case cases[] = {{"short write", shortWrite}, {"no space", noSpace}, {"failed rename", rename}};
+  const Case cases[] = {
+      {"short write", shortWrite}, {"no space", noSpace}, {"failed rename", rename}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_NE(createFileReplacer(c.faults)->replace(target_, newBytes_), 0);

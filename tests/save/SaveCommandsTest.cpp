@@ -21,12 +21,14 @@ std::vector<int> blocksIn(const std::vector<uint8_t>& image) {
 }
 
 TEST_F(SaveCommands, BlocksAppendedToAFileReadBackExactly) {
-  ASSERT_TRUE(run("global int a = 11\nglobal int b = 22\nglobal int c\nglobal string s\n*SYSTEM_START\n"
-                  "SAVE block=1, variable=a\nSAVE file=\"game\", block=2, variable=b\n"
-                  "s = \"three\"\nSAVE block=3, variable=s\nc = 55\nSAVE block=5, variable=c\nSAVE file=\"game\"\n"
-                  "a = 0\nb = 0\nc = 0\ns = \"\"\n"
-                  "LOAD file=\"game\", block=5, variable=a\nLOAD file=\"GAME.SD\", block=3, variable=s\n"
-                  "LOAD file=\"game\", block=1, variable=b\n"))
+  ASSERT_TRUE(
+      run("global int a = 11\nglobal int b = 22\nglobal int c\nglobal string s\n*SYSTEM_START\n"
+          "SAVE block=1, variable=a\nSAVE file=\"game\", block=2, variable=b\n"
+          "s = \"three\"\nSAVE block=3, variable=s\nc = 55\nSAVE block=5, variable=c\nSAVE "
+          "file=\"game\"\n"
+          "a = 0\nb = 0\nc = 0\ns = \"\"\n"
+          "LOAD file=\"game\", block=5, variable=a\nLOAD file=\"GAME.SD\", block=3, variable=s\n"
+          "LOAD file=\"game\", block=1, variable=b\n"))
       << h->lastMessage();
   EXPECT_EQ(h->var(0), 55);
   EXPECT_EQ(h->var(1), 11);
@@ -43,10 +45,11 @@ TEST_F(SaveCommands, BlocksAppendedToAFileReadBackExactly) {
 }
 
 TEST_F(SaveCommands, RewritingABlockKeepsTheOthers) {
-  ASSERT_TRUE(run("global int v\nglobal int got\n*SYSTEM_START\n"
-                  "v = 1\nSAVE block=1, variable=v\nv = 2\nSAVE block=2, variable=v\nSAVE file=\"g\"\n"
-                  "v = 3\nSAVE block=3, variable=v\nv = 5\nSAVE block=5, variable=v\nSAVE file=\"g\"\n"
-                  "v = 20\nSAVE file=\"g\", block=2, variable=v\n"))
+  ASSERT_TRUE(
+      run("global int v\nglobal int got\n*SYSTEM_START\n"
+          "v = 1\nSAVE block=1, variable=v\nv = 2\nSAVE block=2, variable=v\nSAVE file=\"g\"\n"
+          "v = 3\nSAVE block=3, variable=v\nv = 5\nSAVE block=5, variable=v\nSAVE file=\"g\"\n"
+          "v = 20\nSAVE file=\"g\", block=2, variable=v\n"))
       << h->lastMessage();
   const std::vector<uint8_t> file = saveBytes("g.sd");
   EXPECT_EQ(blocksIn(file), (std::vector<int>{1, 2, 3, 5}));
@@ -67,10 +70,11 @@ TEST_F(SaveCommands, RewritingABlockKeepsTheOthers) {
 }
 
 TEST_F(SaveCommands, MemorySlotsNeverHoldBlocks1023And1024) {
-  ASSERT_TRUE(run("global int v = 7\nglobal int w = 8\n*SYSTEM_START\n"
-                  "SAVE block=1022, variable=v\nSAVE block=1023, variable=w\nSAVE slot=4\n"
-                  // Both waiting blocks went: capturing them again is no 102170.
-                  "SAVE block=1023, variable=w\nSAVE_CLEAR\nSAVE block=1023, variable=w\n"))
+  ASSERT_TRUE(
+      run("global int v = 7\nglobal int w = 8\n*SYSTEM_START\n"
+          "SAVE block=1022, variable=v\nSAVE block=1023, variable=w\nSAVE slot=4\n"
+          // Both waiting blocks went: capturing them again is no 102170.
+          "SAVE block=1023, variable=w\nSAVE_CLEAR\nSAVE block=1023, variable=w\n"))
       << h->lastMessage();
   const std::vector<uint8_t>& slot = h->engine->saves.slots.slots[4];
   EXPECT_EQ(blocksIn(slot), (std::vector<int>{1022}));
@@ -78,29 +82,35 @@ TEST_F(SaveCommands, MemorySlotsNeverHoldBlocks1023And1024) {
 }
 
 TEST_F(SaveCommands, SlotPackageGoesIntoAFileAndBackWithEmptySlots) {
-  ASSERT_TRUE(run("global int v = 41\nglobal string t = \"slot text\"\n*SYSTEM_START\n"
-                  "SAVE slot=0, block=1, variable=v\nSAVE slot=499, block=7, variable=t\n"
-                  "SAVE slot=99999\nSAVE file=\"slots\"\n"))
+  ASSERT_TRUE(
+      run("global int v = 41\nglobal string t = \"slot text\"\n*SYSTEM_START\n"
+          "SAVE slot=0, block=1, variable=v\nSAVE slot=499, block=7, variable=t\n"
+          "SAVE slot=99999\nSAVE file=\"slots\"\n"))
       << h->lastMessage();
   EXPECT_EQ(blocksIn(saveBytes("slots.sd")), (std::vector<int>{1024}));
   reset();
   // Slot 3 holds something before the restore; the package says it is empty.
-  ASSERT_TRUE(run("global int v\nglobal string t\nglobal int absent\n*SYSTEM_START\n"
-                  "SAVE slot=3, block=1, variable=v\nLOAD file=\"slots\", block=1024\n"
-                  "LOAD slot=0, block=1, variable=v\nLOAD slot=499, block=7, variable=t\n"))
+  ASSERT_TRUE(
+      run("global int v\nglobal string t\nglobal int absent\n*SYSTEM_START\n"
+          "SAVE slot=3, block=1, variable=v\nLOAD file=\"slots\", block=1024\n"
+          "LOAD slot=0, block=1, variable=v\nLOAD slot=499, block=7, variable=t\n"))
       << h->lastMessage();
   EXPECT_EQ(h->var(0), 41);
   EXPECT_EQ(h->text(1), "slot text");
   EXPECT_TRUE(h->engine->saves.slots.slots[3].empty());
   reset();
-  EXPECT_FALSE(run("global int v\n*SYSTEM_START\nLOAD file=\"slots\", block=1024\nLOAD slot=3, block=1, variable=v\n"));
+  EXPECT_FALSE(
+      run("global int v\n*SYSTEM_START\nLOAD file=\"slots\", block=1024\nLOAD slot=3, block=1, "
+          "variable=v\n"));
   EXPECT_EQ(lastReported(), messages::kBlockAbsent);
 }
 
 TEST_F(SaveCommands, ArraysNeedTheSameSizesButOneElementGoesIntoAnyElement) {
-  ASSERT_TRUE(run("global int a[4]\nglobal int b[5]\nglobal int c[2][3]\n*SYSTEM_START\n"
-                  "a[2] = 9\nSAVE file=\"arr\", block=1, variable=a[]\nSAVE file=\"arr\", block=2, variable=a[2]\n"
-                  "LOAD file=\"arr\", block=2, variable=c[1][2]\nLOAD file=\"arr\", block=2, variable=b[0]\n"))
+  ASSERT_TRUE(run(
+      "global int a[4]\nglobal int b[5]\nglobal int c[2][3]\n*SYSTEM_START\n"
+      "a[2] = 9\nSAVE file=\"arr\", block=1, variable=a[]\nSAVE file=\"arr\", block=2, "
+      "variable=a[2]\n"
+      "LOAD file=\"arr\", block=2, variable=c[1][2]\nLOAD file=\"arr\", block=2, variable=b[0]\n"))
       << h->lastMessage();
   EXPECT_EQ(h->var(2, 5), 9);
   EXPECT_EQ(h->var(1, 0), 9);
@@ -117,32 +127,37 @@ TEST_F(SaveCommands, ArraysNeedTheSameSizesButOneElementGoesIntoAnyElement) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.load);
     reset();
-    EXPECT_FALSE(run(std::string("global int a[4]\nglobal int b[5]\nglobal int c[2][3]\nglobal string s[4]\n"
-                                 "*SYSTEM_START\n") + c.load));
+    EXPECT_FALSE(
+        run(std::string("global int a[4]\nglobal int b[5]\nglobal int c[2][3]\nglobal string s[4]\n"
+                        "*SYSTEM_START\n") +
+            c.load));
     EXPECT_EQ(lastReported(), c.message);
   }
 }
 
 TEST_F(SaveCommands, GroupCaptureTakesTheHighestGroupAndKind) {
-  ASSERT_TRUE(run("global(2) real r1 = 1.5\nglobal(2) int i2 = 4\nglobal(1) real r0 = 9.0\n"
-                  "global(2) real r2[3]\n*SYSTEM_START\nr2[1] = 2.5\n"
-                  "SAVE file=\"grp\", block=1, int_group1=1, real_group2=1\n"
-                  "r1 = 0.0\nr2[1] = 0.0\ni2 = 0\nr0 = 0.0\n"
-                  "LOAD file=\"grp\", block=1\n",
-                  2))
+  ASSERT_TRUE(
+      run("global(2) real r1 = 1.5\nglobal(2) int i2 = 4\nglobal(1) real r0 = 9.0\n"
+          "global(2) real r2[3]\n*SYSTEM_START\nr2[1] = 2.5\n"
+          "SAVE file=\"grp\", block=1, int_group1=1, real_group2=1\n"
+          "r1 = 0.0\nr2[1] = 0.0\ni2 = 0\nr0 = 0.0\n"
+          "LOAD file=\"grp\", block=1\n",
+          2))
       << h->lastMessage();
   EXPECT_EQ(h->real(0), 1.5);
   EXPECT_EQ(h->real(3, 1), 2.5);
-  EXPECT_EQ(h->var(1), 0);      // integers were not captured
+  EXPECT_EQ(h->var(1), 0);     // integers were not captured
   EXPECT_EQ(h->real(2), 0.0);  // group 1 was not captured
 }
 
 TEST_F(SaveCommands, LayerPicturesComeBackAsANewLayer) {
   writeSolidPng("blue.png", 3, 2, 0xFF102030);
   writeSolidPng("dot.png", 1, 1, 0xFFFFFFFF);
-  ASSERT_TRUE(run("*SYSTEM_START\nLAYER name=\"pic\", order=1, file=\"blue.png\"\n"
-                  "SAVE file=\"pic\", block=9, layer=\"pic\"\nLAYER_DELETE name=\"pic\"\n"
-                  "LAYER name=\"pic\", order=1, file=\"dot.png\", x=5\nLOAD file=\"pic\", block=9, layer=\"pic\"\n"))
+  ASSERT_TRUE(
+      run("*SYSTEM_START\nLAYER name=\"pic\", order=1, file=\"blue.png\"\n"
+          "SAVE file=\"pic\", block=9, layer=\"pic\"\nLAYER_DELETE name=\"pic\"\n"
+          "LAYER name=\"pic\", order=1, file=\"dot.png\", x=5\nLOAD file=\"pic\", block=9, "
+          "layer=\"pic\"\n"))
       << h->lastMessage();
   const Layer* layer = layerOf(h->engine->trees.layers.find("W0/pic", 0));
   ASSERT_NE(layer, nullptr);
@@ -160,13 +175,18 @@ TEST_F(SaveCommands, LoadPathsEndInTheirMessages) {
   };
   const Case cases[] = {
       {"LOAD file=\"none\", block=1, variable=v", messages::kFileNotFound},
-      {"SAVE file=\"f\", block=1, variable=v\nLOAD file=\"f\", block=2, variable=v", messages::kBlockAbsent},
+      {"SAVE file=\"f\", block=1, variable=v\nLOAD file=\"f\", block=2, variable=v",
+       messages::kBlockAbsent},
       {"LOAD slot=12, block=1, variable=v", messages::kBlockAbsent},
-      {"SAVE file=\"f\", block=1, layer=\"p\"\nLOAD file=\"f\", block=1, variable=v", messages::kImageWithoutLayer},
-      {"SAVE file=\"f\", block=1, variable=v\nLOAD file=\"f\", block=1, layer=\"p\"", messages::kVariableIntoLayer},
-      {"SAVE file=\"f\", block=1, variable=v\nLOAD file=\"f\", block=1, variable=t", messages::kKindMismatch},
+      {"SAVE file=\"f\", block=1, layer=\"p\"\nLOAD file=\"f\", block=1, variable=v",
+       messages::kImageWithoutLayer},
+      {"SAVE file=\"f\", block=1, variable=v\nLOAD file=\"f\", block=1, layer=\"p\"",
+       messages::kVariableIntoLayer},
+      {"SAVE file=\"f\", block=1, variable=v\nLOAD file=\"f\", block=1, variable=t",
+       messages::kKindMismatch},
       {"SAVE block=1, variable=v\nSAVE block=1, variable=v", messages::kBlockWaiting},
-      {"SAVE file=\"abcdefghijabcdefghijabcdefghijabc\", block=1, variable=v", messages::kNameTooLong},
+      {"SAVE file=\"abcdefghijabcdefghijabcdefghijabc\", block=1, variable=v",
+       messages::kNameTooLong},
       {"SAVE file=\"dir/name\", block=1, variable=v", messages::kBackslashInName},
       {"LOAD file=\"x\", block=1, layer=\"nothing\"", messages::kLayerMissing},
   };
@@ -183,8 +203,9 @@ TEST_F(SaveCommands, LoadPathsEndInTheirMessages) {
 
 TEST_F(SaveCommands, AGroupWithALayerIsRefusedWithABox) {
   writeSolidPng("p.png", 2, 2, 0xFFFFFFFF);
-  EXPECT_TRUE(run("global int v\n*SYSTEM_START\nLAYER name=\"p\", order=1, file=\"p.png\"\n"
-                  "SAVE block=1, layer=\"p\", int_group1=1\n"));
+  EXPECT_TRUE(
+      run("global int v\n*SYSTEM_START\nLAYER name=\"p\", order=1, file=\"p.png\"\n"
+          "SAVE block=1, layer=\"p\", int_group1=1\n"));
   ASSERT_EQ(h->boxes.size(), 1u);
   EXPECT_NE(h->boxes[0].find("group"), std::string::npos);
   EXPECT_FALSE(h->engine->saves.waiting.has(1));
@@ -200,7 +221,8 @@ TEST_F(SaveCommands, FilesThatAreNoSaveFilesAreLeftUntouched) {
   const Case cases[] = {{{'P', 'N', 'G', 0, 1, 2, 3, 4}, messages::kNotSaveFile},
                         {otherVersion, messages::kWrongVersion}};
   for (const Case& c : cases) {
-    for (const char* command : {"SAVE file=\"x\", block=1, variable=v", "LOAD file=\"x\", block=1, variable=v"}) {
+    for (const char* command :
+         {"SAVE file=\"x\", block=1, variable=v", "LOAD file=\"x\", block=1, variable=v"}) {
       SCOPED_TRACE(command);
       reset();
       writeSaveBytes("x.sd", c.bytes);
@@ -220,8 +242,11 @@ TEST_F(SaveCommands, AFailedWriteKeepsTheOldFileAndReportsTheCreationMessage) {
   noSpace.noSpaceAfter = 4000;  // inside the table: the file is a little over 4112 bytes
   rename.failRename = true;
   for (const platform::WriteFaults& faults : {shortWrite, noSpace, rename}) {
-    for (const char* save : {"SAVE file=\"keep\", block=1, variable=v", "SAVE file=\"keep\", block=2, variable=v"}) {
-      SCOPED_TRACE(std::string(save) + (faults.failRename ? " (rename)" : faults.noSpaceAfter == 4000 ? " (no space)" : " (short write)"));
+    for (const char* save :
+         {"SAVE file=\"keep\", block=1, variable=v", "SAVE file=\"keep\", block=2, variable=v"}) {
+      SCOPED_TRACE(std::string(save) + (faults.failRename             ? " (rename)"
+                                        : faults.noSpaceAfter == 4000 ? " (no space)"
+                                                                      : " (short write)"));
       reset();
       h->engine->saves.files = platform::createFileReplacer(faults);
       EXPECT_FALSE(run(std::string("global int v = 2\n*SYSTEM_START\n") + save));

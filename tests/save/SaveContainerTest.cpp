@@ -25,14 +25,14 @@ TEST(SaveContainer, NewFileLayoutFieldByField) {
   waiting.blocks[1] = blockOf(12, 0xBB);
   const std::vector<uint8_t> image = newContainer(waiting);
   ByteReader r(image);
-  EXPECT_EQ(r.text(4), "VXSD");           // magic
-  EXPECT_EQ(r.u32(), 480u);               // version
-  EXPECT_EQ(r.u32(), 2u);                 // blocks stored
-  EXPECT_EQ(r.u32(), 1024u);              // table entries
-  EXPECT_EQ(r.u32(), 4112u);              // block 1: the first record, in number order
-  EXPECT_EQ(r.u32(), 4112u + 4 + 12);     // block 2 after block 1's number and 12 bytes
+  EXPECT_EQ(r.text(4), "VXSD");        // magic
+  EXPECT_EQ(r.u32(), 480u);            // version
+  EXPECT_EQ(r.u32(), 2u);              // blocks stored
+  EXPECT_EQ(r.u32(), 1024u);           // table entries
+  EXPECT_EQ(r.u32(), 4112u);           // block 1: the first record, in number order
+  EXPECT_EQ(r.u32(), 4112u + 4 + 12);  // block 2 after block 1's number and 12 bytes
   r.seek(4112);
-  EXPECT_EQ(r.u32(), 1u);                 // record: block number, then the block
+  EXPECT_EQ(r.u32(), 1u);  // record: block number, then the block
   r.seek(4112 + 16);
   EXPECT_EQ(r.u32(), 2u);
   EXPECT_EQ(image.size(), 4112u + 16 + 18);
@@ -125,7 +125,8 @@ TEST(SaveVariableData, StoredSizesAreCheckedBeforeUse) {
   table.create(1001);
   table.find(1000)->dimensionCount = 1;
   table.find(1000)->dimensions[0] = 1;
-  ASSERT_EQ(script::VariableTable::allocate(*table.find(1000), script::kKindString, {}), script::AllocationResult::Ok);
+  ASSERT_EQ(script::VariableTable::allocate(*table.find(1000), script::kKindString, {}),
+            script::AllocationResult::Ok);
   PlainSaveVariables vars(table);
   RestoreNames names;
   names.filePath = "save\\x.sd";

@@ -15,14 +15,16 @@
 namespace vx::save::testing {
 
 // Writes a compiled game's files into a game directory ("\" in names become folders).
-inline void writeCompiledGame(const std::filesystem::path& dir, const compiler::CompiledGame& game) {
+inline void writeCompiledGame(const std::filesystem::path& dir,
+                              const compiler::CompiledGame& game) {
   for (const auto& [name, bytes] : game.files) {
     std::string path = name;
     for (char& c : path)
       if (c == '\\') c = '/';
     std::filesystem::create_directories((dir / path).parent_path());
     std::ofstream(dir / path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
 }
 

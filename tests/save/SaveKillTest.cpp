@@ -15,8 +15,8 @@
 #include "platform/Platform.h"
 #include "platform/posix/ProcessLauncher.h"
 #include "save/SaveFiles.h"
-#include "save/VariableBlocks.h"
 #include "save/SaveFixture.h"
+#include "save/VariableBlocks.h"
 #include "vxtool/compiler/GameCompiler.h"
 
 namespace vx::save {
@@ -94,12 +94,14 @@ Generation readGeneration(const fs::path& file) {
 TEST(SaveKill, EveryKillLeavesTheOldOrTheNewGeneration) {
   const char* countText = std::getenv("VX_KILL_COUNT");
   const int kills = countText ? std::atoi(countText) : 100;
-  const fs::path dir = fs::temp_directory_path() / ("vx-kill-" + std::to_string(std::random_device{}()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("vx-kill-" + std::to_string(std::random_device{}()));
   fs::create_directories(dir / "save");
 
   compiler::CompiledGame game;
   compiler::Diagnostics diagnostics;
-  ASSERT_TRUE(compiler::compileSingleScript(kGameScript, game, diagnostics, "title_code = KILLTEST\n"))
+  ASSERT_TRUE(
+      compiler::compileSingleScript(kGameScript, game, diagnostics, "title_code = KILLTEST\n"))
       << diagnostics.text();
   save::testing::writeCompiledGame(dir, game);
   // Generation 0, written the way the player writes: the game's first LOAD needs it.
@@ -112,7 +114,8 @@ TEST(SaveKill, EveryKillLeavesTheOldOrTheNewGeneration) {
     ASSERT_FALSE(captureVariable(vars, {kArray, true, 0}, waiting.blocks[1]));
     ASSERT_FALSE(captureVariable(vars, {kLabel, false, 0}, waiting.blocks[2]));
     ASSERT_FALSE(captureVariable(vars, {kGeneration, false, 0}, waiting.blocks[3]));
-    ASSERT_FALSE(writeSaveFile(*platform::createFileReplacer(), dir / "save" / "kill.sd", waiting, {}));
+    ASSERT_FALSE(
+        writeSaveFile(*platform::createFileReplacer(), dir / "save" / "kill.sd", waiting, {}));
   }
   ASSERT_TRUE(readGeneration(dir / "save" / "kill.sd").consistent);
 
@@ -123,7 +126,8 @@ TEST(SaveKill, EveryKillLeavesTheOldOrTheNewGeneration) {
   int64_t last = 0;
   int leftovers = 0;
   for (int k = 0; k < kills; ++k) {
-    auto child = platform->startProcess(VX_BINARY_DIR "/vxplay", {"--headless", "--game", dir.string()});
+    auto child =
+        platform->startProcess(VX_BINARY_DIR "/vxplay", {"--headless", "--game", dir.string()});
     ASSERT_NE(child, nullptr);
     // Kill only once the player is in its saving loop (it has written a newer
     // generation), at a random moment of the next ~30 ms: any point of a save.
@@ -131,7 +135,8 @@ TEST(SaveKill, EveryKillLeavesTheOldOrTheNewGeneration) {
     Generation seen = readGeneration(file);
     while (!(seen.consistent && seen.number > last)) {
       ASSERT_TRUE(seen.consistent) << "kill " << k << ": a save file without a whole generation";
-      ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << "the player never saved";
+      ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20))
+          << "the player never saved";
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
       seen = readGeneration(file);
     }
@@ -149,7 +154,8 @@ TEST(SaveKill, EveryKillLeavesTheOldOrTheNewGeneration) {
         fs::remove(entry.path());
       }
   }
-  std::cout << "[ kill test ] " << kills << " kills; after each the file held one whole generation, "
+  std::cout << "[ kill test ] " << kills
+            << " kills; after each the file held one whole generation, "
             << "never an older one (last generation " << last << "); " << leftovers
             << " kills struck during a write\n";
   fs::remove_all(dir);

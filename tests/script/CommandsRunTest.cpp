@@ -16,7 +16,7 @@ TEST(CommandsRun, AssignmentOperatorsAndDivisionByZero) {
   ASSERT_TRUE(h.load(
       "global int a\nglobal int b\nglobal real r\nglobal string s\nglobal int c\n*SYSTEM_START\n"
       "a = 17\na -= 2\na *= 3\na /= 4\na /= 0\n"  // 11, divide by zero leaves it
-      "b = 7 / 0\n"                              // the expression operator gives 0
+      "b = 7 / 0\n"                               // the expression operator gives 0
       "r = 7.5\nr /= 0.0\nr += 1.0\n"
       "s = \"ab\"\ns += \"cd\"\n"
       "c = 6 & 3 | 8\n"
@@ -32,8 +32,9 @@ TEST(CommandsRun, AssignmentOperatorsAndDivisionByZero) {
 
 TEST(CommandsRun, DimensionsAndSilentOutOfRangeStores) {
   ScriptHarness h;
-  ASSERT_TRUE(h.load("global int grid[1][1]\nglobal int ten[10]\n*SYSTEM_START\n"
-                     "redim grid[3][4] = 7\ngrid[2][3] = 99\nten[9] = 1\nWAIT 1\n"));
+  ASSERT_TRUE(
+      h.load("global int grid[1][1]\nglobal int ten[10]\n*SYSTEM_START\n"
+             "redim grid[3][4] = 7\ngrid[2][3] = 99\nten[9] = 1\nWAIT 1\n"));
   h.frames(1);
   ASSERT_FALSE(h.aborted()) << h.lastMessage();
   EXPECT_EQ(h.variable(0).count, 12);
@@ -61,12 +62,14 @@ TEST(CommandsRun, CommandsNotInThisBuildStopWithTheirName) {
     h.frames(1);
     EXPECT_TRUE(h.aborted()) << name;
     EXPECT_EQ(h.var(0), 0) << name;
-    EXPECT_NE(h.lastMessage().find("[" + name + "]\nこのコマンドはこのビルドでは使用できません。"), std::string::npos)
+    EXPECT_NE(h.lastMessage().find("[" + name + "]\nこのコマンドはこのビルドでは使用できません。"),
+              std::string::npos)
         << h.lastMessage();
   }
   // A layer without a model player ignores MODEL_CONTROL.
   ScriptHarness h;
-  ASSERT_TRUE(h.load("global int after\n*SYSTEM_START\nMODEL_CONTROL name=\"x\"\nafter = 1\nWAIT 1\n"));
+  ASSERT_TRUE(
+      h.load("global int after\n*SYSTEM_START\nMODEL_CONTROL name=\"x\"\nafter = 1\nWAIT 1\n"));
   h.frames(1);
   EXPECT_FALSE(h.aborted()) << h.lastMessage();
   EXPECT_EQ(h.var(0), 1);
@@ -123,16 +126,17 @@ TEST(CommandsRun, ArrayStringRefusals) {
     bool aborts;
   };
   const Case cases[] = {
-      {"ARRAY_STRING s, substring=1, start=10, length=1\n", true},    // runs out while skipping
-      {"ARRAY_STRING s, substring=1, start=2, length=9\n", true},     // runs out while taking
-      {"ARRAY_STRING arr, resize-=5\n", false},                       // invalid size: a plain box
-      {"ARRAY_STRING arr, upper=1\n", true},                          // string operation on numbers
-      {"ARRAY_STRING arr, arr[1], convert=1\n", true},               // number to number
+      {"ARRAY_STRING s, substring=1, start=10, length=1\n", true},  // runs out while skipping
+      {"ARRAY_STRING s, substring=1, start=2, length=9\n", true},   // runs out while taking
+      {"ARRAY_STRING arr, resize-=5\n", false},                     // invalid size: a plain box
+      {"ARRAY_STRING arr, upper=1\n", true},                        // string operation on numbers
+      {"ARRAY_STRING arr, arr[1], convert=1\n", true},              // number to number
   };
   for (const auto& c : cases) {
     ScriptHarness h;
-    ASSERT_TRUE(h.load(std::string("global int arr[5]\nglobal string s\n*SYSTEM_START\ns = \"abc\"\n") + c.body +
-                       "WAIT 1\n"));
+    ASSERT_TRUE(
+        h.load(std::string("global int arr[5]\nglobal string s\n*SYSTEM_START\ns = \"abc\"\n") +
+               c.body + "WAIT 1\n"));
     h.frames(1);
     EXPECT_EQ(h.aborted(), c.aborts) << c.body << h.lastMessage();
     if (!c.aborts) {
@@ -146,8 +150,9 @@ TEST(CommandsRun, CsvQuotingAndCounting) {
   h.files["data/table.csv"] = {};
   std::string csv = "a, \"b,c\" ,'d,e'\r\n\nlast";
   h.files["data/table.csv"].assign(csv.begin(), csv.end());
-  ASSERT_TRUE(h.load("global string f[10]\nglobal int n\n*SYSTEM_START\n"
-                     "CSV_READ \"DATA/Table.csv\", f[0]\nCSV_COUNT \"data/table.csv\", 1, n\nWAIT 1\n"));
+  ASSERT_TRUE(
+      h.load("global string f[10]\nglobal int n\n*SYSTEM_START\n"
+             "CSV_READ \"DATA/Table.csv\", f[0]\nCSV_COUNT \"data/table.csv\", 1, n\nWAIT 1\n"));
   h.frames(1);
   ASSERT_FALSE(h.aborted()) << h.lastMessage();
   EXPECT_EQ(h.text(0, 0), "a");
@@ -162,7 +167,9 @@ TEST(CommandsRun, TextReadSplitsLines) {
   ScriptHarness h;
   std::string text = "one\r\ntwo\nthree";
   h.files["notes.txt"].assign(text.begin(), text.end());
-  ASSERT_TRUE(h.load("global string l[6]\n*SYSTEM_START\nl[5] = \"keep\"\nTEXT_READ \"notes.txt\", l[0]\nWAIT 1\n"));
+  ASSERT_TRUE(
+      h.load("global string l[6]\n*SYSTEM_START\nl[5] = \"keep\"\nTEXT_READ \"notes.txt\", "
+             "l[0]\nWAIT 1\n"));
   h.frames(1);
   ASSERT_FALSE(h.aborted()) << h.lastMessage();
   EXPECT_EQ(h.text(0, 0), "one\r");
@@ -173,13 +180,13 @@ TEST(CommandsRun, TextReadSplitsLines) {
 
 TEST(CommandsRun, MathExpressionTextAndFunctions) {
   ScriptHarness h;
-  ASSERT_TRUE(h.load(
-      "global int v[8]\nglobal real r\nglobal int rnd[50]\n*SYSTEM_START\n"
-      "MATH v[0], text=\"2*(3+4)\", eval=1\nMATH v[1], text=\"-5+2\", eval=1\n"
-      "MATH v[2], text=\"7%0\", eval=1\nMATH v[3], text=\"1+x\", eval=1\n"
-      "MATH v[4], text=\"5*\", eval=1\nMATH v[5], text=\"123456789\", crc32=1\n"
-      "MATH r, 2.0, 10.0, pow=1\nMATH v[6], 2.9, value=1\n"
-      "loop 50\n  MATH rnd[LOOP_COUNTER - 1], 5, 1, random=1\nend\nWAIT 1\n"));
+  ASSERT_TRUE(
+      h.load("global int v[8]\nglobal real r\nglobal int rnd[50]\n*SYSTEM_START\n"
+             "MATH v[0], text=\"2*(3+4)\", eval=1\nMATH v[1], text=\"-5+2\", eval=1\n"
+             "MATH v[2], text=\"7%0\", eval=1\nMATH v[3], text=\"1+x\", eval=1\n"
+             "MATH v[4], text=\"5*\", eval=1\nMATH v[5], text=\"123456789\", crc32=1\n"
+             "MATH r, 2.0, 10.0, pow=1\nMATH v[6], 2.9, value=1\n"
+             "loop 50\n  MATH rnd[LOOP_COUNTER - 1], 5, 1, random=1\nend\nWAIT 1\n"));
   h.frames(1);
   ASSERT_FALSE(h.aborted()) << h.lastMessage();
   EXPECT_EQ(h.var(0, 0), 14);
@@ -198,11 +205,12 @@ TEST(CommandsRun, MathExpressionTextAndFunctions) {
 
 TEST(CommandsRun, ProjectionExamples) {
   ScriptHarness h;
-  ASSERT_TRUE(h.load(
-      "global int a[8]\nglobal real b[35]\nglobal real c[35]\n*SYSTEM_START\n"
-      "a[7] = 1\nb[13] = 100.0\nb[18] = 10.0\nb[16] = 200.0\nPROJECTION a, b\n"
-      "a[7] = 0\na[1] = 3\na[2] = 3\na[5] = 640\na[6] = 480\nc[16] = 100.0\nc[17] = 100.0\nPROJECTION a, c\n"
-      "WAIT 1\n"));
+  ASSERT_TRUE(
+      h.load("global int a[8]\nglobal real b[35]\nglobal real c[35]\n*SYSTEM_START\n"
+             "a[7] = 1\nb[13] = 100.0\nb[18] = 10.0\nb[16] = 200.0\nPROJECTION a, b\n"
+             "a[7] = 0\na[1] = 3\na[2] = 3\na[5] = 640\na[6] = 480\nc[16] = 100.0\nc[17] = "
+             "100.0\nPROJECTION a, c\n"
+             "WAIT 1\n"));
   h.frames(1);
   ASSERT_FALSE(h.aborted()) << h.lastMessage();
   EXPECT_EQ(h.real(1, 31), 80.0);
@@ -235,11 +243,11 @@ TEST(CommandsRun, VarInfoAndLabelExists) {
 
 TEST(CommandsRun, KeyTableSystemVariables) {
   ScriptHarness h;
-  ASSERT_TRUE(h.load(
-      "global int k[8]\n*SYSTEM_START\n"
-      "k[0] = KEY_ENTER\nk[1] = KEYPRESS_ENTER\nk[2] = KEYCODE_ENTER\nk[3] = KEY_STATE[0]\n"
-      "k[4] = KEY_STATE[65]\nk[5] = JOYCODE_UP[1]\nk[6] = JOYCODE_BUTTON[33]\nWAIT 1\n"
-      "KEY_ENTER = 5\nk[7] = KEY_ENTER\nKEY_ENTER = -5\nk[0] = KEY_ENTER\nWAIT 1\n"));
+  ASSERT_TRUE(
+      h.load("global int k[8]\n*SYSTEM_START\n"
+             "k[0] = KEY_ENTER\nk[1] = KEYPRESS_ENTER\nk[2] = KEYCODE_ENTER\nk[3] = KEY_STATE[0]\n"
+             "k[4] = KEY_STATE[65]\nk[5] = JOYCODE_UP[1]\nk[6] = JOYCODE_BUTTON[33]\nWAIT 1\n"
+             "KEY_ENTER = 5\nk[7] = KEY_ENTER\nKEY_ENTER = -5\nk[0] = KEY_ENTER\nWAIT 1\n"));
   // Enter held for four frames after one press; A released three frames ago.
   input::KeyStates& keys = h.engine->input.keys;
   for (int i = 0; i < 4; ++i) keys.stepWith(13, true);
@@ -270,8 +278,9 @@ TEST(CommandsRun, WritingReadOnlySystemVariableIsRefused) {
 
 TEST(CommandsRun, MessageBufferCommands) {
   ScriptHarness h;
-  ASSERT_TRUE(h.load("global string after\nglobal string cls\n*SYSTEM_START\n"
-                     "> Hi {42}\n@\nafter = MESSAGE_TEXT\nMESSAGE_CLASS = \"x\"\ncls = MESSAGE_CLASS\nWAIT 1\n"));
+  ASSERT_TRUE(h.load(
+      "global string after\nglobal string cls\n*SYSTEM_START\n"
+      "> Hi {42}\n@\nafter = MESSAGE_TEXT\nMESSAGE_CLASS = \"x\"\ncls = MESSAGE_CLASS\nWAIT 1\n"));
   h.frames(1);
   ASSERT_FALSE(h.aborted()) << h.lastMessage();
   EXPECT_EQ(h.m().messageBuffer.text(), "Hi 42");
@@ -284,7 +293,8 @@ TEST(CommandsRun, MessageBufferCommands) {
 
 TEST(CommandsRun, DebugLogWritesAndDeletes) {
   ScriptHarness h;
-  auto dir = std::filesystem::temp_directory_path() / ("vx-debuglog-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  auto dir = std::filesystem::temp_directory_path() /
+             ("vx-debuglog-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   std::filesystem::create_directories(dir);
   h.engine->process.gameDirectoryNative = dir.string();
   std::ofstream(dir / "debuglog.txt") << "old run\n";
@@ -298,8 +308,9 @@ TEST(CommandsRun, DebugLogWritesAndDeletes) {
     t.tm_sec = 9;
     return t;
   };
-  ASSERT_TRUE(h.load("global int rev\n*SYSTEM_START\nSYSTEM_COMMAND 52, text1=\"first\"\n"
-                     "SYSTEM_COMMAND 52, text1=\"second\"\nSYSTEM_COMMAND 1, rev\nWAIT 1\n"));
+  ASSERT_TRUE(
+      h.load("global int rev\n*SYSTEM_START\nSYSTEM_COMMAND 52, text1=\"first\"\n"
+             "SYSTEM_COMMAND 52, text1=\"second\"\nSYSTEM_COMMAND 1, rev\nWAIT 1\n"));
   h.frames(1);
   ASSERT_FALSE(h.aborted()) << h.lastMessage();
   EXPECT_EQ(h.var(0), 502);

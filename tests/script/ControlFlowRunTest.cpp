@@ -7,16 +7,16 @@ namespace {
 
 TEST(ControlFlowRun, NestedLoopsWithBreakAndContinue) {
   ScriptHarness h;
-  ASSERT_TRUE(h.load(
-      "global int count\nglobal int inner\nglobal int after\n"
-      "*SYSTEM_START\n"
-      "loop 5\n"
-      "  if LOOP_COUNTER == 2\n    continue\n  end\n"
-      "  loop 10\n    inner += 1\n    if LOOP_COUNTER == 3\n      break\n    end\n  end\n"
-      "  count += 1\n"
-      "  if LOOP_COUNTER == 4\n    break\n  end\n"
-      "end\n"
-      "after = 1\nWAIT 1\n"));
+  ASSERT_TRUE(
+      h.load("global int count\nglobal int inner\nglobal int after\n"
+             "*SYSTEM_START\n"
+             "loop 5\n"
+             "  if LOOP_COUNTER == 2\n    continue\n  end\n"
+             "  loop 10\n    inner += 1\n    if LOOP_COUNTER == 3\n      break\n    end\n  end\n"
+             "  count += 1\n"
+             "  if LOOP_COUNTER == 4\n    break\n  end\n"
+             "end\n"
+             "after = 1\nWAIT 1\n"));
   h.frames(1);
   EXPECT_FALSE(h.aborted()) << h.lastMessage();
   EXPECT_EQ(h.var(0), 3);  // iterations 1, 3 and 4
@@ -27,9 +27,10 @@ TEST(ControlFlowRun, NestedLoopsWithBreakAndContinue) {
 
 TEST(ControlFlowRun, BreakTwoLeavesBothLoops) {
   ScriptHarness h;
-  ASSERT_TRUE(h.load(
-      "global int n\nglobal int after\n*SYSTEM_START\n"
-      "loop 3\n  loop 3\n    n += 1\n    if n == 5\n      break 2\n    end\n  end\nend\nafter = n\nWAIT 1\n"));
+  ASSERT_TRUE(
+      h.load("global int n\nglobal int after\n*SYSTEM_START\n"
+             "loop 3\n  loop 3\n    n += 1\n    if n == 5\n      break 2\n    end\n  "
+             "end\nend\nafter = n\nWAIT 1\n"));
   h.frames(1);
   EXPECT_EQ(h.var(0), 5);
   EXPECT_EQ(h.var(1), 5);
@@ -37,11 +38,11 @@ TEST(ControlFlowRun, BreakTwoLeavesBothLoops) {
 
 TEST(ControlFlowRun, LoopCountsZeroNegativeAndForever) {
   ScriptHarness h;
-  ASSERT_TRUE(h.load(
-      "global int zero\nglobal int negative\nglobal int forever\n*SYSTEM_START\n"
-      "loop 0\n  zero += 1\nend\n"
-      "loop -5\n  negative += 1\nend\n"
-      "loop\n  forever += 1\n  if forever == 7\n    break\n  end\nend\n"));
+  ASSERT_TRUE(
+      h.load("global int zero\nglobal int negative\nglobal int forever\n*SYSTEM_START\n"
+             "loop 0\n  zero += 1\nend\n"
+             "loop -5\n  negative += 1\nend\n"
+             "loop\n  forever += 1\n  if forever == 7\n    break\n  end\nend\n"));
   h.frames(1);
   EXPECT_EQ(h.var(0), 0);
   EXPECT_EQ(h.var(1), 1);  // any negative count other than forever runs once
@@ -50,10 +51,10 @@ TEST(ControlFlowRun, LoopCountsZeroNegativeAndForever) {
 
 TEST(ControlFlowRun, WhileWithContinueAndElif) {
   ScriptHarness h;
-  ASSERT_TRUE(h.load(
-      "global int i\nglobal int odd\nglobal int kind\n*SYSTEM_START\n"
-      "while i < 10\n  i += 1\n  if i % 2 == 0\n    continue\n  end\n  odd += 1\nend\n"
-      "if i == 3\n  kind = 1\nelif i == 10\n  kind = 2\nelse\n  kind = 3\nend\n"));
+  ASSERT_TRUE(
+      h.load("global int i\nglobal int odd\nglobal int kind\n*SYSTEM_START\n"
+             "while i < 10\n  i += 1\n  if i % 2 == 0\n    continue\n  end\n  odd += 1\nend\n"
+             "if i == 3\n  kind = 1\nelif i == 10\n  kind = 2\nelse\n  kind = 3\nend\n"));
   h.frames(1);
   EXPECT_EQ(h.var(1), 5);
   EXPECT_EQ(h.var(2), 2);
@@ -86,9 +87,11 @@ TEST(ControlFlowRun, TheSixtyFourthCallIsRefused) {
 TEST(ControlFlowRun, CallPassesAndReturnsValues) {
   ScriptHarness h;
   ASSERT_TRUE(h.load(
-      "global int a\nglobal int b\nglobal int given3\nglobal string s\nglobal int r\nglobal string rs\n"
+      "global int a\nglobal int b\nglobal int given3\nglobal string s\nglobal int r\nglobal string "
+      "rs\n"
       "global int rgiven2\n*SYSTEM_START\n"
-      "call sub(4, 5, \"hi\")\nr = RESULT_INT[1]\nrs = RESULT_STRING[1]\nrgiven2 = RESULT_INT_GIVEN[2]\nWAIT 1\n"
+      "call sub(4, 5, \"hi\")\nr = RESULT_INT[1]\nrs = RESULT_STRING[1]\nrgiven2 = "
+      "RESULT_INT_GIVEN[2]\nWAIT 1\n"
       "*sub\na = PARAM_INT[1]\nb = PARAM_INT[2]\ngiven3 = PARAM_INT_GIVEN[3]\ns = PARAM_STRING[1]\n"
       "return a * b, \"ok\"\n"));
   h.frames(1);
@@ -117,8 +120,10 @@ TEST(ControlFlowRun, GotoLoadsTheLabelsScript) {
 
 TEST(ControlFlowRun, LabelNamesAreResolvedAtLoad) {
   ScriptHarness h;
-  ASSERT_TRUE(h.load("global string where\n*SYSTEM_START\ngoto target\n*target\nwhere = \"t\"\ncall target2\nWAIT 1\n"
-                     "*target2\nreturn\n"));
+  ASSERT_TRUE(
+      h.load("global string where\n*SYSTEM_START\ngoto target\n*target\nwhere = \"t\"\ncall "
+             "target2\nWAIT 1\n"
+             "*target2\nreturn\n"));
   const CompiledScript& s = *h.m().scripts.loaded[0];
   int resolved = 0;
   for (size_t i = 0; i < s.file.arguments.size(); ++i) resolved += s.resolvedLabel[i] >= 0;
@@ -134,7 +139,8 @@ TEST(ControlFlowRun, ScriptErrorNamesFileAndLine) {
   h.frames(1);
   ASSERT_TRUE(h.aborted());
   std::string message = h.lastMessage();
-  EXPECT_NE(message.find("[対象ファイル]\nmain.vxs\n\n[場所]\n4 行目"), std::string::npos) << message;
+  EXPECT_NE(message.find("[対象ファイル]\nmain.vxs\n\n[場所]\n4 行目"), std::string::npos)
+      << message;
   EXPECT_TRUE(h.engine->messages.locationReported());
   EXPECT_EQ(h.engine->messages.reportedLocation().line, 4);
 }
@@ -155,17 +161,25 @@ TEST(ControlFlowRun, ReturnInSystemTaskWithoutCallStopsAtTheLastRealLine) {
 TEST(ControlFlowRun, CallsCarrySixteenValuesOfEachKindBothWays) {
   std::string values, results;
   for (int i = 1; i <= 16; ++i) {
-    values += (i > 1 ? ", " : "") + std::to_string(i * 10) + ", " + std::to_string(i) + ".5, \"s" + std::to_string(i) + "\"";
-    results += (i > 1 ? ", " : "") + std::string("PARAM_INT[") + std::to_string(i) + "] + 1, PARAM_REAL[" +
-               std::to_string(i) + "] * 2, PARAM_STRING[" + std::to_string(i) + "] + \"!\"";
+    values += (i > 1 ? ", " : "") + std::to_string(i * 10) + ", " + std::to_string(i) + ".5, \"s" +
+              std::to_string(i) + "\"";
+    results += (i > 1 ? ", " : "") + std::string("PARAM_INT[") + std::to_string(i) +
+               "] + 1, PARAM_REAL[" + std::to_string(i) + "] * 2, PARAM_STRING[" +
+               std::to_string(i) + "] + \"!\"";
   }
   ScriptHarness h;
-  ASSERT_TRUE(h.load("global int i16\nglobal int given16\nglobal real r16\nglobal string s16\n"
-                     "global int ri16\nglobal int rgiven16\nglobal real rr16\nglobal string rs16\n*SYSTEM_START\n"
-                     "call sub(" + values + ")\n"
-                     "ri16 = RESULT_INT[16]\nrgiven16 = RESULT_GIVEN[16]\nrr16 = RESULT_REAL[16]\nrs16 = RESULT_STRING[16]\nWAIT 1\n"
-                     "*sub\ni16 = PARAM_INT[16]\ngiven16 = PARAM_GIVEN[16]\nr16 = PARAM_REAL[16]\ns16 = PARAM_STRING[16]\n"
-                     "return " + results + "\n"));
+  ASSERT_TRUE(h.load(
+      "global int i16\nglobal int given16\nglobal real r16\nglobal string s16\n"
+      "global int ri16\nglobal int rgiven16\nglobal real rr16\nglobal string rs16\n*SYSTEM_START\n"
+      "call sub(" +
+      values +
+      ")\n"
+      "ri16 = RESULT_INT[16]\nrgiven16 = RESULT_GIVEN[16]\nrr16 = RESULT_REAL[16]\nrs16 = "
+      "RESULT_STRING[16]\nWAIT 1\n"
+      "*sub\ni16 = PARAM_INT[16]\ngiven16 = PARAM_GIVEN[16]\nr16 = PARAM_REAL[16]\ns16 = "
+      "PARAM_STRING[16]\n"
+      "return " +
+      results + "\n"));
   h.frames(1);
   ASSERT_FALSE(h.aborted()) << h.lastMessage();
   EXPECT_EQ(h.var(0), 160);

@@ -39,7 +39,9 @@ struct Code {
     o.push_back('"');
     return el('M', o);
   }
-  Code& var(char op, int n, uint8_t prefix = 0) { return el(op, {prefix, uint8_t(n), uint8_t(n >> 8)}); }
+  Code& var(char op, int n, uint8_t prefix = 0) {
+    return el(op, {prefix, uint8_t(n), uint8_t(n >> 8)});
+  }
   Code& op(char c) { return el(c); }
 };
 
@@ -71,7 +73,8 @@ class EvaluatorTest : public ::testing::Test {
   double real(const Code& c) { return m().evaluator.evalReal(c.bytes); }
   std::string text(const Code& c, bool realMode = false) {
     char out[Evaluator::kBufferBytes];
-    size_t n = realMode ? m().evaluator.evalRealString(c.bytes, out) : m().evaluator.evalString(c.bytes, out);
+    size_t n = realMode ? m().evaluator.evalRealString(c.bytes, out)
+                        : m().evaluator.evalString(c.bytes, out);
     return std::string(out, n);
   }
   bool failedWith(int number) {
@@ -92,14 +95,31 @@ TEST_F(EvaluatorTest, IntegerOperators) {
     int64_t a, b, expected;
   };
   const Case cases[] = {
-      {'+', 7, 5, 12},  {'-', 7, 5, 2},   {'*', 7, 5, 35}, {'/', 7, 2, 3},  {'/', 7, 0, 0},
-      {'%', 7, 3, 1},   {'%', 7, 0, 0},   {'=', 7, 7, 1},  {'!', 7, 7, 0},  {'>', 7, 5, 1},
-      {'<', 7, 5, 0},   {'Z', 5, 5, 1},   {'S', 6, 5, 0},  {'&', 0, 5, 0},  {'|', 0, 5, 1},
-      {'A', 6, 3, 2},   {'O', 6, 3, 7},   {'^', 6, 3, 5},  {'/', INT64_MIN, -1, INT64_MIN},
-      {'+', INT64_MAX, 1, INT64_MIN}, {'%', INT64_MIN, -1, 0},
+      {'+', 7, 5, 12},
+      {'-', 7, 5, 2},
+      {'*', 7, 5, 35},
+      {'/', 7, 2, 3},
+      {'/', 7, 0, 0},
+      {'%', 7, 3, 1},
+      {'%', 7, 0, 0},
+      {'=', 7, 7, 1},
+      {'!', 7, 7, 0},
+      {'>', 7, 5, 1},
+      {'<', 7, 5, 0},
+      {'Z', 5, 5, 1},
+      {'S', 6, 5, 0},
+      {'&', 0, 5, 0},
+      {'|', 0, 5, 1},
+      {'A', 6, 3, 2},
+      {'O', 6, 3, 7},
+      {'^', 6, 3, 5},
+      {'/', INT64_MIN, -1, INT64_MIN},
+      {'+', INT64_MAX, 1, INT64_MIN},
+      {'%', INT64_MIN, -1, 0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(integer(Code().i(c.a).i(c.b).op(c.op)), c.expected) << c.a << ' ' << c.op << ' ' << c.b;
+    EXPECT_EQ(integer(Code().i(c.a).i(c.b).op(c.op)), c.expected)
+        << c.a << ' ' << c.op << ' ' << c.b;
     EXPECT_FALSE(m().evaluator.failed());
   }
 }
@@ -109,9 +129,10 @@ TEST_F(EvaluatorTest, RealOperators) {
     char op;
     double a, b, expected;
   };
-  const Case cases[] = {{'+', 1.5, 2.25, 3.75}, {'-', 1.5, 2.0, -0.5}, {'*', 1.5, 2.0, 3.0}, {'/', 7.5, 0.0, 0.0},
-                        {'/', 7.5, 2.5, 3.0},   {'%', 7.5, 2.0, 7.5},  {'A', 6.0, 3.0, 6.0}, {'>', 2.5, 1.0, 1.0},
-                        {'=', 2.5, 2.5, 1.0},   {'&', 1.0, 0.0, 0.0},  {'|', 1.0, 0.0, 1.0}};
+  const Case cases[] = {{'+', 1.5, 2.25, 3.75}, {'-', 1.5, 2.0, -0.5}, {'*', 1.5, 2.0, 3.0},
+                        {'/', 7.5, 0.0, 0.0},   {'/', 7.5, 2.5, 3.0},  {'%', 7.5, 2.0, 7.5},
+                        {'A', 6.0, 3.0, 6.0},   {'>', 2.5, 1.0, 1.0},  {'=', 2.5, 2.5, 1.0},
+                        {'&', 1.0, 0.0, 0.0},   {'|', 1.0, 0.0, 1.0}};
   for (const auto& c : cases) EXPECT_EQ(real(Code().f(c.a).f(c.b).op(c.op)), c.expected) << c.op;
   EXPECT_EQ(real(Code().s("a").s("a").op('=')), 1.0);  // a text comparison in a real context
 }
@@ -132,7 +153,8 @@ TEST_F(EvaluatorTest, LiteralsAndConversions) {
   EXPECT_EQ(text(Code().s("a").s("b").op('+')), "ab");
   EXPECT_EQ(integer(Code().s("abc").s("abd").op('!')), 1);
   // Escapes: \\ \n \t, a dropped backslash, and an escaped delimiter still ends the text.
-  EXPECT_EQ(text(Code().el('M', {'\'', 'a', '\\', '\\', '\\', 'n', '\\', 't', '\\', 'q', '\\', '\'', 'z', '\''})),
+  EXPECT_EQ(text(Code().el('M', {'\'', 'a', '\\', '\\', '\\', 'n', '\\', 't', '\\', 'q', '\\', '\'',
+                                 'z', '\''})),
             "a\\\n\tq");
 }
 

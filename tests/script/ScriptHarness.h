@@ -37,7 +37,8 @@ inline FileSource filesFrom(const GameFiles& files) {
 
 // Compiles a game in-process into `files` and gives its title code; false (after a
 // test failure naming the errors) when it does not compile.
-inline bool compileInto(const compiler::GameSources& sources, GameFiles& files, std::string& titleCode) {
+inline bool compileInto(const compiler::GameSources& sources, GameFiles& files,
+                        std::string& titleCode) {
   compiler::CompiledGame game;
   compiler::Diagnostics d;
   if (!compiler::compileGame(sources, {}, game, d)) {
@@ -68,7 +69,8 @@ class ScriptHarness {
       scripts[0].text = "*SYSTEM_START\n" + scripts[0].text;
     std::string order = "scripts =";
     for (const auto& s : scripts) order += " " + s.name;
-    if (scripts.size() > 1 && config.find("scripts") == std::string::npos) sources.configText += "\n" + order + "\n";
+    if (scripts.size() > 1 && config.find("scripts") == std::string::npos)
+      sources.configText += "\n" + order + "\n";
     sources.scripts = std::move(scripts);
     if (!compileInto(sources, files, engine->process.titleCode)) return false;
     return engine->script.loadCompiledData() == 0;
@@ -87,9 +89,15 @@ class ScriptHarness {
 
   ScriptMachine& m() { return engine->script; }
   Variable& variable(int k) { return *engine->script.variables.find(1000 + k); }
-  int64_t var(int k, int64_t e = 0) { return variable(k).holds(e) ? variable(k).integers[e] : -999999; }
-  double real(int k, int64_t e = 0) { return variable(k).holds(e) ? variable(k).reals[e] : -999999.0; }
-  std::string text(int k, int64_t e = 0) { return variable(k).holds(e) ? variable(k).strings[e] : "<none>"; }
+  int64_t var(int k, int64_t e = 0) {
+    return variable(k).holds(e) ? variable(k).integers[e] : -999999;
+  }
+  double real(int k, int64_t e = 0) {
+    return variable(k).holds(e) ? variable(k).reals[e] : -999999.0;
+  }
+  std::string text(int k, int64_t e = 0) {
+    return variable(k).holds(e) ? variable(k).strings[e] : "<none>";
+  }
   bool aborted() const { return engine->process.abortFlag != 0; }
   std::string lastMessage() const { return sjis::toUtf8Lossy(engine->messages.lastMessage()); }
 

@@ -24,7 +24,9 @@ namespace {
 class MapHost final : public ScriptHost {
  public:
   MessageSink& messages() override { return sink; }
-  bool loadMessageCatalogue(std::span<const uint8_t> bytes) override { return sink.catalogue().load(bytes); }
+  bool loadMessageCatalogue(std::span<const uint8_t> bytes) override {
+    return sink.catalogue().load(bytes);
+  }
   resources::ResourceStore& resources() override { return store; }
   ProcessState& process() override { return processState; }
   uint32_t ticks() override { return 1000; }

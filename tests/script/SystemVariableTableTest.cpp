@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "compiler/CompilerTestSupport.h"
 #include "ScriptHarness.h"
+#include "compiler/CompilerTestSupport.h"
 #include "script/CommandTable.h"
 #include "script/ExpressionOpcodes.h"
 #include "script/SystemVariableTable.h"
@@ -29,7 +29,9 @@ TEST(SystemVariableTable, EveryNameCompilesToThePlayersNumber) {
   // One assignment per row into a global of the row's kind.
   std::string source = "global int n\nglobal real r\nglobal string s\n*SYSTEM_START\n";
   for (const auto& v : kSystemVariables) {
-    const char* target = v.kind == VariableKind::Real ? "r" : v.kind == VariableKind::String ? "s" : "n";
+    const char* target = v.kind == VariableKind::Real     ? "r"
+                         : v.kind == VariableKind::String ? "s"
+                                                          : "n";
     source += std::string(target) + " = " + std::string(v.name) + "\n";
   }
   auto compiled = compiler::testing::compileOk(source);
@@ -40,12 +42,12 @@ TEST(SystemVariableTable, EveryNameCompilesToThePlayersNumber) {
 
 TEST(SystemVariableTable, ThePlayerAnswersByTheSameNames) {
   testing::ScriptHarness h;
-  ASSERT_TRUE(h.load(
-      "global int constant\nglobal int version\nglobal real pi\nglobal string said\n"
-      "global int counted\n*SYSTEM_START\n"
-      "MESSAGE_TEXT = \"hello\"\nsaid = MESSAGE_TEXT\n"
-      "constant = CONST_999\nversion = ENGINE_VERSION\npi = PI\n"
-      "loop 3\n  counted = LOOP_COUNTER\nend\nWAIT 1\n"));
+  ASSERT_TRUE(
+      h.load("global int constant\nglobal int version\nglobal real pi\nglobal string said\n"
+             "global int counted\n*SYSTEM_START\n"
+             "MESSAGE_TEXT = \"hello\"\nsaid = MESSAGE_TEXT\n"
+             "constant = CONST_999\nversion = ENGINE_VERSION\npi = PI\n"
+             "loop 3\n  counted = LOOP_COUNTER\nend\nWAIT 1\n"));
   h.frames(1);
   ASSERT_FALSE(h.aborted()) << h.lastMessage();
   EXPECT_EQ(h.var(0), 999);
@@ -67,7 +69,8 @@ TEST(SystemVariableTable, EveryKeyCodeVariableReadsItsKey) {
   ASSERT_TRUE(h.load(source + "WAIT 1\n"));
   h.frames(1);
   ASSERT_FALSE(h.aborted()) << h.lastMessage();
-  for (size_t i = 0; i < count; ++i) EXPECT_EQ(h.var(0, int64_t(i)), keys[i].keyNumber) << keys[i].name;
+  for (size_t i = 0; i < count; ++i)
+    EXPECT_EQ(h.var(0, int64_t(i)), keys[i].keyNumber) << keys[i].name;
 }
 
 }  // namespace

@@ -33,20 +33,22 @@ TEST(TaskRun, HigherKeysRunFirstAndEqualKeysLaterFirst) {
 // the next frame.
 TEST(TaskRun, TasksEndedOrStartedDuringAPassShiftThePositionsStillToCome) {
   ScriptHarness h;
-  ASSERT_TRUE(h.load(std::string("global int trace[16]\nglobal int n\nglobal int ended\nglobal int made\n"
-                                 "*SYSTEM_START\n"
-                                 "TASK_START \"a\", label=\"wa\", order=10\n"
-                                 "TASK_START \"b\", label=\"wb\", order=20\n"
-                                 "TASK_START \"c\", label=\"wc\", order=30\n"
-                                 "goto idle\n") +
-                     kIdle +
-                     "*wa\ntrace[n] = 1\nn += 1\nWAIT 1\ngoto wa\n"
-                     "*wb\ntrace[n] = 2\nn += 1\nWAIT 1\ngoto wb\n"
-                     "*wd\ntrace[n] = 4\nn += 1\nWAIT 1\ngoto wd\n"
-                     "*wc\n"
-                     "if FRAME_COUNT == 2 && ended == 0\n  ended = 1\n  TASK_END \"a\"\nend\n"
-                     "if FRAME_COUNT == 3 && made == 0\n  made = 1\n  TASK_START \"d\", label=\"wd\", order=25\nend\n"
-                     "trace[n] = 3\nn += 1\nWAIT 1\ngoto wc\n"));
+  ASSERT_TRUE(
+      h.load(std::string("global int trace[16]\nglobal int n\nglobal int ended\nglobal int made\n"
+                         "*SYSTEM_START\n"
+                         "TASK_START \"a\", label=\"wa\", order=10\n"
+                         "TASK_START \"b\", label=\"wb\", order=20\n"
+                         "TASK_START \"c\", label=\"wc\", order=30\n"
+                         "goto idle\n") +
+             kIdle +
+             "*wa\ntrace[n] = 1\nn += 1\nWAIT 1\ngoto wa\n"
+             "*wb\ntrace[n] = 2\nn += 1\nWAIT 1\ngoto wb\n"
+             "*wd\ntrace[n] = 4\nn += 1\nWAIT 1\ngoto wd\n"
+             "*wc\n"
+             "if FRAME_COUNT == 2 && ended == 0\n  ended = 1\n  TASK_END \"a\"\nend\n"
+             "if FRAME_COUNT == 3 && made == 0\n  made = 1\n  TASK_START \"d\", label=\"wd\", "
+             "order=25\nend\n"
+             "trace[n] = 3\nn += 1\nWAIT 1\ngoto wc\n"));
   h.frames(4);
   ASSERT_FALSE(h.aborted()) << h.lastMessage();
   std::vector<int64_t> trace;
@@ -60,8 +62,9 @@ TEST(TaskRun, TasksEndedOrStartedDuringAPassShiftThePositionsStillToCome) {
 }
 
 std::string startInSameFrame(bool now) {
-  return std::string("global int sframe\nglobal int cframe\n*SYSTEM_START\n"
-                     "TASK_START \"s\", label=\"starter\", order=1\ngoto idle\n") +
+  return std::string(
+             "global int sframe\nglobal int cframe\n*SYSTEM_START\n"
+             "TASK_START \"s\", label=\"starter\", order=1\ngoto idle\n") +
          kIdle + "*starter\nsframe = FRAME_COUNT\nTASK_START \"c\", label=\"worker\", order=60" +
          (now ? ", now=1" : "") +
          "\n*sidle\nWAIT 1\ngoto sidle\n"
@@ -81,7 +84,8 @@ TEST(TaskRun, StartNowRunsTheTaskInTheSameFrame) {
 
 TEST(TaskRun, FrameAndTimeWaits) {
   ScriptHarness h;
-  ASSERT_TRUE(h.load("global int step\n*SYSTEM_START\nWAIT frames=3\nstep = 1\nWAIT ms=100\nstep = 2\nWAIT 1\n"));
+  ASSERT_TRUE(h.load(
+      "global int step\n*SYSTEM_START\nWAIT frames=3\nstep = 1\nWAIT ms=100\nstep = 2\nWAIT 1\n"));
   auto* control = platform::headlessControl(h.engine->platform);
   ASSERT_NE(control, nullptr);
   h.frames(1);
@@ -100,11 +104,12 @@ TEST(TaskRun, FrameAndTimeWaits) {
 
 TEST(TaskRun, RunSwitchesAndEnding) {
   ScriptHarness h;
-  ASSERT_TRUE(h.load(std::string("global int ticks\nglobal int count\nglobal int gone\n*SYSTEM_START\n"
-                                 "TASK_START \"w\", label=\"worker\", run1=1, run2=2\n"
-                                 "TASK_START \"x\", label=\"ender\"\n"
-                                 "count = TASK_COUNT\nWAIT 1\nWAIT 1\ncount = TASK_COUNT\ngoto idle\n") +
-                     kIdle + "*worker\nticks += 1\nWAIT 1\ngoto worker\n*ender\nTASK_END\ngone = 1\n"));
+  ASSERT_TRUE(
+      h.load(std::string("global int ticks\nglobal int count\nglobal int gone\n*SYSTEM_START\n"
+                         "TASK_START \"w\", label=\"worker\", run1=1, run2=2\n"
+                         "TASK_START \"x\", label=\"ender\"\n"
+                         "count = TASK_COUNT\nWAIT 1\nWAIT 1\ncount = TASK_COUNT\ngoto idle\n") +
+             kIdle + "*worker\nticks += 1\nWAIT 1\ngoto worker\n*ender\nTASK_END\ngone = 1\n"));
   h.frames(3);
   ASSERT_FALSE(h.aborted()) << h.lastMessage();
   EXPECT_EQ(h.var(0), 0);  // switches 1 & 2 == 0: never runs
@@ -133,8 +138,9 @@ TEST(TaskRun, SnapshotRoundTripRestoresLoopsAndBlocks) {
 
 TEST(TaskRun, DamagedSnapshotIsRefused) {
   ScriptHarness h;
-  ASSERT_TRUE(h.load("global string snap\n*SYSTEM_START\nTASK_INFO result=snap, snapshot=1\n"
-                     "snap = \"x\" + snap\nTASK_START snapshot=snap\nWAIT 1\n"));
+  ASSERT_TRUE(
+      h.load("global string snap\n*SYSTEM_START\nTASK_INFO result=snap, snapshot=1\n"
+             "snap = \"x\" + snap\nTASK_START snapshot=snap\nWAIT 1\n"));
   h.frames(1);
   EXPECT_TRUE(h.aborted());
 }

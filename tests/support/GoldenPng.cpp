@@ -12,17 +12,20 @@
 namespace vx::test {
 
 bool writePng(const std::string& path, const uint8_t* bgra, int width, int height, size_t pitch) {
-  const std::vector<uint8_t> bytes = codecs::encodePng(bgra, width, height, static_cast<int>(pitch));
+  const std::vector<uint8_t> bytes =
+      codecs::encodePng(bgra, width, height, static_cast<int>(pitch));
   if (bytes.empty()) return false;
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
 }
 
 bool readPng(const std::string& path, BgraImage& image) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
   codecs::PngImage decoded;
   if (!codecs::decodePng(bytes, decoded)) return false;
   image.width = decoded.width;
@@ -40,10 +43,12 @@ std::string compareWithGolden(const std::string& relative, const uint8_t* bgra, 
     return writePng(golden, bgra, width, height, pitch) ? "" : "cannot write " + golden;
   }
   BgraImage expected;
-  if (!readPng(golden, expected)) return "missing golden " + golden + " (VX_UPDATE_GOLDEN=1 writes it)";
+  if (!readPng(golden, expected))
+    return "missing golden " + golden + " (VX_UPDATE_GOLDEN=1 writes it)";
   std::ostringstream why;
   if (expected.width != width || expected.height != height) {
-    why << "size " << width << "x" << height << " != golden " << expected.width << "x" << expected.height;
+    why << "size " << width << "x" << height << " != golden " << expected.width << "x"
+        << expected.height;
   } else {
     for (int y = 0; y < height && why.tellp() == 0; ++y)
       for (int x = 0; x < width; ++x) {

@@ -20,7 +20,7 @@ bool readPng(const std::string& path, BgraImage& image);
 
 // Compares a picture with tests/<golden>; on mismatch writes "<name>.actual.png" into the
 // build folder and returns a description of the first difference (empty when equal).
-std::string compareWithGolden(const std::string& goldenRelativePath, const uint8_t* bgra,
-                              int width, int height, size_t pitch);
+std::string compareWithGolden(const std::string& goldenRelativePath, const uint8_t* bgra, int width,
+                              int height, size_t pitch);
 
 }  // namespace vx::test

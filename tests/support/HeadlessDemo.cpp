@@ -44,15 +44,16 @@ HeadlessDemo::~HeadlessDemo() {
   locks_.keyB = "vxtest-demo-" + std::to_string(std::random_device{}());
   started_ = true;
   if (initialise(*engine_, locks_) != StartupResult::Run)
-    return ::testing::AssertionFailure() << "start-up: " << sjis::toUtf8Lossy(engine_->messages.lastMessage());
+    return ::testing::AssertionFailure()
+           << "start-up: " << sjis::toUtf8Lossy(engine_->messages.lastMessage());
   return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult HeadlessDemo::runTo(int frame) {
   for (; frame_ < frame; ++frame_)
     if (runFrame(*engine_) != 0)
-      return ::testing::AssertionFailure() << "frame " << frame_ << ": "
-                                           << sjis::toUtf8Lossy(engine_->messages.lastMessage());
+      return ::testing::AssertionFailure()
+             << "frame " << frame_ << ": " << sjis::toUtf8Lossy(engine_->messages.lastMessage());
   return ::testing::AssertionSuccess();
 }
 
@@ -62,9 +63,10 @@ HeadlessDemo::~HeadlessDemo() {
   if (!platform::headlessControl(*platform_)->lastPresented(0, pixels, width, height))
     return ::testing::AssertionFailure() << "nothing presented by frame " << frame_;
   for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-  const std::string difference =
-      compareWithGolden(goldenRelativePath, pixels.data(), width, height, static_cast<size_t>(width) * 4);
-  if (!difference.empty()) return ::testing::AssertionFailure() << "frame " << frame_ << ": " << difference;
+  const std::string difference = compareWithGolden(goldenRelativePath, pixels.data(), width, height,
+                                                   static_cast<size_t>(width) * 4);
+  if (!difference.empty())
+    return ::testing::AssertionFailure() << "frame " << frame_ << ": " << difference;
   return ::testing::AssertionSuccess();
 }
 

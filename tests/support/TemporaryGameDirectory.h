@@ -28,7 +28,8 @@ class TemporaryGameDirectory {
     if (info) name += std::string("-") + info->test_suite_name() + "-" + info->name();
     for (char& c : name)
       if (c == '/') c = '_';  // parameterised tests have slashes in their names
-    path_ = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(std::random_device{}()));
+    path_ = std::filesystem::temp_directory_path() /
+            (name + "-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(path_);
   }
   ~TemporaryGameDirectory() {
@@ -39,7 +40,9 @@ class TemporaryGameDirectory {
   TemporaryGameDirectory& operator=(const TemporaryGameDirectory&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::filesystem::path& relative) const { return path_ / relative; }
+  std::filesystem::path operator/(const std::filesystem::path& relative) const {
+    return path_ / relative;
+  }
 
   // Makes the engine read its game files from this folder.
   void attach(Engine& engine) const {
@@ -52,7 +55,8 @@ class TemporaryGameDirectory {
     const std::filesystem::path target = path_ / relative;
     std::filesystem::create_directories(target.parent_path());
     std::ofstream(target, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
   std::vector<uint8_t> readFile(const std::filesystem::path& relative) const {
     std::ifstream in(path_ / relative, std::ios::binary);
@@ -66,7 +70,9 @@ class TemporaryGameDirectory {
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) {
         const uint32_t v = pixel(x, y);
-        uint8_t* p = &bgra[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+        uint8_t* p =
+            &bgra[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
+                  4];
         p[0] = v & 0xFF;
         p[1] = (v >> 8) & 0xFF;
         p[2] = (v >> 16) & 0xFF;
@@ -74,7 +80,8 @@ class TemporaryGameDirectory {
       }
     writeFile(relative, codecs::encodePng(bgra.data(), width, height, width * 4));
   }
-  void writeSolidPng(const std::filesystem::path& relative, int width, int height, uint32_t argb) const {
+  void writeSolidPng(const std::filesystem::path& relative, int width, int height,
+                     uint32_t argb) const {
     writePng(relative, width, height, [argb](int, int) { return argb; });
   }
 

@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
   }
   const auto ogg = oggVorbis(music, 0.0f);
   const auto wav = pcmWave(click(22050, 80));
-  if (ogg.empty() || !writeFile(folder + "/music.ogg", ogg) || !writeFile(folder + "/click.wav", wav)) {
+  if (ogg.empty() || !writeFile(folder + "/music.ogg", ogg) ||
+      !writeFile(folder + "/click.wav", wav)) {
     std::fprintf(stderr, "vxdemosounds: cannot write into %s\n", folder.c_str());
     return 1;
   }

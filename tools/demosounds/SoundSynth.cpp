@@ -20,7 +20,8 @@ void putU16(uint8_t* at, uint16_t v) {
 }
 
 // A canonical 44-byte PCM header followed by the data.
-std::vector<uint8_t> waveImage(int channels, int rate, int bits, const uint8_t* data, size_t bytes) {
+std::vector<uint8_t> waveImage(int channels, int rate, int bits, const uint8_t* data,
+                               size_t bytes) {
   std::vector<uint8_t> out(44 + bytes);
   uint8_t* h = out.data();
   std::memcpy(h, "RIFF", 4);

@@ -25,10 +25,13 @@ constexpr ToolCommand kCommands[] = {
     {"find", "find GAME_DIR NAME        where the player finds NAME", runFind},
     {"cat", "cat GAME_DIR NAME         write NAME as the player loads it", runCat},
     {"bundle", "bundle GAME.vpf -o OUT [--title CODE]  player + archive in one file", runBundle},
-    {"image", "image IN -o OUT.png        load IN as the player does and write it as PNG", runImage},
-    {"vcg", "vcg IN -o OUT.vcg [--method 0..3]  write a picture as .vcg (stored, zlib, block, WebP)",
+    {"image", "image IN -o OUT.png        load IN as the player does and write it as PNG",
+     runImage},
+    {"vcg",
+     "vcg IN -o OUT.vcg [--method 0..3]  write a picture as .vcg (stored, zlib, block, WebP)",
      runVcg},
-    {"framepack", "framepack FRAME... -o OUT [--alpha] [--quality Q] [--values A,B,C]  JPEG/PNG frames",
+    {"framepack",
+     "framepack FRAME... -o OUT [--alpha] [--quality Q] [--values A,B,C]  JPEG/PNG frames",
      runFramePack},
 };
 

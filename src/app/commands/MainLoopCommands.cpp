@@ -24,7 +24,8 @@ int8_t frameRate(Engine& e) {
   // The binder has kept the rate at 1 or more; the pacer holds it in 32 bits, where a
   // huge value must not wrap to 0 and divide the period by it.
   if (m.args.has(kRate))
-    e.pacer.setFrameRate(static_cast<int>(std::min<int64_t>(m.args.value(kRate), std::numeric_limits<int32_t>::max())));
+    e.pacer.setFrameRate(static_cast<int>(
+        std::min<int64_t>(m.args.value(kRate), std::numeric_limits<int32_t>::max())));
   if (m.args.has(kSkip)) e.pacer.setFrameSkip(m.args.value(kSkip) != 0);
   return 0;
 }
@@ -34,8 +35,9 @@ int8_t systemSettings(Engine& e) {
   if (m.args.bind(kSystemSettings.slot) != 0) return -1;
   const script::ArgumentBinder& a = m.args;
   constexpr int kNoScreenSaver = kSystemSettings.param("no_screensaver"),
-                kBackground = kSystemSettings.param("background"), kWidth = kSystemSettings.param("width"),
-                kHeight = kSystemSettings.param("height"), kFirstClock = kSystemSettings.param("clock0");
+                kBackground = kSystemSettings.param("background"),
+                kWidth = kSystemSettings.param("width"), kHeight = kSystemSettings.param("height"),
+                kFirstClock = kSystemSettings.param("clock0");
 
   // A screen-saver executable is the screen saver: nothing there may forbid it.
   if (a.has(kNoScreenSaver)) {
@@ -53,15 +55,19 @@ int8_t systemSettings(Engine& e) {
     w.logicalHeight = static_cast<int>(std::min<int64_t>(a.value(kHeight), kLargestSide));
     // Windowed, the client area takes the new size; full screen or maximised, the
     // picture is fitted again into the area it has.
-    if (w.handle && !e.windows.fullscreen && !e.windows.maximised) resizeClient(e, w, w.logicalWidth, w.logicalHeight);
-    else updateDisplayFit(e, w);
+    if (w.handle && !e.windows.fullscreen && !e.windows.maximised)
+      resizeClient(e, w, w.logicalWidth, w.logicalHeight);
+    else
+      updateDisplayFit(e, w);
     redrawWindow(w);
   }
 
   for (int k = 0; k < PlayClocks::kClockCount; ++k) {
     if (!a.has(kFirstClock + k)) continue;
-    if (a.value(kFirstClock + k) == 0) e.playClocks.stopClock(k);
-    else e.playClocks.startClock(k);
+    if (a.value(kFirstClock + k) == 0)
+      e.playClocks.stopClock(k);
+    else
+      e.playClocks.startClock(k);
   }
   return 0;
 }

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "app/Engine.h"
-#include "messages/MessageNumbers.h"
 #include "app/ScreenModes.h"
 #include "app/WindowDrag.h"
 #include "base/ShiftJis.h"
 #include "graphics/BoundedOperators.h"
+#include "messages/MessageNumbers.h"
 #include "script/CommandTable.h"
 #include "script/commands/CommandSupport.h"
 
@@ -26,22 +26,36 @@ constexpr int kWindowSlot = kWindow.slot, kWindowHideSlot = kWindowHide.slot,
 constexpr int kNewWindowSize = 128;
 constexpr size_t kTitleBytes = 260;
 constexpr int kLargestSide = 8192;
-constexpr const char* kEmptySetUtf8 = "サイズが 0x0 のレイヤセットを表示対象に指定することは出来ません。";
+constexpr const char* kEmptySetUtf8 =
+    "サイズが 0x0 のレイヤセットを表示対象に指定することは出来ません。";
 
 // The WINDOW parameters the handler reads.
 enum Param : int {
-  kNumber = kWindow.param("window"), kTitle = kWindow.param("title"),
-  kAlpha = kWindow.param("alpha"), kShown = kWindow.param("visible"), kX = kWindow.param("x"),
-  kY = kWindow.param("y"), kZOrder = kWindow.param("z_order"), kWidth = kWindow.param("width"),
-  kHeight = kWindow.param("height"), kDisplayWidth = kWindow.param("display_width"),
-  kDisplayHeight = kWindow.param("display_height"), kForeground = kWindow.param("foreground"),
-  kMaximiseBox = kWindow.param("maximise_box"), kFullscreen = kWindow.param("fullscreen"),
-  kMinimise = kWindow.param("minimise"), kMaximise = kWindow.param("maximise"),
+  kNumber = kWindow.param("window"),
+  kTitle = kWindow.param("title"),
+  kAlpha = kWindow.param("alpha"),
+  kShown = kWindow.param("visible"),
+  kX = kWindow.param("x"),
+  kY = kWindow.param("y"),
+  kZOrder = kWindow.param("z_order"),
+  kWidth = kWindow.param("width"),
+  kHeight = kWindow.param("height"),
+  kDisplayWidth = kWindow.param("display_width"),
+  kDisplayHeight = kWindow.param("display_height"),
+  kForeground = kWindow.param("foreground"),
+  kMaximiseBox = kWindow.param("maximise_box"),
+  kFullscreen = kWindow.param("fullscreen"),
+  kMinimise = kWindow.param("minimise"),
+  kMaximise = kWindow.param("maximise"),
   kAllowMaximise = kWindow.param("allow_maximise"),
-  kAllowMinimise = kWindow.param("allow_minimise"), kCloseMode = kWindow.param("close_mode"),
-  kFlashCount = kWindow.param("flash_count"), kFlashFlags = kWindow.param("flash_flags"),
-  kLayerSet = kWindow.param("layer_set"), kMenu = kWindow.param("menu"),
-  kIcon = kWindow.param("icon"), kDragLayer = kWindow.param("drag_layer"),
+  kAllowMinimise = kWindow.param("allow_minimise"),
+  kCloseMode = kWindow.param("close_mode"),
+  kFlashCount = kWindow.param("flash_count"),
+  kFlashFlags = kWindow.param("flash_flags"),
+  kLayerSet = kWindow.param("layer_set"),
+  kMenu = kWindow.param("menu"),
+  kIcon = kWindow.param("icon"),
+  kDragLayer = kWindow.param("drag_layer"),
   kResizable = kWindow.param("resizable"),
 };
 
@@ -51,14 +65,20 @@ int64_t applied(const script::ArgumentBinder& a, int p, int64_t current) {
   return applyBounded(static_cast<AssignOperator>(op > 4 ? 0 : op), current, a.value(p));
 }
 
-int clampSide(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, 1, kLargestSide)); }
+int clampSide(int64_t value) {
+  return static_cast<int>(std::clamp<int64_t>(value, 1, kLargestSide));
+}
 
-std::string commandName(ScriptMachine& m, int slot) { return std::string(m.commands.name(slot)); }
+std::string commandName(ScriptMachine& m, int slot) {
+  return std::string(m.commands.name(slot));
+}
 std::string parameterName(ScriptMachine& m, int slot, int p) {
   return std::string(m.commands.parameterName(slot, p));
 }
 
-bool exists(const GameWindow& w) { return w.existence == 1 && w.handle; }
+bool exists(const GameWindow& w) {
+  return w.existence == 1 && w.handle;
+}
 
 // Sizes are fixed while the window is full screen or maximised.
 bool sizeLocked(const Engine& e, const GameWindow& w) {
@@ -88,7 +108,8 @@ void applyLogicalSize(Engine& e, GameWindow& w, const script::ArgumentBinder& a)
   if (!a.has(kWidth) && !a.has(kHeight)) return;
   if (exists(w) && sizeLocked(e, w)) return;
   const int width = a.has(kWidth) ? clampSide(applied(a, kWidth, w.logicalWidth)) : w.logicalWidth;
-  const int height = a.has(kHeight) ? clampSide(applied(a, kHeight, w.logicalHeight)) : w.logicalHeight;
+  const int height =
+      a.has(kHeight) ? clampSide(applied(a, kHeight, w.logicalHeight)) : w.logicalHeight;
   const bool changed = width != w.logicalWidth || height != w.logicalHeight;
   w.logicalWidth = width;
   w.logicalHeight = height;
@@ -97,16 +118,19 @@ void applyLogicalSize(Engine& e, GameWindow& w, const script::ArgumentBinder& a)
 
 // Arguments 9 and 10: the displayed size by one side, the other in proportion.
 void applyDisplayedSize(Engine& e, GameWindow& w, const script::ArgumentBinder& a, int p) {
-  if (!a.has(p) || !exists(w) || sizeLocked(e, w) || w.logicalWidth <= 0 || w.logicalHeight <= 0) return;
+  if (!a.has(p) || !exists(w) || sizeLocked(e, w) || w.logicalWidth <= 0 || w.logicalHeight <= 0)
+    return;
   int clientWidth = 0, clientHeight = 0;
   w.handle->clientSize(clientWidth, clientHeight);
   const int64_t requested = applied(a, p, p == kDisplayWidth ? clientWidth : clientHeight);
   int width = 0, height = 0;
   if (p == kDisplayWidth) {
-    width = clampSide(std::min<int64_t>(requested, e.process.desktopWidth > 0 ? e.process.desktopWidth : requested));
+    width = clampSide(std::min<int64_t>(
+        requested, e.process.desktopWidth > 0 ? e.process.desktopWidth : requested));
     height = clampSide(int64_t{width} * w.logicalHeight / w.logicalWidth);
   } else {
-    height = clampSide(std::min<int64_t>(requested, e.process.desktopHeight > 0 ? e.process.desktopHeight : requested));
+    height = clampSide(std::min<int64_t>(
+        requested, e.process.desktopHeight > 0 ? e.process.desktopHeight : requested));
     width = clampSide(int64_t{height} * w.logicalWidth / w.logicalHeight);
   }
   w.handle->setClientSize(width, height);
@@ -148,7 +172,8 @@ int8_t window(Engine& e) {
     w.handle->setTitle(sjis::toUtf8Lossy(w.title));
   }
   // The opacity is kept for the scripts to read; the window is not made translucent.
-  if (a.has(kAlpha)) w.alpha = static_cast<int>(std::clamp<int64_t>(applied(a, kAlpha, w.alpha), 0, 256));
+  if (a.has(kAlpha))
+    w.alpha = static_cast<int>(std::clamp<int64_t>(applied(a, kAlpha, w.alpha), 0, 256));
   if (a.has(kShown)) {
     w.shown = a.value(kShown) != 0;
     w.handle->setVisible(w.shown);
@@ -179,7 +204,8 @@ int8_t window(Engine& e) {
   if (a.has(kFlashCount) || a.has(kFlashFlags)) {
     // Without flags the caption and the task-bar button both flash.
     constexpr int64_t kFlashAll = 3;
-    w.handle->flash(static_cast<int>(a.value(kFlashCount, 0)), static_cast<int>(a.value(kFlashFlags, kFlashAll)));
+    w.handle->flash(static_cast<int>(a.value(kFlashCount, 0)),
+                    static_cast<int>(a.value(kFlashFlags, kFlashAll)));
   }
   if (a.has(kLayerSet)) {
     ObjectNode* set = findNamedLayer(e, kWindowSlot, a.text(kLayerSet), true);
@@ -213,7 +239,8 @@ int8_t window(Engine& e) {
     }
     installDragTest(e, w);
   }
-  if (a.has(kMaximiseBox) && !(n == 0 && all.fullscreen)) w.handle->setMaximizable(a.value(kMaximiseBox) == 1);
+  if (a.has(kMaximiseBox) && !(n == 0 && all.fullscreen))
+    w.handle->setMaximizable(a.value(kMaximiseBox) == 1);
   if (a.has(kForeground) && a.value(kForeground) == 1) w.handle->raise();
   if (a.has(kFullscreen) && n == 0) setFullScreen(e, a.value(kFullscreen) != 0);
   if (a.has(kMinimise)) {
@@ -223,20 +250,26 @@ int8_t window(Engine& e) {
         if (n == 0) leaveMaximised(e);
         redrawWindow(w);
         break;
-      case 1: minimiseOwn(all.main()); break;
+      case 1:
+        minimiseOwn(all.main());
+        break;
       case 2:
         minimiseOwn(w);
         w.handle->setVisible(false);
         w.shown = false;
         break;
-      default: break;
+      default:
+        break;
     }
   }
   if (a.has(kMaximise)) {
     const bool maximised = n == 0 ? all.maximised : w.handle->maximized();
-    if (!maximised) maximiseWindow(e, n, false);
-    else if (n == 0) leaveMaximised(e);
-    else w.handle->restore();
+    if (!maximised)
+      maximiseWindow(e, n, false);
+    else if (n == 0)
+      leaveMaximised(e);
+    else
+      w.handle->restore();
   }
   if (a.has(kResizable) && n == 0) {
     all.resizable = a.value(kResizable) != 0;
@@ -251,8 +284,9 @@ int8_t windowHide(Engine& e) {
   constexpr int kHideNumber = kWindowHide.param("window");
   const int64_t n = m.args.value(kHideNumber);
   if (n == 0)
-    return fail(m, msg::kHideMainWindow,
-                {commandName(m, kWindowHideSlot), parameterName(m, kWindowHideSlot, kHideNumber), n});
+    return fail(
+        m, msg::kHideMainWindow,
+        {commandName(m, kWindowHideSlot), parameterName(m, kWindowHideSlot, kHideNumber), n});
   GameWindow& w = e.windows[static_cast<int>(n)];
   if (exists(w)) {
     w.handle->setVisible(false);
@@ -296,8 +330,10 @@ int8_t windowInfo(Engine& e) {
       {kWindowInfo.param("height"), w.logicalHeight},
       {kWindowInfo.param("client_width"), clientWidth},
       {kWindowInfo.param("client_height"), clientHeight},
-      {kWindowInfo.param("fullscreen"), (main ? e.windows.fullscreen : w.handle->fullscreen()) ? 1 : 0},
-      {kWindowInfo.param("maximised"), (main ? e.windows.maximised : w.handle->maximized()) ? 1 : 0},
+      {kWindowInfo.param("fullscreen"),
+       (main ? e.windows.fullscreen : w.handle->fullscreen()) ? 1 : 0},
+      {kWindowInfo.param("maximised"),
+       (main ? e.windows.maximised : w.handle->maximized()) ? 1 : 0},
       {kWindowInfo.param("minimised"), w.handle->minimized() ? 1 : 0},
   };
   for (const auto& answer : kAnswers) {

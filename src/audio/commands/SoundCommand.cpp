@@ -2,10 +2,10 @@
 // argument into a request for the sound thread, in a fixed order, waiting where the
 // script must see the effect before it goes on.
 #include "app/Engine.h"
-#include "messages/MessageNumbers.h"
 #include "audio/SoundSystem.h"
 #include "audio/commands/SoundCommandSupport.h"
 #include "audio/commands/SoundCommands.h"
+#include "messages/MessageNumbers.h"
 #include "resources/ResourceStore.h"
 
 namespace vx::script::commands {
@@ -39,13 +39,15 @@ struct SetterRow {
   SoundOp op;
 };
 constexpr SetterRow kSetters[] = {
-    {kStart, SoundOp::SetStart},   {kLoopStart, SoundOp::SetLoopStart},
+    {kStart, SoundOp::SetStart},     {kLoopStart, SoundOp::SetLoopStart},
     {kLoopEnd, SoundOp::SetLoopEnd}, {kPlays, SoundOp::SetPlays},
-    {kPan, SoundOp::SetPan},       {kFrequency, SoundOp::SetFrequency},
+    {kPan, SoundOp::SetPan},         {kFrequency, SoundOp::SetFrequency},
     {kReserved, SoundOp::Nop},
 };
 
-int32_t narrow(int64_t v) { return static_cast<int32_t>(v); }
+int32_t narrow(int64_t v) {
+  return static_cast<int32_t>(v);
+}
 
 // Step 4: a file for the node. 1 to go on, 0 to end the command quietly, -1 failed.
 int loadFile(Engine& e, SoundEngine& sound, ObjectNode& node, std::string_view given) {
@@ -59,12 +61,15 @@ int loadFile(Engine& e, SoundEngine& sound, ObjectNode& node, std::string_view g
 
   std::string name(given);
   resources::LookupRecord record;
-  const int located = resources::locateWithExtensions(e.resources, record, name, resources::ExtensionMode::Sound);
+  const int located =
+      resources::locateWithExtensions(e.resources, record, name, resources::ExtensionMode::Sound);
   if (located < 0) return -1;
   if (located == 1) return 0;
   SourceKind kind = SourceKind::None;
-  if (endsWithIgnoringCase(name, ".wav")) kind = SourceKind::Wave;
-  else if (endsWithIgnoringCase(name, ".ogg")) kind = SourceKind::OggVorbis;
+  if (endsWithIgnoringCase(name, ".wav"))
+    kind = SourceKind::Wave;
+  else if (endsWithIgnoringCase(name, ".ogg"))
+    kind = SourceKind::OggVorbis;
   if (kind == SourceKind::None) {
     e.messages.reportScript(msg::kUnsupportedImageType, true,
                             {std::string(kCommandName), std::string(given)});
@@ -123,11 +128,14 @@ int8_t soundCommand(Engine& e) {
     sound.post(&node, row.op, narrow(a.value(row.param)));
   }
   if (a.has(kVolume))
-    sound.post(&node, a.has(kPlay) ? SoundOp::SetTargetVolume : SoundOp::SetVolume, narrow(a.value(kVolume)));
+    sound.post(&node, a.has(kPlay) ? SoundOp::SetTargetVolume : SoundOp::SetVolume,
+               narrow(a.value(kVolume)));
   if (a.has(kPlay)) {
     const int32_t fade = narrow(a.value(kFade, 0));
-    if (a.value(kPlay) == 1) sound.postAndWait(&node, SoundOp::Play, fade);
-    else sound.post(&node, SoundOp::FadeOutStop, fade);
+    if (a.value(kPlay) == 1)
+      sound.postAndWait(&node, SoundOp::Play, fade);
+    else
+      sound.post(&node, SoundOp::FadeOutStop, fade);
   }
   if (a.has(kPause)) sound.postAndWait(&node, SoundOp::Pause, a.value(kPause) == 1 ? 1 : 0);
   return 0;

@@ -45,9 +45,9 @@ constexpr int kDecode = kSoundInfo.param("decode");
 constexpr int kResult = kSoundInfo.param("result");
 
 constexpr std::array kFirstWins{kLoaded, kEnable, kPlaying, kPause, kVolume, kPan, kFrequency};
-constexpr std::array kLastWins{kKind,   kFile,     kStart,    kLoopStart, kLoopEnd,
-                               kPlays,  kPasses,   kPosition, kLength,    kChannels,
-                               kBits,   kRate,     kLevelLeft, kLevelRight, kDecode};
+constexpr std::array kLastWins{kKind,  kFile,   kStart,     kLoopStart,  kLoopEnd,
+                               kPlays, kPasses, kPosition,  kLength,     kChannels,
+                               kBits,  kRate,   kLevelLeft, kLevelRight, kDecode};
 
 using InfoValue = std::variant<int64_t, std::string>;
 
@@ -66,29 +66,52 @@ int64_t channelLevel(const SoundChannel& c, bool right) {
 
 InfoValue read(const SoundChannel& c, int selector) {
   switch (selector) {
-    case kLoaded: return int64_t{c.sourceKind != SourceKind::None ? 1 : 0};
-    case kEnable: return int64_t{c.enabled};
-    case kPlaying: return int64_t{isPlaying(c.state) ? 1 : 0};
-    case kPause: return int64_t{c.paused};
-    case kVolume: return int64_t{c.volume};
-    case kPan: return int64_t{c.pan};
-    case kFrequency: return int64_t{c.frequency};
-    case kFile: return c.fileName;
-    case kKind: return int64_t{static_cast<int8_t>(c.sourceKind)};
-    case kStart: return int64_t{c.startPosition};
-    case kLoopStart: return int64_t{c.loopStart};
-    case kLoopEnd: return int64_t{c.loopEnd};
-    case kPlays: return int64_t{c.playsLimit};
-    case kPasses: return int64_t{c.passesDone};
-    case kPosition: return c.bytesPerSecond > 0 ? c.playedBytes * 1000 / c.bytesPerSecond : 0;
-    case kLength: return c.length;
-    case kChannels: return int64_t{c.format.channels};
-    case kBits: return int64_t{c.format.bits};
-    case kRate: return int64_t{c.format.rate};
-    case kLevelLeft: return channelLevel(c, false);
-    case kLevelRight: return channelLevel(c, true);
-    case kDecode: return int64_t{static_cast<int8_t>(c.decodeMode)};
-    default: return int64_t{0};
+    case kLoaded:
+      return int64_t{c.sourceKind != SourceKind::None ? 1 : 0};
+    case kEnable:
+      return int64_t{c.enabled};
+    case kPlaying:
+      return int64_t{isPlaying(c.state) ? 1 : 0};
+    case kPause:
+      return int64_t{c.paused};
+    case kVolume:
+      return int64_t{c.volume};
+    case kPan:
+      return int64_t{c.pan};
+    case kFrequency:
+      return int64_t{c.frequency};
+    case kFile:
+      return c.fileName;
+    case kKind:
+      return int64_t{static_cast<int8_t>(c.sourceKind)};
+    case kStart:
+      return int64_t{c.startPosition};
+    case kLoopStart:
+      return int64_t{c.loopStart};
+    case kLoopEnd:
+      return int64_t{c.loopEnd};
+    case kPlays:
+      return int64_t{c.playsLimit};
+    case kPasses:
+      return int64_t{c.passesDone};
+    case kPosition:
+      return c.bytesPerSecond > 0 ? c.playedBytes * 1000 / c.bytesPerSecond : 0;
+    case kLength:
+      return c.length;
+    case kChannels:
+      return int64_t{c.format.channels};
+    case kBits:
+      return int64_t{c.format.bits};
+    case kRate:
+      return int64_t{c.format.rate};
+    case kLevelLeft:
+      return channelLevel(c, false);
+    case kLevelRight:
+      return channelLevel(c, true);
+    case kDecode:
+      return int64_t{static_cast<int8_t>(c.decodeMode)};
+    default:
+      return int64_t{0};
   }
 }
 
@@ -129,7 +152,8 @@ int8_t soundInfo(Engine& e) {
       m.storeNumber(destination, *number);
     } else {
       const Variable* variable = m.variables.find(destination.variable);
-      if (variable && variable->kind == kKindString) m.storeText(destination, std::get<std::string>(value));
+      if (variable && variable->kind == kKindString)
+        m.storeText(destination, std::get<std::string>(value));
     }
     if (m.engineAborted()) return -1;
   }

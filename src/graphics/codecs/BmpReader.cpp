@@ -98,7 +98,8 @@ class Decoder {
   BmpImage image;
 
   BmpError readFileHeader() {
-    if (file.size() < kFileHeaderSize || file[0] != 'B' || file[1] != 'M') return BmpError::NotBitmap;
+    if (file.size() < kFileHeaderSize || file[0] != 'B' || file[1] != 'M')
+      return BmpError::NotBitmap;
     reader.seek(10);
     pixelOffset = reader.u32();
     if (pixelOffset < kMinimumPixelOffset) return BmpError::BadLayout;
@@ -108,7 +109,8 @@ class Decoder {
   BmpError readInfoHeader() {
     header.size = reader.u32();
     if (!reader.ok() ||
-        std::find(kKnownHeaderSizes.begin(), kKnownHeaderSizes.end(), header.size) == kKnownHeaderSizes.end() ||
+        std::find(kKnownHeaderSizes.begin(), kKnownHeaderSizes.end(), header.size) ==
+            kKnownHeaderSizes.end() ||
         reader.remaining() < header.size - 4)
       return BmpError::NotBitmap;
     if (header.size == 12) {
@@ -150,14 +152,18 @@ class Decoder {
   BmpError checkFormat() {
     if (header.planes != 1) return BmpError::Unsupported;
     switch (header.bitCount) {
-      case 1: case 4: case 8: case 24:
+      case 1:
+      case 4:
+      case 8:
+      case 24:
         return header.compression == kRgb ? BmpError::None : BmpError::Unsupported;
       case 32: {
         bool os2 = header.size == 16 || header.size == 64;
         if (header.compression == kRgb) return BmpError::None;
         if (os2) return BmpError::Unsupported;
         return header.compression == kBitfields || header.compression == kAlphaBitfields
-                   ? BmpError::None : BmpError::Unsupported;
+                   ? BmpError::None
+                   : BmpError::Unsupported;
       }
       default:
         return BmpError::Unsupported;
@@ -186,10 +192,12 @@ class Decoder {
     }
     uint32_t seen = 0;
     for (size_t i = 0; i < 4; ++i) {
-      if (!makeChannel(masks[i], channels[i]) || (seen & masks[i]) != 0) return BmpError::Unsupported;
+      if (!makeChannel(masks[i], channels[i]) || (seen & masks[i]) != 0)
+        return BmpError::Unsupported;
       seen |= masks[i];
     }
-    if (channels[0].mask == 0 || channels[1].mask == 0 || channels[2].mask == 0) return BmpError::Unsupported;
+    if (channels[0].mask == 0 || channels[1].mask == 0 || channels[2].mask == 0)
+      return BmpError::Unsupported;
     return BmpError::None;
   }
 
@@ -218,7 +226,8 @@ class Decoder {
     const uint64_t stride = (width * header.bitCount + 31) / 32 * 4;
     // Pixels may follow a gap after the palette, but never overlap the headers or masks.
     if (pixelOffset < paletteStart) return BmpError::BadLayout;
-    if (pixelOffset > file.size() || stride * height > file.size() - pixelOffset) return BmpError::BadLayout;
+    if (pixelOffset > file.size() || stride * height > file.size() - pixelOffset)
+      return BmpError::BadLayout;
 
     image.width = static_cast<int>(width);
     image.height = static_cast<int>(height);
@@ -267,8 +276,9 @@ BmpResult decodeBmp(std::span<const uint8_t> file) {
   // The steps in file order; each may only read what the earlier ones validated.
   using Step = BmpError (Decoder::*)();
   static constexpr std::array<Step, 7> kSteps = {
-      &Decoder::readFileHeader, &Decoder::readInfoHeader, &Decoder::checkSize, &Decoder::checkFormat,
-      &Decoder::readMasks,      &Decoder::readPalette,    &Decoder::readPixels,
+      &Decoder::readFileHeader, &Decoder::readInfoHeader, &Decoder::checkSize,
+      &Decoder::checkFormat,    &Decoder::readMasks,      &Decoder::readPalette,
+      &Decoder::readPixels,
   };
   Decoder decoder(file);
   BmpResult result;

@@ -13,18 +13,18 @@ namespace vx::codecs {
 // Message numbers a BMP load can fail with.
 enum class BmpError : int32_t {
   None = 0,
-  NotBitmap = 100070,       // no "BM" file header, or a header too short or of unknown size
-  BadLayout = 100080,       // pixel offset below 11, or palette/pixels running past the file
-  Unsupported = 100090,     // bit depth, compression, planes or pixel values we do not read
-  BadSize = 100091,         // width or height above 8192, width <= 0 or height 0
-  TopDown = 100092,         // negative height (top-down rows)
+  NotBitmap = 100070,    // no "BM" file header, or a header too short or of unknown size
+  BadLayout = 100080,    // pixel offset below 11, or palette/pixels running past the file
+  Unsupported = 100090,  // bit depth, compression, planes or pixel values we do not read
+  BadSize = 100091,      // width or height above 8192, width <= 0 or height 0
+  TopDown = 100092,      // negative height (top-down rows)
 };
 
 struct BmpImage {
   int width = 0;
   int height = 0;
-  bool hasAlpha = false;         // true when the file carried a non-zero alpha byte
-  std::vector<uint8_t> pixels;   // width * 4 bytes per row, B G R A, top row first
+  bool hasAlpha = false;        // true when the file carried a non-zero alpha byte
+  std::vector<uint8_t> pixels;  // width * 4 bytes per row, B G R A, top row first
 };
 
 struct BmpResult {

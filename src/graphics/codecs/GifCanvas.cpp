@@ -68,8 +68,10 @@ void GifCanvas::copyRect(const GifFrame& frame, std::vector<uint8_t>& store, boo
   for (int y = rect.top; y < rect.bottom; ++y) {
     uint8_t* canvasRow = pixels_.data() + y * pitch() + static_cast<size_t>(rect.left) * 4;
     uint8_t* storeRow = store.data() + static_cast<size_t>(y - rect.top) * rowBytes;
-    if (toCanvas) std::memcpy(canvasRow, storeRow, rowBytes);
-    else std::memcpy(storeRow, canvasRow, rowBytes);
+    if (toCanvas)
+      std::memcpy(canvasRow, storeRow, rowBytes);
+    else
+      std::memcpy(storeRow, canvasRow, rowBytes);
   }
 }
 

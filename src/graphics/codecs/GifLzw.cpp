@@ -28,9 +28,7 @@ void GifSubBlocks::skipRest() {
 }
 
 GifLzwDecoder::GifLzwDecoder(int minCodeSize)
-    : minCodeSize_(minCodeSize),
-      clearCode_(1u << minCodeSize),
-      endCode_((1u << minCodeSize) + 1) {
+    : minCodeSize_(minCodeSize), clearCode_(1u << minCodeSize), endCode_((1u << minCodeSize) + 1) {
   for (uint32_t code = 0; code < clearCode_; ++code) {
     prefix_[code] = 0;
     suffix_[code] = static_cast<uint8_t>(code);

@@ -129,8 +129,7 @@ class FrameSink final : public GifPixelSink {
     for (int64_t y = 0; y < frame_.height; ++y) {
       const int64_t dataRow = dataRowOfImageRow(y, imageHeight_, interlaced_);
       const int64_t inRow = std::clamp<int64_t>(position_ - dataRow * imageWidth_, 0, imageWidth_);
-      fill[static_cast<size_t>(y)] =
-          static_cast<uint16_t>(std::min(inRow, clipWidth_));
+      fill[static_cast<size_t>(y)] = static_cast<uint16_t>(std::min(inRow, clipWidth_));
       allArrived = allArrived && fill[static_cast<size_t>(y)] == clipWidth_;
     }
     if (!allArrived) frame_.rowFill = std::move(fill);
@@ -216,10 +215,17 @@ class GifParser {
     while (more && !reader_.atEnd()) {
       const uint8_t introducer = reader_.u8();
       switch (introducer) {
-        case kExtensionIntroducer: more = readExtension(); break;
-        case kImageSeparator: more = readImage(); break;
-        case kTrailer: more = false; break;
-        default: more = false;  // no block starts with this byte: the usable data ends here
+        case kExtensionIntroducer:
+          more = readExtension();
+          break;
+        case kImageSeparator:
+          more = readImage();
+          break;
+        case kTrailer:
+          more = false;
+          break;
+        default:
+          more = false;  // no block starts with this byte: the usable data ends here
       }
       if (result_.error != GifError::None) return std::move(result_);
     }
@@ -365,7 +371,9 @@ class GifParser {
 
 }  // namespace
 
-GifResult decodeGif(std::span<const uint8_t> file) { return GifParser(file).parse(); }
+GifResult decodeGif(std::span<const uint8_t> file) {
+  return GifParser(file).parse();
+}
 
 void paintGifFrame(const GifFrame& frame, uint8_t* bgra, int width, int height, size_t pitch,
                    GifPaint mode) {

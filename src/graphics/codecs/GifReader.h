@@ -40,8 +40,8 @@ inline constexpr size_t kGifMaxDecodedBytes = size_t{1} << 30;
 
 enum class GifError : int32_t {
   None = 0,
-  BadSize = 100091,   // logical screen wider or taller than 8192
-  Damaged = 100215,   // anything else the reader cannot use
+  BadSize = 100091,  // logical screen wider or taller than 8192
+  Damaged = 100215,  // anything else the reader cannot use
 };
 
 // One image block with the graphic control values in force for it. The rectangle is
@@ -49,14 +49,14 @@ enum class GifError : int32_t {
 // outside); when its data ran short, the rows below the last one reached are cut off.
 struct GifFrame {
   int left = 0, top = 0, width = 0, height = 0;
-  uint8_t disposal = 0;           // 0/1 keep, 2 clear to transparent, 3 restore previous
+  uint8_t disposal = 0;  // 0/1 keep, 2 clear to transparent, 3 restore previous
   bool transparent = false;
-  uint16_t delay = 0;             // 1/100 second
+  uint16_t delay = 0;  // 1/100 second
   uint8_t transparentIndex = 0;
-  int loopCount = -1;             // the application extension's value seen so far (-1 none)
-  bool interlaced = false;        // the block was stored in the four passes (already undone)
+  int loopCount = -1;       // the application extension's value seen so far (-1 none)
+  bool interlaced = false;  // the block was stored in the four passes (already undone)
   std::array<uint8_t, 256 * 3> palette{};  // R, G, B per entry (local table, else global)
-  std::vector<uint8_t> indices;   // width * height palette indices, rows top first
+  std::vector<uint8_t> indices;            // width * height palette indices, rows top first
   // Empty when every pixel arrived. Otherwise one entry per row: how many pixels from
   // the left of that row the data delivered; the others are never drawn.
   std::vector<uint16_t> rowFill;
@@ -67,11 +67,11 @@ struct GifFrame {
 struct GifImage {
   int screenWidth = 0;
   int screenHeight = 0;
-  int loopCount = -1;             // -1 without a looping extension, 0 forever
+  int loopCount = -1;  // -1 without a looping extension, 0 forever
   // Whether the loaded layer can hold transparent pixels: a frame uses a transparent
   // index, or the first frame leaves part of the screen uncovered (or there is none).
   bool hasAlpha = false;
-  std::string comment;            // the comment extensions' bytes, joined
+  std::string comment;  // the comment extensions' bytes, joined
   std::vector<GifFrame> frames;
 };
 

@@ -48,7 +48,8 @@ int8_t drawOverOperation(DrawOperands& o) {
 int8_t drawOverBakedOperation(DrawOperands& o) {
   const effects::BlitContext context = blitContext(o.engine);
   return blitOnto(o, *o.second(), [&](const LayerSurface& target, Layer& receiver) {
-    effects::drawOverBaked(context, target, o.layer.alpha, *receiver.source, receiver.alpha, o.x0, o.y0);
+    effects::drawOverBaked(context, target, o.layer.alpha, *receiver.source, receiver.alpha, o.x0,
+                           o.y0);
   });
 }
 
@@ -63,7 +64,9 @@ int8_t crossfadeOperation(DrawOperands& o) {
   });
 }
 
-int8_t blitNothingOperation(DrawOperands&) { return 0; }
+int8_t blitNothingOperation(DrawOperands&) {
+  return 0;
+}
 
 int8_t keepDifferentOperation(DrawOperands& o) {
   return blitOnto(o, *o.second(), [&](const LayerSurface& target, Layer& receiver) {

@@ -11,7 +11,9 @@ namespace {
 constexpr size_t kLargestSpareBytes = size_t{64} << 20;
 }  // namespace
 
-ObjectNode& resultNode(DrawOperands& o) { return o.second() ? *o.second() : o.target; }
+ObjectNode& resultNode(DrawOperands& o) {
+  return o.second() ? *o.second() : o.target;
+}
 
 ResultDestination resultDestination(DrawOperands& o) {
   ObjectNode& node = resultNode(o);
@@ -72,8 +74,8 @@ bool DrawDestination::prepare(DrawOperands& o, int width, int height, SurfaceReu
   const bool second = o.second() != nullptr;
   if (second && existing && existing != reading && reuse != SurfaceReuse::Never) {
     if (existing->width() == width && existing->height() == height) return true;
-    if (reuse == SurfaceReuse::SameSizeOrShrinking && layer_->twoTextures && width < existing->width() &&
-        height < existing->height())
+    if (reuse == SurfaceReuse::SameSizeOrShrinking && layer_->twoTextures &&
+        width < existing->width() && height < existing->height())
       return true;
   }
   Failure failure;

@@ -33,7 +33,8 @@ ResultDestination resultDestination(DrawOperands& operands);
 
 // The rectangle of the operands inside the target's surface; false when it holds no
 // pixel (the walk may have left it unclamped for a later selector).
-bool rectangleInside(const DrawOperands& operands, const LayerSurface& surface, effects::PixelBox& box);
+bool rectangleInside(const DrawOperands& operands, const LayerSurface& surface,
+                     effects::PixelBox& box);
 
 // A surface of the size to write a result into, or null after the failure has been
 // reported (too large, out of memory).
@@ -49,8 +50,8 @@ void markChangedInPlace(DrawOperands& operands);
 // Which existing surfaces may receive a result.
 enum class SurfaceReuse {
   Never,
-  SameSize,            // a second layer of exactly the result's size
-  SameSizeOrShrinking, // also a smaller result inside a two-texture layer's surface
+  SameSize,             // a second layer of exactly the result's size
+  SameSizeOrShrinking,  // also a smaller result inside a two-texture layer's surface
 };
 
 class DrawDestination {
@@ -58,7 +59,8 @@ class DrawDestination {
   // Chooses the destination and its surface; false after a reported failure (too
   // large, out of memory), in which case nothing has changed. `reading` is the
   // surface the operation reads: it is never written to.
-  bool prepare(DrawOperands& o, int width, int height, SurfaceReuse reuse, const LayerSurface* reading);
+  bool prepare(DrawOperands& o, int width, int height, SurfaceReuse reuse,
+               const LayerSurface* reading);
 
   LayerSurface& surface() { return fresh_ ? *fresh_ : *layer_->source; }
   ObjectNode& node() { return *node_; }

@@ -2,11 +2,11 @@
 // Its directory, copy, delete and run operations are system services and are not
 // handled here; until they are, those arguments are bound and do nothing.
 #include "app/Engine.h"
-#include "messages/MessageNumbers.h"
 #include "base/ShiftJis.h"
 #include "graphics/commands/ImageCommands.h"
 #include "graphics/commands/LayerCommandSupport.h"
 #include "graphics/images/ImageSaver.h"
+#include "messages/MessageNumbers.h"
 #include "script/CommandTable.h"
 
 namespace vx::graphics {
@@ -80,9 +80,11 @@ int8_t fileOp(Engine& e) {
     std::optional<int64_t> quality;
     if (m.args.has(kQuality)) quality = m.args.value(kQuality);
     // A failed save shows its box and the script goes on.
-    images::saveLayerImage(e.resources, *layerOf(node), m.args.text(kPath), chosenFormat(m.args), quality);
+    images::saveLayerImage(e.resources, *layerOf(node), m.args.text(kPath), chosenFormat(m.args),
+                           quality);
   }
-  if (m.args.has(kPreloadBank) && !preload(e, m.args.text(kPath), m.args.value(kPreloadBank))) return -1;
+  if (m.args.has(kPreloadBank) && !preload(e, m.args.text(kPath), m.args.value(kPreloadBank)))
+    return -1;
   return m.engineAborted() ? -1 : 0;
 }
 

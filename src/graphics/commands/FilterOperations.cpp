@@ -20,7 +20,9 @@ namespace {
 using effects::PixelBox;
 
 // V as the walk checked it: its low 32 bits, unsigned.
-uint32_t checkedV(const DrawOperands& o) { return static_cast<uint32_t>(o.v); }
+uint32_t checkedV(const DrawOperands& o) {
+  return static_cast<uint32_t>(o.v);
+}
 
 const effects::FilterRowSet& rowsFor(Engine& e) {
   return effects::filterRows(e.compositor ? e.compositor->simdLevel() : SimdLevel::Plain);
@@ -52,7 +54,8 @@ int8_t rectangleResult(DrawOperands& o, Compute compute, bool wholeLayer = false
 // `targetAlpha` gives the target's has-alpha afterwards from the box;
 // `destinationAlpha` overrides what the second layer takes.
 template <class Change, class TargetAlpha>
-int8_t inPlace(DrawOperands& o, Change change, TargetAlpha targetAlpha, bool destinationAlwaysHasAlpha = false) {
+int8_t inPlace(DrawOperands& o, Change change, TargetAlpha targetAlpha,
+               bool destinationAlwaysHasAlpha = false) {
   LayerSurface* in = o.layer.source.get();
   PixelBox box;
   if (!in || !rectangleInside(o, *in, box)) return 0;
@@ -108,7 +111,9 @@ int8_t toneOperation(DrawOperands& o) {
 }
 
 int8_t sepiaOperation(DrawOperands& o) {
-  return rectangleResult(o, [](const LayerSurface& in, PixelBox box, LayerSurface& out) { effects::sepia(in, box, out); });
+  return rectangleResult(o, [](const LayerSurface& in, PixelBox box, LayerSurface& out) {
+    effects::sepia(in, box, out);
+  });
 }
 
 int8_t brightnessOperation(DrawOperands& o) {
@@ -120,16 +125,20 @@ int8_t brightnessOperation(DrawOperands& o) {
 
 int8_t thresholdOperation(DrawOperands& o) {
   const int level = static_cast<int>(checkedV(o));
-  return inPlace(o, [&](LayerSurface& s, PixelBox box) { effects::threshold(s, box, level); }, keepsAlpha);
+  return inPlace(
+      o, [&](LayerSurface& s, PixelBox box) { effects::threshold(s, box, level); }, keepsAlpha);
 }
 
 int8_t flipOperation(DrawOperands& o) {
-  return rectangleResult(o, [](const LayerSurface& in, PixelBox box, LayerSurface& out) { effects::flipVertical(in, box, out); });
+  return rectangleResult(o, [](const LayerSurface& in, PixelBox box, LayerSurface& out) {
+    effects::flipVertical(in, box, out);
+  });
 }
 
 int8_t mirrorOperation(DrawOperands& o) {
-  return rectangleResult(
-      o, [](const LayerSurface& in, PixelBox box, LayerSurface& out) { effects::mirrorHorizontal(in, box, out); });
+  return rectangleResult(o, [](const LayerSurface& in, PixelBox box, LayerSurface& out) {
+    effects::mirrorHorizontal(in, box, out);
+  });
 }
 
 int8_t mosaicOperation(DrawOperands& o) {
@@ -142,12 +151,24 @@ int8_t mosaicOperation(DrawOperands& o) {
       true);
 }
 
-int8_t weightedBlurOperation(DrawOperands& o) { return blurOperation(o, effects::BlurKind::Weighted); }
-int8_t horizontalBlurOperation(DrawOperands& o) { return blurOperation(o, effects::BlurKind::HorizontalBox); }
-int8_t verticalBlurOperation(DrawOperands& o) { return blurOperation(o, effects::BlurKind::VerticalBox); }
-int8_t boxBlurOperation(DrawOperands& o) { return blurOperation(o, effects::BlurKind::Box); }
-int8_t shadowOperation(DrawOperands& o) { return blurOperation(o, effects::BlurKind::Shadow); }
-int8_t boxShadowOperation(DrawOperands& o) { return blurOperation(o, effects::BlurKind::BoxShadow); }
+int8_t weightedBlurOperation(DrawOperands& o) {
+  return blurOperation(o, effects::BlurKind::Weighted);
+}
+int8_t horizontalBlurOperation(DrawOperands& o) {
+  return blurOperation(o, effects::BlurKind::HorizontalBox);
+}
+int8_t verticalBlurOperation(DrawOperands& o) {
+  return blurOperation(o, effects::BlurKind::VerticalBox);
+}
+int8_t boxBlurOperation(DrawOperands& o) {
+  return blurOperation(o, effects::BlurKind::Box);
+}
+int8_t shadowOperation(DrawOperands& o) {
+  return blurOperation(o, effects::BlurKind::Shadow);
+}
+int8_t boxShadowOperation(DrawOperands& o) {
+  return blurOperation(o, effects::BlurKind::BoxShadow);
+}
 
 int8_t shuffleOperation(DrawOperands& o) {
   effects::ShuffleRandom& random = o.engine.effects.random;
@@ -159,35 +180,47 @@ int8_t shuffleOperation(DrawOperands& o) {
       true);
 }
 
-int8_t horizontalWaveOperation(DrawOperands& o) { return waveOperation(o, effects::WaveKind::Horizontal); }
-int8_t verticalWaveOperation(DrawOperands& o) { return waveOperation(o, effects::WaveKind::Vertical); }
-int8_t doubleWaveOperation(DrawOperands& o) { return waveOperation(o, effects::WaveKind::Double); }
+int8_t horizontalWaveOperation(DrawOperands& o) {
+  return waveOperation(o, effects::WaveKind::Horizontal);
+}
+int8_t verticalWaveOperation(DrawOperands& o) {
+  return waveOperation(o, effects::WaveKind::Vertical);
+}
+int8_t doubleWaveOperation(DrawOperands& o) {
+  return waveOperation(o, effects::WaveKind::Double);
+}
 
 int8_t invertOperation(DrawOperands& o) {
-  return rectangleResult(o, [](const LayerSurface& in, PixelBox box, LayerSurface& out) { effects::invert(in, box, out); });
+  return rectangleResult(o, [](const LayerSurface& in, PixelBox box, LayerSurface& out) {
+    effects::invert(in, box, out);
+  });
 }
 
 int8_t fillOpaqueOperation(DrawOperands& o) {
   const uint32_t colour = 0xFF000000u | (checkedV(o) & 0xFFFFFF);
-  return inPlace(o, [&](LayerSurface& s, PixelBox box) { effects::fillBox(s, box, colour); }, keepsAlpha);
+  return inPlace(
+      o, [&](LayerSurface& s, PixelBox box) { effects::fillBox(s, box, colour); }, keepsAlpha);
 }
 
 int8_t setAlphaOperation(DrawOperands& o) {
   const uint8_t alpha = static_cast<uint8_t>(checkedV(o) & 0xFF);
-  return inPlace(o, [&](LayerSurface& s, PixelBox box) { effects::setAlpha(s, box, alpha); },
-                 [&](bool, bool narrower) { return alpha != 255 || narrower; });
+  return inPlace(
+      o, [&](LayerSurface& s, PixelBox box) { effects::setAlpha(s, box, alpha); },
+      [&](bool, bool narrower) { return alpha != 255 || narrower; });
 }
 
 int8_t fillOperation(DrawOperands& o) {
   const uint32_t value = checkedV(o);
-  return inPlace(o, [&](LayerSurface& s, PixelBox box) { effects::fillBox(s, box, value); },
-                 [&](bool, bool narrower) { return value <= 0xFEFFFFFFu || narrower; });
+  return inPlace(
+      o, [&](LayerSurface& s, PixelBox box) { effects::fillBox(s, box, value); },
+      [&](bool, bool narrower) { return value <= 0xFEFFFFFFu || narrower; });
 }
 
 int8_t alphaRampOperation(DrawOperands& o) {
   // The ramp's alpha is the point of the result: whichever layer takes it has alpha.
-  return inPlace(o, [&](LayerSurface& s, PixelBox box) { effects::alphaRamp(s, box.y0, box.y1, o.v, o.w); },
-                 keepsAlpha, true);
+  return inPlace(
+      o, [&](LayerSurface& s, PixelBox box) { effects::alphaRamp(s, box.y0, box.y1, o.v, o.w); },
+      keepsAlpha, true);
 }
 
 int8_t swirlOperation(DrawOperands& o) {

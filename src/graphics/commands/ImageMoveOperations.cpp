@@ -49,17 +49,19 @@ int8_t moveImage(DrawOperands& o, bool withProperties) {
   const Layer& from = o.layer;
   if (!from.source || o.rectWidth < 1 || o.rectHeight < 1) return 0;
   Failure failure;
-  auto image = LayerSurface::allocate(static_cast<int>(o.rectWidth), static_cast<int>(o.rectHeight), "", &failure);
+  auto image = LayerSurface::allocate(static_cast<int>(o.rectWidth), static_cast<int>(o.rectHeight),
+                                      "", &failure);
   if (!image) {
     reportFailure(o.engine.messages, failure, true);
     return -1;
   }
   // The rectangle lies inside the target unless the text operation moved its left
   // edge on; only the part on the target is copied, the rest stays clear.
-  const effects::BlitOverlap part = effects::blitOverlap(from.source->width(), from.source->height(),
-                                                         image->width(), image->height(), -o.x0, -o.y0);
+  const effects::BlitOverlap part = effects::blitOverlap(
+      from.source->width(), from.source->height(), image->width(), image->height(), -o.x0, -o.y0);
   for (int r = 0; r < part.height; ++r)
-    std::memcpy(image->pixel(part.receiverX, part.receiverY + r), from.source->pixel(part.sourceX, part.sourceY + r),
+    std::memcpy(image->pixel(part.receiverX, part.receiverY + r),
+                from.source->pixel(part.sourceX, part.sourceY + r),
                 static_cast<size_t>(part.width) * 4);
   markLayerDirty(toNode);  // where it was
   to.replaceSurface(std::move(image));
@@ -99,10 +101,20 @@ int8_t swapImages(DrawOperands& o, bool propertiesStayWithNames) {
 
 }  // namespace
 
-int8_t moveWithPropertiesOperation(DrawOperands& o) { return moveImage(o, true); }
-int8_t moveImageOperation(DrawOperands& o) { return moveImage(o, false); }
-int8_t swapImagesOperation(DrawOperands& o) { return swapImages(o, false); }
-int8_t swapKeepingPropertiesOperation(DrawOperands& o) { return swapImages(o, true); }
-int8_t gpuOperation(DrawOperands&) { return 0; }
+int8_t moveWithPropertiesOperation(DrawOperands& o) {
+  return moveImage(o, true);
+}
+int8_t moveImageOperation(DrawOperands& o) {
+  return moveImage(o, false);
+}
+int8_t swapImagesOperation(DrawOperands& o) {
+  return swapImages(o, false);
+}
+int8_t swapKeepingPropertiesOperation(DrawOperands& o) {
+  return swapImages(o, true);
+}
+int8_t gpuOperation(DrawOperands&) {
+  return 0;
+}
 
 }  // namespace vx::graphics

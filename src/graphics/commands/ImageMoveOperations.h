@@ -8,9 +8,9 @@
 
 namespace vx::graphics {
 
-int8_t moveWithPropertiesOperation(DrawOperands& o);  // 65
-int8_t moveImageOperation(DrawOperands& o);           // 66
-int8_t swapImagesOperation(DrawOperands& o);          // 67
+int8_t moveWithPropertiesOperation(DrawOperands& o);     // 65
+int8_t moveImageOperation(DrawOperands& o);              // 66
+int8_t swapImagesOperation(DrawOperands& o);             // 67
 int8_t swapKeepingPropertiesOperation(DrawOperands& o);  // 68
 // 69 and 70 work on the GPU renderer's textures. This player composes on the
 // processor only, so while no GPU renderer runs they do nothing and succeed.

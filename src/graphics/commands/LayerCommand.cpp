@@ -7,11 +7,11 @@
 #include <type_traits>
 
 #include "app/Engine.h"
-#include "messages/MessageNumbers.h"
 #include "base/ShiftJis.h"
 #include "graphics/commands/LayerCommandSupport.h"
 #include "graphics/commands/LayerCommands.h"
 #include "graphics/images/ImageLoader.h"
+#include "messages/MessageNumbers.h"
 #include "script/CommandTable.h"
 
 namespace vx::script::commands {
@@ -28,24 +28,48 @@ constexpr const char* kMaskSizeTextUtf8 = "レイヤ画像とマスクレイヤ�
 
 // The LAYER parameters the handler reads.
 enum Param : int {
-  kName = kLayer.param("name"), kIndex = kLayer.param("index"), kVisible = kLayer.param("visible"),
-  kAlpha = kLayer.param("alpha"), kX = kLayer.param("x"), kY = kLayer.param("y"),
-  kOrder = kLayer.param("order"), kSaturation = kLayer.param("saturation"),
-  kTone = kLayer.param("tone"), kWidth = kLayer.param("width"), kHeight = kLayer.param("height"),
-  kMakeTexture = kLayer.param("make_texture"), kCapture = kLayer.param("capture"),
-  kPresentNow = kLayer.param("present_now"), kX100 = kLayer.param("x100"),
-  kY100 = kLayer.param("y100"), kZoomX = kLayer.param("zoom_x"), kZoomY = kLayer.param("zoom_y"),
-  kYaw = kLayer.param("yaw"), kPitch = kLayer.param("pitch"), kRoll = kLayer.param("roll"),
-  kCentreX = kLayer.param("centre_x"), kCentreY = kLayer.param("centre_y"),
-  kSetOffsetX = kLayer.param("set_offset_x"), kSetOffsetY = kLayer.param("set_offset_y"),
-  kSetOffsetZ = kLayer.param("set_offset_z"), kSaturation2 = kLayer.param("saturation2"),
-  kTone2 = kLayer.param("tone2"), kReserved = kLayer.param("reserved"),
-  kSecondLayer = kLayer.param("second_layer"), kSecondAmount = kLayer.param("second_amount"),
-  kTwoTexture = kLayer.param("two_texture"), kFile = kLayer.param("file"),
-  kShare = kLayer.param("share"), kMaskFrom = kLayer.param("mask_from"),
-  kMaskProgress = kLayer.param("mask_progress"), kMaskName = kLayer.param("mask_name"),
-  kMaskIndex = kLayer.param("mask_index"), kMaskSoftness = kLayer.param("mask_softness"),
-  kBlend = kLayer.param("blend"), kUserA = kLayer.param("user_a"), kUserB = kLayer.param("user_b"),
+  kName = kLayer.param("name"),
+  kIndex = kLayer.param("index"),
+  kVisible = kLayer.param("visible"),
+  kAlpha = kLayer.param("alpha"),
+  kX = kLayer.param("x"),
+  kY = kLayer.param("y"),
+  kOrder = kLayer.param("order"),
+  kSaturation = kLayer.param("saturation"),
+  kTone = kLayer.param("tone"),
+  kWidth = kLayer.param("width"),
+  kHeight = kLayer.param("height"),
+  kMakeTexture = kLayer.param("make_texture"),
+  kCapture = kLayer.param("capture"),
+  kPresentNow = kLayer.param("present_now"),
+  kX100 = kLayer.param("x100"),
+  kY100 = kLayer.param("y100"),
+  kZoomX = kLayer.param("zoom_x"),
+  kZoomY = kLayer.param("zoom_y"),
+  kYaw = kLayer.param("yaw"),
+  kPitch = kLayer.param("pitch"),
+  kRoll = kLayer.param("roll"),
+  kCentreX = kLayer.param("centre_x"),
+  kCentreY = kLayer.param("centre_y"),
+  kSetOffsetX = kLayer.param("set_offset_x"),
+  kSetOffsetY = kLayer.param("set_offset_y"),
+  kSetOffsetZ = kLayer.param("set_offset_z"),
+  kSaturation2 = kLayer.param("saturation2"),
+  kTone2 = kLayer.param("tone2"),
+  kReserved = kLayer.param("reserved"),
+  kSecondLayer = kLayer.param("second_layer"),
+  kSecondAmount = kLayer.param("second_amount"),
+  kTwoTexture = kLayer.param("two_texture"),
+  kFile = kLayer.param("file"),
+  kShare = kLayer.param("share"),
+  kMaskFrom = kLayer.param("mask_from"),
+  kMaskProgress = kLayer.param("mask_progress"),
+  kMaskName = kLayer.param("mask_name"),
+  kMaskIndex = kLayer.param("mask_index"),
+  kMaskSoftness = kLayer.param("mask_softness"),
+  kBlend = kLayer.param("blend"),
+  kUserA = kLayer.param("user_a"),
+  kUserB = kLayer.param("user_b"),
 };
 
 constexpr ValueBounds kAlphaBounds{0, 256};
@@ -140,7 +164,9 @@ int8_t LayerChange::run() {
     const AssignOperator op = operatorOf(a_.assignOperator(kOrder));
     int64_t key = a_.value(kOrder);
     if (op != AssignOperator::Set) {
-      key = (op == AssignOperator::Divide && key == 0) ? old : std::max<int64_t>(1, applyBounded(op, old, key));
+      key = (op == AssignOperator::Divide && key == 0)
+                ? old
+                : std::max<int64_t>(1, applyBounded(op, old, key));
     }
     if (node_) {
       tree.reorder(*node_, key);
@@ -248,7 +274,8 @@ bool LayerChange::createNode() {
       return false;
     }
     Layer& set = makeLayerRecord(*node_);
-    if (!set.allocateSurface(static_cast<int>(width), static_cast<int>(height), found_.path, &failure)) {
+    if (!set.allocateSurface(static_cast<int>(width), static_cast<int>(height), found_.path,
+                             &failure)) {
       tree.remove(*node_);
       createResult_ = failWith(failure);
       return false;
@@ -300,7 +327,8 @@ bool LayerChange::createNode() {
 
 int8_t LayerChange::loadFile() {
   markLayerDirty(*node_);
-  if (images::loadImageIntoLayer(layer_commands::imageLoading(e_), *layer_, a_.text(kFile)) != 0) return failWithErrorFlag();
+  if (images::loadImageIntoLayer(layer_commands::imageLoading(e_), *layer_, a_.text(kFile)) != 0)
+    return failWithErrorFlag();
   changed_ = true;
   return 0;
 }
@@ -339,7 +367,8 @@ void LayerChange::setPosition() {
     int64_t Layer::*whole;
     int64_t Layer::*hundredths;
   };
-  static constexpr Axis kAxes[] = {{kX, kX100, &Layer::x, &Layer::x100}, {kY, kY100, &Layer::y, &Layer::y100}};
+  static constexpr Axis kAxes[] = {{kX, kX100, &Layer::x, &Layer::x100},
+                                   {kY, kY100, &Layer::y, &Layer::y100}};
   for (const Axis& axis : kAxes) {
     int64_t& whole = layer_->*axis.whole;
     int64_t& hundredths = layer_->*axis.hundredths;
@@ -380,12 +409,14 @@ int8_t LayerChange::resizeSet() {
       height > std::numeric_limits<int>::max())
     return 0;
   Failure failure;
-  if (!layer_->allocateSurface(static_cast<int>(width), static_cast<int>(height), found_.path, &failure))
+  if (!layer_->allocateSurface(static_cast<int>(width), static_cast<int>(height), found_.path,
+                               &failure))
     return failWith(failure);
   layer_->dirty.valid = false;
   markSetWholeDirty(*node_);
   if (e_.compositor &&
-      !e_.compositor->composeSetNow(e_.trees.layers, *node_, static_cast<int64_t>(e_.frame.frameCounter), &failure))
+      !e_.compositor->composeSetNow(e_.trees.layers, *node_,
+                                    static_cast<int64_t>(e_.frame.frameCounter), &failure))
     return failWith(failure);
   return 0;
 }
@@ -395,7 +426,8 @@ int8_t LayerChange::resizeSet() {
 int8_t LayerChange::reframeLeaf() {
   changed_ = true;
   if (!a_.has(kFile)) return 0;
-  if (!a_.has(kWidth) || !a_.has(kHeight)) return fail(msg::kOneSideWithFile, {std::string(kCommandName)});
+  if (!a_.has(kWidth) || !a_.has(kHeight))
+    return fail(msg::kOneSideWithFile, {std::string(kCommandName)});
   int64_t width = layer_->width, height = layer_->height;
   update(kWidth, width);
   update(kHeight, height);
@@ -443,6 +475,8 @@ void LayerChange::setRendererFields() {
 
 }  // namespace
 
-int8_t layerCommand(Engine& e) { return LayerChange(e).run(); }
+int8_t layerCommand(Engine& e) {
+  return LayerChange(e).run();
+}
 
 }  // namespace vx::script::commands

@@ -43,7 +43,7 @@ ObjectNode* findNamedLayer(Engine& engine, int slot, int nameParam, int indexPar
 
 AssignOperator operatorOf(uint8_t code) {
   return code <= static_cast<uint8_t>(AssignOperator::Divide) ? static_cast<AssignOperator>(code)
-                                                               : AssignOperator::Set;
+                                                              : AssignOperator::Set;
 }
 
 void markNodeChanged(ObjectNode& node) {

@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "app/Engine.h"
-#include "messages/MessageNumbers.h"
 #include "graphics/commands/LayerCommandSupport.h"
 #include "graphics/commands/LayerDrawWalk.h"
+#include "messages/MessageNumbers.h"
 
 namespace vx::graphics {
 
@@ -24,18 +24,21 @@ constexpr int kIndexOffset = kLayerDraw.param("index") - kTarget;
 static_assert(kLayerDraw.param("fourth_index") - kLayerDraw.param("fourth") == kIndexOffset);
 constexpr int kV = kLayerDraw.param("value");
 constexpr int kW = kLayerDraw.param("value2");
-constexpr int kX0 = kLayerDraw.param("x0"), kY0 = kLayerDraw.param("y0"), kX1 = kLayerDraw.param("x1"),
-              kY1 = kLayerDraw.param("y1");
+constexpr int kX0 = kLayerDraw.param("x0"), kY0 = kLayerDraw.param("y0"),
+              kX1 = kLayerDraw.param("x1"), kY1 = kLayerDraw.param("y1");
 constexpr int kWidth = kLayerDraw.param("width"), kHeight = kLayerDraw.param("height");
-constexpr int kX0Hundredths = kLayerDraw.param("x0_100"), kY0Hundredths = kLayerDraw.param("y0_100"),
-              kX1Hundredths = kLayerDraw.param("x1_100"), kY1Hundredths = kLayerDraw.param("y1_100");
-constexpr int kWidthHundredths = kLayerDraw.param("width100"), kHeightHundredths = kLayerDraw.param("height100");
+constexpr int kX0Hundredths = kLayerDraw.param("x0_100"),
+              kY0Hundredths = kLayerDraw.param("y0_100"),
+              kX1Hundredths = kLayerDraw.param("x1_100"),
+              kY1Hundredths = kLayerDraw.param("y1_100");
+constexpr int kWidthHundredths = kLayerDraw.param("width100"),
+              kHeightHundredths = kLayerDraw.param("height100");
 constexpr int64_t kLargestSide = 8192;
 
 std::string layerName(const script::ArgumentBinder& a, int nameArg) {
   const int indexArg = nameArg + kIndexOffset;
-  return layer_commands::nameWithIndex(a.text(nameArg), a.has(indexArg) ? std::optional<int64_t>(a.value(indexArg))
-                                                                         : std::nullopt);
+  return layer_commands::nameWithIndex(
+      a.text(nameArg), a.has(indexArg) ? std::optional<int64_t>(a.value(indexArg)) : std::nullopt);
 }
 
 // The second, third and fourth layers: created as plain layers when missing, refused
@@ -84,8 +87,10 @@ void computeRectangle(const script::ArgumentBinder& a, DrawOperands& o) {
   o.y0Hundredths = coordinate(kY0Hundredths, 100 * o.y0, 100 * (h - 1));
   o.x1Hundredths = coordinate(kX1Hundredths, 100 * o.x1, 100 * (w - 1));
   o.y1Hundredths = coordinate(kY1Hundredths, 100 * o.y1, 100 * (h - 1));
-  o.targetWidthHundredths = a.has(kWidthHundredths) ? a.value(kWidthHundredths) : 100 * a.value(kWidth, 0);
-  o.targetHeightHundredths = a.has(kHeightHundredths) ? a.value(kHeightHundredths) : 100 * a.value(kHeight, 0);
+  o.targetWidthHundredths =
+      a.has(kWidthHundredths) ? a.value(kWidthHundredths) : 100 * a.value(kWidth, 0);
+  o.targetHeightHundredths =
+      a.has(kHeightHundredths) ? a.value(kHeightHundredths) : 100 * a.value(kHeight, 0);
 }
 
 // The conditions of a row, in the order the operations check them. False after a
@@ -98,19 +103,21 @@ bool conditionsHold(Engine& e, const WalkRow& row, const DrawOperands& o) {
   };
   // V's range is tested on its low 32 bits as an unsigned number.
   if (row.vMaximum >= 0 && static_cast<uint32_t>(o.v) > static_cast<uint64_t>(row.vMaximum)) {
-    e.script.reportError(msg::kValueOutOfBounds,
-                         {layerDrawName(e), layerDrawArgumentName(e, kV), o.v, int64_t{0}, row.vMaximum});
+    e.script.reportError(msg::kValueOutOfBounds, {layerDrawName(e), layerDrawArgumentName(e, kV),
+                                                  o.v, int64_t{0}, row.vMaximum});
     return false;
   }
   if (row.refusesRectangle && (a.has(kX0) || a.has(kY0) || a.has(kX1) || a.has(kY1)))
     return refuse(row.refusesRectangle, row.selector);
   if (row.needsSecondLayer && !o.second()) return refuse(row.needsSecondLayer, row.selector);
   if (row.checksTargetSize) {
-    const std::pair<int, int64_t> sides[] = {{kWidth, o.targetWidthHundredths}, {kHeight, o.targetHeightHundredths}};
+    const std::pair<int, int64_t> sides[] = {{kWidth, o.targetWidthHundredths},
+                                             {kHeight, o.targetHeightHundredths}};
     for (auto [argument, hundredths] : sides) {
       if (hundredths / 100 >= 1 && hundredths / 100 <= kLargestSide) continue;
-      e.script.reportError(msg::kValueOutOfBounds, {layerDrawName(e), layerDrawArgumentName(e, argument),
-                                                    a.value(argument), int64_t{1}, kLargestSide});
+      e.script.reportError(msg::kValueOutOfBounds,
+                           {layerDrawName(e), layerDrawArgumentName(e, argument), a.value(argument),
+                            int64_t{1}, kLargestSide});
       return false;
     }
   }
@@ -119,7 +126,9 @@ bool conditionsHold(Engine& e, const WalkRow& row, const DrawOperands& o) {
 
 }  // namespace
 
-std::string layerDrawName(Engine& e) { return std::string(e.script.commands.name(kLayerDrawSlot)); }
+std::string layerDrawName(Engine& e) {
+  return std::string(e.script.commands.name(kLayerDrawSlot));
+}
 
 std::string layerDrawArgumentName(Engine& e, int argument) {
   return std::string(e.script.commands.parameterName(kLayerDrawSlot, argument));

@@ -43,11 +43,11 @@ using DrawOperation = int8_t (*)(DrawOperands&);
 struct WalkRow {
   int selector;
   DrawOperation run;
-  bool continuesWalk;       // the text operation: the walk goes on after it
-  int64_t vMaximum;         // V (its low 32 bits, unsigned) may not exceed this; -1: unchecked
-  int refusesRectangle;     // message when any of arguments 12 ... 15 is given, or 0
-  int needsSecondLayer;     // message when no second layer is given, or 0
-  bool checksTargetSize;    // resampling: width and height must be 1 ... 8192 pixels
+  bool continuesWalk;     // the text operation: the walk goes on after it
+  int64_t vMaximum;       // V (its low 32 bits, unsigned) may not exceed this; -1: unchecked
+  int refusesRectangle;   // message when any of arguments 12 ... 15 is given, or 0
+  int needsSecondLayer;   // message when no second layer is given, or 0
+  bool checksTargetSize;  // resampling: width and height must be 1 ... 8192 pixels
 };
 
 std::span<const WalkRow> layerDrawWalk();

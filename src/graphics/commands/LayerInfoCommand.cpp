@@ -6,9 +6,9 @@
 #include <variant>
 
 #include "app/Engine.h"
-#include "messages/MessageNumbers.h"
 #include "graphics/commands/LayerCommandSupport.h"
 #include "graphics/commands/LayerCommands.h"
+#include "messages/MessageNumbers.h"
 #include "script/CommandTable.h"
 
 namespace vx::script::commands {
@@ -22,33 +22,51 @@ constexpr std::string_view kCommandName = kLayerInfo.row().name;
 
 // The LAYER_INFO parameters the handler reads.
 enum Param : int {
-  kName = kLayerInfo.param("name"), kIndex = kLayerInfo.param("index"),
-  kExists = kLayerInfo.param("exists"), kVisible = kLayerInfo.param("visible"),
-  kAlpha = kLayerInfo.param("alpha"), kX = kLayerInfo.param("x"), kY = kLayerInfo.param("y"),
-  kOrder = kLayerInfo.param("order"), kMaskProgress = kLayerInfo.param("mask_progress"),
-  kMaskName = kLayerInfo.param("mask_name"), kMaskSoftness = kLayerInfo.param("mask_softness"),
-  kBlend = kLayerInfo.param("blend"), kWidth = kLayerInfo.param("width"),
-  kHeight = kLayerInfo.param("height"), kZoomX = kLayerInfo.param("zoom_x"),
-  kZoomY = kLayerInfo.param("zoom_y"), kSetOffsetX = kLayerInfo.param("set_offset_x"),
-  kSetOffsetY = kLayerInfo.param("set_offset_y"), kSetOffsetZ = kLayerInfo.param("set_offset_z"),
+  kName = kLayerInfo.param("name"),
+  kIndex = kLayerInfo.param("index"),
+  kExists = kLayerInfo.param("exists"),
+  kVisible = kLayerInfo.param("visible"),
+  kAlpha = kLayerInfo.param("alpha"),
+  kX = kLayerInfo.param("x"),
+  kY = kLayerInfo.param("y"),
+  kOrder = kLayerInfo.param("order"),
+  kMaskProgress = kLayerInfo.param("mask_progress"),
+  kMaskName = kLayerInfo.param("mask_name"),
+  kMaskSoftness = kLayerInfo.param("mask_softness"),
+  kBlend = kLayerInfo.param("blend"),
+  kWidth = kLayerInfo.param("width"),
+  kHeight = kLayerInfo.param("height"),
+  kZoomX = kLayerInfo.param("zoom_x"),
+  kZoomY = kLayerInfo.param("zoom_y"),
+  kSetOffsetX = kLayerInfo.param("set_offset_x"),
+  kSetOffsetY = kLayerInfo.param("set_offset_y"),
+  kSetOffsetZ = kLayerInfo.param("set_offset_z"),
   kTextureState = kLayerInfo.param("texture_state"),
   kScreenColour = kLayerInfo.param("screen_colour"),
-  kScreenAlpha = kLayerInfo.param("screen_alpha"), kScreenPixel = kLayerInfo.param("screen_pixel"),
-  kColourAt = kLayerInfo.param("colour_at"), kOpaqueBounds = kLayerInfo.param("opaque_bounds"),
-  kUserA = kLayerInfo.param("user_a"), kUserB = kLayerInfo.param("user_b"),
-  kFindUser = kLayerInfo.param("find_user"), kChildCount = kLayerInfo.param("child_count"),
-  kChildName = kLayerInfo.param("child_name"), kChildIsSet = kLayerInfo.param("child_is_set"),
-  kPosition = kLayerInfo.param("position"), kResult = kLayerInfo.param("result"),
-  kPointX = kLayerInfo.param("point_x"), kPointY = kLayerInfo.param("point_y"),
+  kScreenAlpha = kLayerInfo.param("screen_alpha"),
+  kScreenPixel = kLayerInfo.param("screen_pixel"),
+  kColourAt = kLayerInfo.param("colour_at"),
+  kOpaqueBounds = kLayerInfo.param("opaque_bounds"),
+  kUserA = kLayerInfo.param("user_a"),
+  kUserB = kLayerInfo.param("user_b"),
+  kFindUser = kLayerInfo.param("find_user"),
+  kChildCount = kLayerInfo.param("child_count"),
+  kChildName = kLayerInfo.param("child_name"),
+  kChildIsSet = kLayerInfo.param("child_is_set"),
+  kPosition = kLayerInfo.param("position"),
+  kResult = kLayerInfo.param("result"),
+  kPointX = kLayerInfo.param("point_x"),
+  kPointY = kLayerInfo.param("point_y"),
 };
 
 // The selectors by priority: the first one given wins. find_user comes before the
 // user values because it takes them as its arguments.
 constexpr std::array kSelectorPriority{
-    kExists, kVisible, kAlpha, kMaskProgress, kMaskName, kMaskSoftness, kX, kY, kOrder, kBlend,
-    kWidth, kHeight, kZoomX, kZoomY, kSetOffsetX, kSetOffsetY, kSetOffsetZ, kTextureState,
-    kFindUser, kUserA, kUserB, kChildCount, kChildName, kChildIsSet, kScreenColour, kScreenAlpha,
-    kScreenPixel, kColourAt, kOpaqueBounds};
+    kExists,      kVisible,    kAlpha,      kMaskProgress, kMaskName,    kMaskSoftness, kX,
+    kY,           kOrder,      kBlend,      kWidth,        kHeight,      kZoomX,        kZoomY,
+    kSetOffsetX,  kSetOffsetY, kSetOffsetZ, kTextureState, kFindUser,    kUserA,        kUserB,
+    kChildCount,  kChildName,  kChildIsSet, kScreenColour, kScreenAlpha, kScreenPixel,  kColourAt,
+    kOpaqueBounds};
 static_assert(kSelectorPriority.size() == 29);
 
 constexpr int64_t kNone = -1;
@@ -63,7 +81,8 @@ const ObjectNode* childFromTop(const ObjectNode& set, int64_t n) {
 
 class InfoQuery {
  public:
-  InfoQuery(Engine& e, const ObjectNode& node) : e_(e), a_(e.script.args), node_(node), layer_(*layerOf(&node)) {}
+  InfoQuery(Engine& e, const ObjectNode& node)
+      : e_(e), a_(e.script.args), node_(node), layer_(*layerOf(&node)) {}
 
   // The value of the selector; false after a reported message.
   bool read(int selector, InfoValue& out);
@@ -83,28 +102,72 @@ class InfoQuery {
 bool InfoQuery::read(int selector, InfoValue& out) {
   const Layer& l = layer_;
   switch (selector) {
-    case kExists: out = int64_t{1}; break;
-    case kVisible: out = int64_t{l.visible}; break;
-    case kAlpha: out = int64_t{l.alpha}; break;
-    case kMaskProgress: out = int64_t{l.maskProgress}; break;
-    case kMaskName: out = l.maskName; break;
-    case kMaskSoftness: out = int64_t{l.maskSoftness}; break;
-    case kX: out = l.x; break;
-    case kY: out = l.y; break;
-    case kOrder: out = node_.orderKey; break;
-    case kBlend: out = int64_t{l.blend}; break;
-    case kWidth: out = int64_t{l.width}; break;
-    case kHeight: out = int64_t{l.height}; break;
-    case kZoomX: out = l.zoomX; break;
-    case kZoomY: out = l.zoomY; break;
-    case kSetOffsetX: out = l.setOffsetX; break;
-    case kSetOffsetY: out = l.setOffsetY; break;
-    case kSetOffsetZ: out = l.setOffsetZ; break;
-    case kTextureState: out = int64_t{l.textureState}; break;
-    case kFindUser: out = findUser(); break;
-    case kUserA: out = l.userA; break;
-    case kUserB: out = l.userB; break;
-    case kChildCount: out = int64_t{node_.childCount}; break;
+    case kExists:
+      out = int64_t{1};
+      break;
+    case kVisible:
+      out = int64_t{l.visible};
+      break;
+    case kAlpha:
+      out = int64_t{l.alpha};
+      break;
+    case kMaskProgress:
+      out = int64_t{l.maskProgress};
+      break;
+    case kMaskName:
+      out = l.maskName;
+      break;
+    case kMaskSoftness:
+      out = int64_t{l.maskSoftness};
+      break;
+    case kX:
+      out = l.x;
+      break;
+    case kY:
+      out = l.y;
+      break;
+    case kOrder:
+      out = node_.orderKey;
+      break;
+    case kBlend:
+      out = int64_t{l.blend};
+      break;
+    case kWidth:
+      out = int64_t{l.width};
+      break;
+    case kHeight:
+      out = int64_t{l.height};
+      break;
+    case kZoomX:
+      out = l.zoomX;
+      break;
+    case kZoomY:
+      out = l.zoomY;
+      break;
+    case kSetOffsetX:
+      out = l.setOffsetX;
+      break;
+    case kSetOffsetY:
+      out = l.setOffsetY;
+      break;
+    case kSetOffsetZ:
+      out = l.setOffsetZ;
+      break;
+    case kTextureState:
+      out = int64_t{l.textureState};
+      break;
+    case kFindUser:
+      out = findUser();
+      break;
+    case kUserA:
+      out = l.userA;
+      break;
+    case kUserB:
+      out = l.userB;
+      break;
+    case kChildCount:
+      out = int64_t{node_.childCount};
+      break;
     case kChildName: {
       const ObjectNode* child = childFromTop(node_, a_.value(kPosition));
       out = child ? child->name : std::string();
@@ -117,22 +180,30 @@ bool InfoQuery::read(int selector, InfoValue& out) {
     }
     case kScreenColour:
     case kScreenAlpha:
-    case kScreenPixel: out = screenValue(selector); break;
+    case kScreenPixel:
+      out = screenValue(selector);
+      break;
     case kColourAt: {
       for (int p : {kPointX, kPointY})
         if (!a_.has(p)) {
-          e_.script.reportError(msg::kPixelQueryWithoutPoint,
-                                {std::string(kCommandName),
-                                 std::string(e_.script.commands.parameterName(kLayerInfo.slot, p))});
+          e_.script.reportError(
+              msg::kPixelQueryWithoutPoint,
+              {std::string(kCommandName),
+               std::string(e_.script.commands.parameterName(kLayerInfo.slot, p))});
           return false;
         }
       const int64_t x = a_.value(kPointX), y = a_.value(kPointY);
-      out = (x < 0 || y < 0 || x >= l.width || y >= l.height) ? kNone
-                                                              : colourAt(static_cast<int>(x), static_cast<int>(y));
+      out = (x < 0 || y < 0 || x >= l.width || y >= l.height)
+                ? kNone
+                : colourAt(static_cast<int>(x), static_cast<int>(y));
       break;
     }
-    case kOpaqueBounds: out = opaqueBounds(); break;
-    default: out = int64_t{0}; break;
+    case kOpaqueBounds:
+      out = opaqueBounds();
+      break;
+    default:
+      out = int64_t{0};
+      break;
   }
   return true;
 }
@@ -161,7 +232,8 @@ int64_t InfoQuery::colourAt(int x, int y) const {
 // The layer's pixel under a point of a window: the point moves into the layer's
 // pixels through the positions of the layer and of every ancestor set.
 int64_t InfoQuery::screenValue(int selector) const {
-  const int windowNumber = static_cast<int>(std::clamp<int64_t>(a_.value(selector), 0, GameWindows::kCount - 1));
+  const int windowNumber =
+      static_cast<int>(std::clamp<int64_t>(a_.value(selector), 0, GameWindows::kCount - 1));
   const GameWindow& window = e_.windows[windowNumber];
   // Without a point, the mouse as the last input poll placed it in game pixels.
   const input::WindowMouse& mouse = e_.input.mouse(windowNumber);
@@ -174,14 +246,17 @@ int64_t InfoQuery::screenValue(int selector) const {
     y -= at->y;
   }
   const LayerSurface* pixels = layer_.display();
-  if (!pixels || x < 0 || y < 0 || x >= layer_.width || y >= layer_.height || x >= pixels->width() ||
-      y >= pixels->height())
+  if (!pixels || x < 0 || y < 0 || x >= layer_.width || y >= layer_.height ||
+      x >= pixels->width() || y >= pixels->height())
     return kNone;
   const uint32_t argb = pixels->argb(static_cast<int>(x), static_cast<int>(y));
   switch (selector) {
-    case kScreenColour: return argb & 0xFFFFFF;
-    case kScreenAlpha: return argb >> 24;
-    default: return static_cast<int32_t>(argb);  // alpha in the sign: opaque white reads as -1
+    case kScreenColour:
+      return argb & 0xFFFFFF;
+    case kScreenAlpha:
+      return argb >> 24;
+    default:
+      return static_cast<int32_t>(argb);  // alpha in the sign: opaque white reads as -1
   }
 }
 
@@ -213,7 +288,8 @@ int8_t layerInfo(Engine& e) {
   ScriptMachine& m = e.script;
   ArgumentBinder& a = m.args;
   if (a.bind(kLayerInfo.slot) != 0) return -1;
-  const std::optional<int64_t> index = a.has(kIndex) ? std::optional<int64_t>(a.value(kIndex)) : std::nullopt;
+  const std::optional<int64_t> index =
+      a.has(kIndex) ? std::optional<int64_t>(a.value(kIndex)) : std::nullopt;
   FoundLayer found;
   if (!findLayer(e, nameWithIndex(a.text(kName), index), found)) return -1;
   const VariableReference destination = a.destination(kResult);
@@ -238,7 +314,8 @@ int8_t layerInfo(Engine& e) {
   } else {
     // Names go only into text variables; a number variable is left as it is.
     const Variable* variable = m.variables.find(destination.variable);
-    if (variable && variable->kind == kKindString) m.storeText(destination, std::get<std::string>(value));
+    if (variable && variable->kind == kKindString)
+      m.storeText(destination, std::get<std::string>(value));
   }
   return m.engineAborted() ? -1 : 0;
 }

@@ -1,9 +1,9 @@
 // Frame packs on layers: attach (and show a frame), free, and the pack query.
 #include "app/Engine.h"
-#include "messages/MessageNumbers.h"
 #include "graphics/commands/ImageCommands.h"
 #include "graphics/commands/LayerCommandSupport.h"
 #include "graphics/images/FramePack.h"
+#include "messages/MessageNumbers.h"
 #include "script/CommandTable.h"
 
 namespace vx::graphics {
@@ -36,7 +36,8 @@ int8_t packAttach(Engine& e) {
     resources::ResourceBuffer buffer;
     if (resources::loadResourceFile(e.resources, name, buffer) != 0) return -1;
     layer.framePack.reset();
-    std::shared_ptr<images::FramePack> pack = images::FramePack::parse(std::move(buffer.bytes), name);
+    std::shared_ptr<images::FramePack> pack =
+        images::FramePack::parse(std::move(buffer.bytes), name);
     if (!pack) {
       m.reportError(msg::kJpegUnreadable, {name});
       return -1;

@@ -1,8 +1,8 @@
 #include "graphics/commands/TextDrawOperation.h"
 
 #include "app/Engine.h"
-#include "messages/MessageNumbers.h"
 #include "graphics/commands/LayerDrawCommand.h"
+#include "messages/MessageNumbers.h"
 
 namespace vx::graphics {
 
@@ -17,8 +17,9 @@ int8_t selectTextSlot(DrawOperands& o) {
   const int64_t slot = e.script.args.value(kTextStyle);
   // Only eight slots exist: another number is refused rather than read past them.
   if (slot < 0 || slot >= text::kStyleSlots) {
-    e.script.reportError(msg::kValueOutOfBounds, {layerDrawName(e), layerDrawArgumentName(e, kTextStyle), slot,
-                                                  int64_t{0}, int64_t{text::kStyleSlots - 1}});
+    e.script.reportError(msg::kValueOutOfBounds,
+                         {layerDrawName(e), layerDrawArgumentName(e, kTextStyle), slot, int64_t{0},
+                          int64_t{text::kStyleSlots - 1}});
     return -1;
   }
   e.text.currentSlot = static_cast<int>(slot);

@@ -4,9 +4,9 @@
 #include <variant>
 
 #include "app/Engine.h"
-#include "messages/MessageNumbers.h"
 #include "graphics/commands/LayerCommandSupport.h"
 #include "graphics/text/FontList.h"
+#include "messages/MessageNumbers.h"
 
 namespace vx::graphics {
 
@@ -55,7 +55,8 @@ const StyleProperty kStyleProperties[] = {
 int8_t editStyle(Engine& e, int slotNumber) {
   script::ArgumentBinder& a = e.script.args;
   text::TextStyle& style = e.text.slot(slotNumber);
-  constexpr int kFaceIndex = kTextStyle.param("face_index"), kFaceName = kTextStyle.param("face_name");
+  constexpr int kFaceIndex = kTextStyle.param("face_index"),
+                kFaceName = kTextStyle.param("face_name");
   if (a.has(kFaceIndex)) {
     const int face = faceByPosition(e, kTextStyleSlot, kFaceIndex, a.value(kFaceIndex));
     if (face < 0) return -1;
@@ -66,8 +67,8 @@ int8_t editStyle(Engine& e, int slotNumber) {
   }
   for (const StyleProperty& p : kStyleProperties)
     if (a.has(p.argument))
-      style.*p.field = applyBounded(layer_commands::operatorOf(a.assignOperator(p.argument)), style.*p.field,
-                                    a.value(p.argument), p.bounds);
+      style.*p.field = applyBounded(layer_commands::operatorOf(a.assignOperator(p.argument)),
+                                    style.*p.field, a.value(p.argument), p.bounds);
   e.text.slotSet(slotNumber);
   return 0;
 }
@@ -84,8 +85,8 @@ int8_t textStyle(Engine& e) {
   if (slotNumber < 0 || slotNumber >= text::kStyleSlots) {
     e.script.reportError(msg::kValueOutOfBounds,
                          {std::string(e.script.commands.name(kTextStyleSlot)),
-                          std::string(e.script.commands.parameterName(kTextStyleSlot, kSlot)), slotNumber,
-                          int64_t{0}, int64_t{text::kStyleSlots - 1}});
+                          std::string(e.script.commands.parameterName(kTextStyleSlot, kSlot)),
+                          slotNumber, int64_t{0}, int64_t{text::kStyleSlots - 1}});
     result = -1;
   } else {
     result = editStyle(e, static_cast<int>(slotNumber));
@@ -105,12 +106,13 @@ int8_t textInfo(Engine& e) {
                 kSize = kTextInfo.param("size"), kLineHeight = kTextInfo.param("line_height"),
                 kBold = kTextInfo.param("bold"), kFaceCount = kTextInfo.param("face_count"),
                 kReserved = kTextInfo.param("reserved"), kFaceFlag = kTextInfo.param("face_flag"),
-                kTextWidth = kTextInfo.param("text_width"), kTextHeight = kTextInfo.param("text_height"),
-                kText = kTextInfo.param("text"), kResult = kTextInfo.param("result");
+                kTextWidth = kTextInfo.param("text_width"),
+                kTextHeight = kTextInfo.param("text_height"), kText = kTextInfo.param("text"),
+                kResult = kTextInfo.param("result");
   const text::TextState& state = e.text.state();
   const std::pair<int, int64_t> stateValues[] = {
-      {kAntialias, state.antialias}, {kColour, state.colour},     {kColour2, state.colour2},
-      {kGradient, state.gradient},   {kDirection, state.direction}, {kCellFill, state.cellFill},
+      {kAntialias, state.antialias}, {kColour, state.colour},         {kColour2, state.colour2},
+      {kGradient, state.gradient},   {kDirection, state.direction},   {kCellFill, state.cellFill},
       {kSize, state.size},           {kLineHeight, state.lineHeight}, {kBold, state.bold},
   };
   const script::VariableReference result = a.destination(kResult);
@@ -124,7 +126,8 @@ int8_t textInfo(Engine& e) {
   // The face a name or flag query reads: argument 0's 1-based position, by default
   // the current slot's face.
   auto queriedFace = [&]() {
-    return faceByPosition(e, kTextInfoSlot, kFace, a.value(kFace, e.text.slot(e.text.currentSlot).face + 1));
+    return faceByPosition(e, kTextInfoSlot, kFace,
+                          a.value(kFace, e.text.slot(e.text.currentSlot).face + 1));
   };
   const text::TextStyle& style = e.text.slot(e.text.currentSlot);
   if (chosen) {
@@ -149,8 +152,10 @@ int8_t textInfo(Engine& e) {
       value = int64_t{e.text.faces()[static_cast<size_t>(face)].script};
     }
   }
-  if (const std::string* s = std::get_if<std::string>(&value)) m.storeText(result, *s);
-  else m.storeNumber(result, std::get<int64_t>(value));
+  if (const std::string* s = std::get_if<std::string>(&value))
+    m.storeText(result, *s);
+  else
+    m.storeNumber(result, std::get<int64_t>(value));
   return m.engineAborted() ? -1 : 0;
 }
 

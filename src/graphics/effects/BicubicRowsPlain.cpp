@@ -1,9 +1,8 @@
 // The reference bicubic inner loop and the choice of routines by level.
-#include "graphics/effects/BicubicRows.h"
-
 #include <array>
 #include <cstddef>
 
+#include "graphics/effects/BicubicRows.h"
 #include "graphics/effects/ResampleSupport.h"
 
 namespace vx::effects {
@@ -31,8 +30,8 @@ void interiorPlain(uint8_t* out, const BicubicRun& run) {
 }  // namespace
 
 const BicubicRowSet& bicubicRows(SimdLevel level) {
-  static const std::array<BicubicRowSet, kSimdLevelCount> sets =
-      setsPerLevel(BicubicRowSet{SimdLevel::Plain, interiorPlain}, addSse2BicubicRows, addAvx2BicubicRows);
+  static const std::array<BicubicRowSet, kSimdLevelCount> sets = setsPerLevel(
+      BicubicRowSet{SimdLevel::Plain, interiorPlain}, addSse2BicubicRows, addAvx2BicubicRows);
   return sets[static_cast<size_t>(level)];
 }
 

@@ -14,7 +14,9 @@ namespace vx::effects {
 namespace {
 
 // Words p0c0 p0c1 p0c2 p0c3 p1c0 ... p1c3 to p0c0 p1c0 p0c1 p1c1 ... p0c3 p1c3.
-__m128i pairUp(__m128i words) { return _mm_unpacklo_epi16(words, _mm_srli_si128(words, 8)); }
+__m128i pairUp(__m128i words) {
+  return _mm_unpacklo_epi16(words, _mm_srli_si128(words, 8));
+}
 
 __m128i tapSums(const BicubicRun& run, int i) {
   const BicubicWeights& w = run.byFraction[run.fraction[i]];
@@ -43,7 +45,9 @@ void interiorSse2(uint8_t* out, const BicubicRun& run) {
 
 }  // namespace
 
-void addSse2BicubicRows(BicubicRowSet& set) { set.interior = interiorSse2; }
+void addSse2BicubicRows(BicubicRowSet& set) {
+  set.interior = interiorSse2;
+}
 
 }  // namespace vx::effects
 #else

@@ -26,8 +26,10 @@ void crossfade(uint8_t* out, const uint8_t* t, const uint8_t* u, int bytes, int 
     for (; i + V::kBytes <= grouped; i += V::kBytes) {
       const auto a = V::load(low ? t + i : u + i);
       const auto b = V::load(low ? u + i : t + i);
-      const auto lo = V::add16(V::lo8(a), V::sra8(V::mul16(V::sub16(V::lo8(b), V::lo8(a)), weight)));
-      const auto hi = V::add16(V::hi8(a), V::sra8(V::mul16(V::sub16(V::hi8(b), V::hi8(a)), weight)));
+      const auto lo =
+          V::add16(V::lo8(a), V::sra8(V::mul16(V::sub16(V::lo8(b), V::lo8(a)), weight)));
+      const auto hi =
+          V::add16(V::hi8(a), V::sra8(V::mul16(V::sub16(V::hi8(b), V::hi8(a)), weight)));
       V::store(out + i, V::pack(lo, hi));
     }
   }
@@ -79,7 +81,8 @@ void drawOver(uint8_t* destination, const uint8_t* source, int pixels, const Ble
     else if (!V::alphaAll(s, 0))
       V::store(d, drawOverGroup<V>(V::load(d), s));
   }
-  drawOverRowPlain(destination + static_cast<size_t>(i) * 4, source + static_cast<size_t>(i) * 4, pixels - i, tables);
+  drawOverRowPlain(destination + static_cast<size_t>(i) * 4, source + static_cast<size_t>(i) * 4,
+                   pixels - i, tables);
 }
 
 template <class V>

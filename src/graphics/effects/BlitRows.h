@@ -19,13 +19,15 @@ struct BlitRowSet {
   // above; the bytes after the last whole group always take the first form.
   void (*crossfade)(uint8_t* out, const uint8_t* t, const uint8_t* u, int bytes, int v);
   // The source drawn over the destination at full layer opacity, per pixel alpha.
-  void (*drawOver)(uint8_t* destination, const uint8_t* source, int pixels, const BlendTables& tables);
+  void (*drawOver)(uint8_t* destination, const uint8_t* source, int pixels,
+                   const BlendTables& tables);
 };
 
 const BlitRowSet& blitRows(SimdLevel level);
 
 void crossfadeRowPlain(uint8_t* out, const uint8_t* t, const uint8_t* u, int bytes, int v);
-void drawOverRowPlain(uint8_t* destination, const uint8_t* source, int pixels, const BlendTables& tables);
+void drawOverRowPlain(uint8_t* destination, const uint8_t* source, int pixels,
+                      const BlendTables& tables);
 // One pixel of drawOverRowPlain (the vector sets use it for mixed groups).
 void drawOverPixel(uint8_t* d, const uint8_t* s, const BlendTables& tables);
 

@@ -12,7 +12,8 @@ void crossfadeRowPlain(uint8_t* out, const uint8_t* t, const uint8_t* u, int byt
   } else if (v == 128) {
     for (; i < grouped; ++i) out[i] = static_cast<uint8_t>((t[i] >> 1) + (u[i] >> 1));
   } else {
-    for (; i < grouped; ++i) out[i] = static_cast<uint8_t>(u[i] + (((t[i] - u[i]) * (256 - v)) >> 8));
+    for (; i < grouped; ++i)
+      out[i] = static_cast<uint8_t>(u[i] + (((t[i] - u[i]) * (256 - v)) >> 8));
   }
   for (; i < bytes; ++i) out[i] = static_cast<uint8_t>(t[i] + (((u[i] - t[i]) * v) >> 8));
 }
@@ -27,7 +28,8 @@ void drawOverPixel(uint8_t* d, const uint8_t* s, const BlendTables& tables) {
   d[3] = static_cast<uint8_t>(out);
 }
 
-void drawOverRowPlain(uint8_t* destination, const uint8_t* source, int pixels, const BlendTables& tables) {
+void drawOverRowPlain(uint8_t* destination, const uint8_t* source, int pixels,
+                      const BlendTables& tables) {
   for (int i = 0; i < pixels; ++i, destination += 4, source += 4) {
     if (source[3] == 0) continue;  // out = d and q = 0: nothing moves
     drawOverPixel(destination, source, tables);
@@ -35,8 +37,8 @@ void drawOverRowPlain(uint8_t* destination, const uint8_t* source, int pixels, c
 }
 
 const BlitRowSet& blitRows(SimdLevel level) {
-  static const std::array<BlitRowSet, kSimdLevelCount> sets =
-      setsPerLevel(BlitRowSet{crossfadeRowPlain, drawOverRowPlain}, addSse2BlitRows, addAvx2BlitRows);
+  static const std::array<BlitRowSet, kSimdLevelCount> sets = setsPerLevel(
+      BlitRowSet{crossfadeRowPlain, drawOverRowPlain}, addSse2BlitRows, addAvx2BlitRows);
   return sets[static_cast<size_t>(level)];
 }
 

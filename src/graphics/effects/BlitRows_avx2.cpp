@@ -4,7 +4,6 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #include "graphics/Avx2RegionBegin.inl"
-
 #include "graphics/SimdLanes_avx2.inl"
 
 namespace vx::effects {
@@ -13,7 +12,9 @@ namespace {
 struct Avx2 : simd::Avx2Lanes {
   static constexpr int kBytes = 32;
   static Reg sra8(Reg a) { return _mm256_srai_epi16(a, 8); }
-  static Reg srl1of8(Reg a) { return _mm256_and_si256(_mm256_srli_epi16(a, 1), _mm256_set1_epi8(0x7F)); }
+  static Reg srl1of8(Reg a) {
+    return _mm256_and_si256(_mm256_srli_epi16(a, 1), _mm256_set1_epi8(0x7F));
+  }
   static Reg srl32(Reg a, int n) { return _mm256_srli_epi32(a, n); }
   static Reg sll32(Reg a, int n) { return _mm256_slli_epi32(a, n); }
   static Reg sll16(Reg a, int n) { return _mm256_slli_epi16(a, n); }
@@ -31,7 +32,9 @@ struct Avx2 : simd::Avx2Lanes {
 
 }  // namespace
 
-void addAvx2BlitRows(BlitRowSet& set) { blit_kernels::install<Avx2>(set); }
+void addAvx2BlitRows(BlitRowSet& set) {
+  blit_kernels::install<Avx2>(set);
+}
 
 }  // namespace vx::effects
 

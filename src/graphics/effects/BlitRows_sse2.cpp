@@ -30,7 +30,9 @@ struct Sse2 : simd::Sse2Lanes {
 
 }  // namespace
 
-void addSse2BlitRows(BlitRowSet& set) { blit_kernels::install<Sse2>(set); }
+void addSse2BlitRows(BlitRowSet& set) {
+  blit_kernels::install<Sse2>(set);
+}
 
 }  // namespace vx::effects
 #else

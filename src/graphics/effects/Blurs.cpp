@@ -25,16 +25,18 @@ void prepareMultipliers(int radius, std::vector<uint32_t>& multipliers) {
   const size_t size = static_cast<size_t>(2 * radius + 2);
   if (multipliers.size() == size) return;
   multipliers.assign(size, 0);
-  for (size_t count = 1; count < size; ++count) multipliers[count] = divideMultiplier(static_cast<int>(count));
+  for (size_t count = 1; count < size; ++count)
+    multipliers[count] = divideMultiplier(static_cast<int>(count));
 }
 
-void boxRows(Plane in, MutablePlane out, int width, int height, int radius, const FilterRowSet& rows,
-             const std::vector<uint32_t>& multipliers) {
-  for (int y = 0; y < height; ++y) rows.boxRow(out.row(y), in.row(y), width, radius, multipliers.data());
+void boxRows(Plane in, MutablePlane out, int width, int height, int radius,
+             const FilterRowSet& rows, const std::vector<uint32_t>& multipliers) {
+  for (int y = 0; y < height; ++y)
+    rows.boxRow(out.row(y), in.row(y), width, radius, multipliers.data());
 }
 
-void boxColumns(Plane in, MutablePlane out, int width, int height, int radius, const FilterRowSet& rows,
-                BlurScratch& scratch) {
+void boxColumns(Plane in, MutablePlane out, int width, int height, int radius,
+                const FilterRowSet& rows, BlurScratch& scratch) {
   const int bytes = width * 4;
   scratch.sums.assign(static_cast<size_t>(bytes), 0);
   uint32_t* sums = scratch.sums.data();
@@ -51,8 +53,8 @@ void boxColumns(Plane in, MutablePlane out, int width, int height, int radius, c
 // time. The window of pixel x is max(x - n, 0) ... min(x + n, count - 1), and its
 // pixel L + m weighs weights[m]: at the start of a line the window keeps the outer
 // weights first.
-void weightedPixels(const uint8_t* in, ptrdiff_t inStep, uint8_t* out, ptrdiff_t outStep, int count, int radius,
-                    int first, int end, const BlurScratch& scratch) {
+void weightedPixels(const uint8_t* in, ptrdiff_t inStep, uint8_t* out, ptrdiff_t outStep, int count,
+                    int radius, int first, int end, const BlurScratch& scratch) {
   const int32_t* weights = scratch.weights.data();
   for (int x = first; x < end; ++x) {
     const int left = std::max(x - radius, 0), right = std::min(x + radius, count - 1);
@@ -86,16 +88,18 @@ void gatherTaps(BlurScratch& scratch, int count, const uint8_t* base, ptrdiff_t 
   }
 }
 
-void weightedSum(const FilterRowSet& rows, const BlurScratch& scratch, uint8_t* out, int bytes, int64_t total) {
-  rows.weightedSum(out, scratch.tapSources.data(), scratch.tapWeights.data(), static_cast<int>(scratch.tapWeights.size()),
-                   0, bytes, static_cast<int32_t>(total));
+void weightedSum(const FilterRowSet& rows, const BlurScratch& scratch, uint8_t* out, int bytes,
+                 int64_t total) {
+  rows.weightedSum(out, scratch.tapSources.data(), scratch.tapWeights.data(),
+                   static_cast<int>(scratch.tapWeights.size()), 0, bytes,
+                   static_cast<int32_t>(total));
 }
 
 // Along rows. The pixels whose window is whole (n ... width - 1 - n) all weigh their
 // neighbours alike, so that stretch of a row is a weighted sum of shifted copies of the
 // row; the pixels near the ends go one at a time.
-void weightedRows(Plane in, MutablePlane out, int width, int height, int radius, const FilterRowSet& rows,
-                  BlurScratch& scratch) {
+void weightedRows(Plane in, MutablePlane out, int width, int height, int radius,
+                  const FilterRowSet& rows, BlurScratch& scratch) {
   const int wholeBegin = radius, wholeEnd = width - radius;
   for (int y = 0; y < height; ++y) {
     const uint8_t* from = in.row(y);
@@ -115,8 +119,8 @@ void weightedRows(Plane in, MutablePlane out, int width, int height, int radius,
 
 // Along columns, a whole row of results at a time: each is the weighted sum of the
 // rows in its window.
-void weightedColumns(Plane in, MutablePlane out, int width, int height, int radius, const FilterRowSet& rows,
-                     BlurScratch& scratch) {
+void weightedColumns(Plane in, MutablePlane out, int width, int height, int radius,
+                     const FilterRowSet& rows, BlurScratch& scratch) {
   for (int y = 0; y < height; ++y) {
     const int top = std::max(y - radius, 0), bottom = std::min(y + radius, height - 1);
     const int64_t total = scratch.weightTotals[static_cast<size_t>(bottom - top + 1)];
@@ -137,19 +141,22 @@ void weightedKernel(int radius, std::vector<int32_t>& weights) {
   for (int d = -radius; d <= radius; ++d) {
     const int distance = d < 0 ? -d : d;
     const int shift = distance - q;
-    weights[static_cast<size_t>(d + radius)] = shift <= 0 ? 512 : shift >= kWeightLimit ? 0 : 512 >> shift;
+    weights[static_cast<size_t>(d + radius)] = shift <= 0              ? 512
+                                               : shift >= kWeightLimit ? 0
+                                                                       : 512 >> shift;
   }
 }
 
-void blur(const LayerSurface& in, PixelBox box, LayerSurface& out, BlurKind kind, int radius, bool hasAlpha,
-          const FilterRowSet& rows, BlurScratch& scratch) {
+void blur(const LayerSurface& in, PixelBox box, LayerSurface& out, BlurKind kind, int radius,
+          bool hasAlpha, const FilterRowSet& rows, BlurScratch& scratch) {
   const int width = box.width(), height = box.height();
   radius = std::max(radius, 1);
   const Plane source{in.pixel(box.x0, box.y0), static_cast<ptrdiff_t>(in.pitch())};
   const MutablePlane result{out.data(), static_cast<ptrdiff_t>(out.pitch())};
   const bool shadow = kind == BlurKind::Shadow || (kind == BlurKind::BoxShadow && hasAlpha);
   const bool weighted = kind == BlurKind::Weighted || kind == BlurKind::Shadow;
-  const bool alongRows = kind != BlurKind::VerticalBox, alongColumns = kind != BlurKind::HorizontalBox;
+  const bool alongRows = kind != BlurKind::VerticalBox,
+             alongColumns = kind != BlurKind::HorizontalBox;
 
   // The intermediate of two-pass blurs.
   MutablePlane middle = result;
@@ -168,7 +175,8 @@ void blur(const LayerSurface& in, PixelBox box, LayerSurface& out, BlurKind kind
   } else {
     prepareMultipliers(radius, scratch.multipliers);
     if (alongRows) boxRows(source, middle, width, height, radius, rows, scratch.multipliers);
-    if (alongColumns) boxColumns(alongRows ? middleIn : source, result, width, height, radius, rows, scratch);
+    if (alongColumns)
+      boxColumns(alongRows ? middleIn : source, result, width, height, radius, rows, scratch);
   }
 
   // The passes mixed all four channels. A shadow keeps only the blurred alpha over

@@ -35,8 +35,8 @@ struct BlurScratch {
 
 // Radius at least 1. With `hasAlpha` every channel is blurred; without, alpha is
 // copied from the source pixel.
-void blur(const LayerSurface& in, PixelBox box, LayerSurface& out, BlurKind kind, int radius, bool hasAlpha,
-          const FilterRowSet& rows, BlurScratch& scratch);
+void blur(const LayerSurface& in, PixelBox box, LayerSurface& out, BlurKind kind, int radius,
+          bool hasAlpha, const FilterRowSet& rows, BlurScratch& scratch);
 
 // The weights of offsets -radius ... radius (index 0 is -radius): 512 within a
 // quarter of the radius of the centre, then halving outward down to 0.

@@ -23,27 +23,36 @@ void eachPixel(const LayerSurface& in, PixelBox box, LayerSurface& out, PixelRul
 
 uint8_t sepiaChannel(int64_t luminance, int64_t offset) {
   // Division truncating toward zero, then clamped.
-  return static_cast<uint8_t>(std::clamp<int64_t>((luminance + offset) / (int64_t{1} << 20), 0, 255));
+  return static_cast<uint8_t>(
+      std::clamp<int64_t>((luminance + offset) / (int64_t{1} << 20), 0, 255));
 }
 
 }  // namespace
 
-void brightness(const LayerSurface& in, PixelBox box, LayerSurface& out, int level, const FilterRowSet& rows) {
-  eachRow(in, box, out, [&](uint8_t* o, const uint8_t* i, int pixels) { rows.brightness(o, i, pixels, level - 128); });
+void brightness(const LayerSurface& in, PixelBox box, LayerSurface& out, int level,
+                const FilterRowSet& rows) {
+  eachRow(in, box, out, [&](uint8_t* o, const uint8_t* i, int pixels) {
+    rows.brightness(o, i, pixels, level - 128);
+  });
 }
 
-void saturation(const LayerSurface& in, PixelBox box, LayerSurface& out, int level, const FilterRowSet& rows) {
-  eachRow(in, box, out, [&](uint8_t* o, const uint8_t* i, int pixels) { rows.saturation(o, i, pixels, level); });
+void saturation(const LayerSurface& in, PixelBox box, LayerSurface& out, int level,
+                const FilterRowSet& rows) {
+  eachRow(in, box, out,
+          [&](uint8_t* o, const uint8_t* i, int pixels) { rows.saturation(o, i, pixels, level); });
 }
 
-void tone(const LayerSurface& in, PixelBox box, LayerSurface& out, uint32_t rgb, const FilterRowSet& rows) {
+void tone(const LayerSurface& in, PixelBox box, LayerSurface& out, uint32_t rgb,
+          const FilterRowSet& rows) {
   const ToneAmounts amounts = toneAmounts(rgb);
-  eachRow(in, box, out, [&](uint8_t* o, const uint8_t* i, int pixels) { rows.tone(o, i, pixels, amounts); });
+  eachRow(in, box, out,
+          [&](uint8_t* o, const uint8_t* i, int pixels) { rows.tone(o, i, pixels, amounts); });
 }
 
 void sepia(const LayerSurface& in, PixelBox box, LayerSurface& out) {
   eachPixel(in, box, out, [](uint8_t* o, const uint8_t* i) {
-    const int64_t luminance = (117 * int64_t{i[0]} + 601 * int64_t{i[1]} + 306 * int64_t{i[2]}) * 1024;
+    const int64_t luminance =
+        (117 * int64_t{i[0]} + 601 * int64_t{i[1]} + 306 * int64_t{i[2]}) * 1024;
     o[0] = sepiaChannel(luminance, -46347025);
     o[1] = sepiaChannel(luminance, -287585);
     o[2] = sepiaChannel(luminance, 18748416);

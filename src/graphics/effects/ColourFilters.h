@@ -12,11 +12,14 @@
 namespace vx::effects {
 
 // c' = clamp(c + level - 128): 128 leaves colours as they are.
-void brightness(const LayerSurface& in, PixelBox box, LayerSurface& out, int level, const FilterRowSet& rows);
+void brightness(const LayerSurface& in, PixelBox box, LayerSurface& out, int level,
+                const FilterRowSet& rows);
 // The layer saturation step: 0 grey, 128 unchanged, 256 doubled.
-void saturation(const LayerSurface& in, PixelBox box, LayerSurface& out, int level, const FilterRowSet& rows);
+void saturation(const LayerSurface& in, PixelBox box, LayerSurface& out, int level,
+                const FilterRowSet& rows);
 // The layer tone step with 0xRRGGBB (0x80 per channel unchanged).
-void tone(const LayerSurface& in, PixelBox box, LayerSurface& out, uint32_t rgb, const FilterRowSet& rows);
+void tone(const LayerSurface& in, PixelBox box, LayerSurface& out, uint32_t rgb,
+          const FilterRowSet& rows);
 void sepia(const LayerSurface& in, PixelBox box, LayerSurface& out);
 void invert(const LayerSurface& in, PixelBox box, LayerSurface& out);
 

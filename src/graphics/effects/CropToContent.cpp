@@ -33,7 +33,8 @@ CropBox contentBox(const LayerSurface& surface, int threshold, unsigned sides) {
 
 void copyBox(const LayerSurface& source, const CropBox& box, LayerSurface& out) {
   const size_t bytes = static_cast<size_t>(box.width()) * 4;
-  for (int r = 0; r < box.height(); ++r) std::memmove(out.row(r), source.pixel(box.x0, box.y0 + r), bytes);
+  for (int r = 0; r < box.height(); ++r)
+    std::memmove(out.row(r), source.pixel(box.x0, box.y0 + r), bytes);
 }
 
 }  // namespace vx::effects

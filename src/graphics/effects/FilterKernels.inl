@@ -14,7 +14,8 @@ namespace {
 template <class... Args, class... Params>
 void plainTail(void (*routine)(uint8_t*, const uint8_t*, int, Params...), uint8_t* out,
                const uint8_t* in, int pixels, int done, Args&&... args) {
-  if (done < pixels) routine(out + 4 * done, in + 4 * done, pixels - done, std::forward<Args>(args)...);
+  if (done < pixels)
+    routine(out + 4 * done, in + 4 * done, pixels - done, std::forward<Args>(args)...);
 }
 
 template <class T>
@@ -36,7 +37,8 @@ void tone(uint8_t* out, const uint8_t* in, int pixels, const ToneAmounts& t) {
   const Reg darken = T::pattern16(t.darken[0], t.darken[1], t.darken[2], 0);
   const Reg full = T::set16(255);
   auto step = [&](Reg x) {
-    return T::sub16(T::add16(x, T::srl7(T::mul16(lighten, T::sub16(full, x)))), T::srl7(T::mul16(darken, x)));
+    return T::sub16(T::add16(x, T::srl7(T::mul16(lighten, T::sub16(full, x)))),
+                    T::srl7(T::mul16(darken, x)));
   };
   int i = 0;
   for (; i + T::kPixels <= pixels; i += T::kPixels) {
@@ -50,8 +52,9 @@ void tone(uint8_t* out, const uint8_t* in, int pixels, const ToneAmounts& t) {
 template <class T>
 typename T::Reg divide16(typename T::Reg numerator, typename T::Reg divisor) {
   const typename T::Reg zero = T::zero();
-  return T::packs32(T::divideTruncating(T::unpacklo16(numerator, zero), T::unpacklo16(divisor, zero)),
-                    T::divideTruncating(T::unpackhi16(numerator, zero), T::unpackhi16(divisor, zero)));
+  return T::packs32(
+      T::divideTruncating(T::unpacklo16(numerator, zero), T::unpacklo16(divisor, zero)),
+      T::divideTruncating(T::unpackhi16(numerator, zero), T::unpackhi16(divisor, zero)));
 }
 
 // Saturation in 16-bit lanes. Lowering saturation always stays inside 0 ... 255.
@@ -77,7 +80,8 @@ void saturation(uint8_t* out, const uint8_t* in, int pixels, int g) {
     const Reg above = T::cmpgt16(x, grey);
     const Reg room = T::or_(T::and_(above, T::sub16(top, x)), T::andnot_(above, x));
     // Lanes with x == grey never leave the range; their divisor is held at 1.
-    const Reg distance = T::max16(one, T::or_(T::and_(above, T::sub16(x, grey)), T::andnot_(above, T::sub16(grey, x))));
+    const Reg distance = T::max16(
+        one, T::or_(T::and_(above, T::sub16(x, grey)), T::andnot_(above, T::sub16(grey, x))));
     const Reg limit = divide16<T>(T::mul16(room, half), distance);
     const Reg limited = T::add16(x, T::srai7(T::mul16(T::sub16(x, grey), limit)));
     return T::or_(T::and_(outside, limited), T::andnot_(outside, r));
@@ -120,13 +124,14 @@ template <class T>
 void divideRow(uint8_t* out, const uint32_t* sums, int count, uint32_t multiplier) {
   const typename T::Reg m = T::set32(multiplier);
   int i = 0;
-  for (; i + T::kLanes <= count; i += T::kLanes) T::narrowStore(out + i, divideLanes<T>(T::loadSums(sums + i), m));
+  for (; i + T::kLanes <= count; i += T::kLanes)
+    T::narrowStore(out + i, divideLanes<T>(T::loadSums(sums + i), m));
   if (i < count) plainFilterRows().divideRow(out + i, sums + i, count - i, multiplier);
 }
 
 template <class T>
-void slideColumns(uint8_t* out, uint32_t* sums, const uint8_t* entering, const uint8_t* leaving, int count,
-                  uint32_t multiplier) {
+void slideColumns(uint8_t* out, uint32_t* sums, const uint8_t* entering, const uint8_t* leaving,
+                  int count, uint32_t multiplier) {
   const typename T::Reg m = T::set32(multiplier);
   int i = 0;
   auto sweep = [&](auto change) {
@@ -138,7 +143,9 @@ void slideColumns(uint8_t* out, uint32_t* sums, const uint8_t* entering, const u
   };
   // The four cases as separate loops, so none tests for a missing row per register.
   if (entering && leaving)
-    sweep([&](typename T::Reg s) { return T::sub32(T::add32(s, T::widen(entering + i)), T::widen(leaving + i)); });
+    sweep([&](typename T::Reg s) {
+      return T::sub32(T::add32(s, T::widen(entering + i)), T::widen(leaving + i));
+    });
   else if (entering)
     sweep([&](typename T::Reg s) { return T::add32(s, T::widen(entering + i)); });
   else if (leaving)
@@ -146,8 +153,8 @@ void slideColumns(uint8_t* out, uint32_t* sums, const uint8_t* entering, const u
   else
     sweep([&](typename T::Reg s) { return s; });
   if (i < count)
-    plainFilterRows().slideColumns(out + i, sums + i, entering ? entering + i : nullptr, leaving ? leaving + i : nullptr,
-                                   count - i, multiplier);
+    plainFilterRows().slideColumns(out + i, sums + i, entering ? entering + i : nullptr,
+                                   leaving ? leaving + i : nullptr, count - i, multiplier);
 }
 
 // The row pass. Pixel x's window is max(x - r, 0) ... min(x + r, n - 1). Where an end
@@ -165,13 +172,15 @@ struct SlidingWindow {
   int right;  // last pixel inside the window
 
   // Writes pixel x and moves the window on to x + 1.
-  void step(uint8_t* out, const uint8_t* in, int x, int pixels, int radius, const uint32_t* multipliers) {
+  void step(uint8_t* out, const uint8_t* in, int x, int pixels, int radius,
+            const uint32_t* multipliers) {
     const int left = std::max(x - radius, 0);
     const __m128i m = _mm_set1_epi32(static_cast<int>(multipliers[right - left + 1]));
     const __m128i even = _mm_srli_epi64(_mm_mul_epu32(sum, m), kDivideShift);
     const __m128i odd = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(sum, 32), m), kDivideShift);
     const __m128i q = _mm_or_si128(even, _mm_slli_epi64(odd, 32));
-    const int32_t v = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(q, q), _mm_setzero_si128()));
+    const int32_t v =
+        _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(q, q), _mm_setzero_si128()));
     std::memcpy(out + 4 * x, &v, 4);
     if (x + radius + 1 < pixels) {
       ++right;
@@ -190,7 +199,8 @@ void boxRow(uint8_t* out, const uint8_t* in, int pixels, int radius, const uint3
   if (pixels <= 0) return;
   constexpr int kStep = T::kLanes / 4;
   SlidingWindow window{_mm_setzero_si128(), std::min(radius, pixels - 1)};
-  for (int x = 0; x <= window.right; ++x) window.sum = _mm_add_epi32(window.sum, widenPixel(in + 4 * x));
+  for (int x = 0; x <= window.right; ++x)
+    window.sum = _mm_add_epi32(window.sum, widenPixel(in + 4 * x));
   int x = 0;
   for (; x < pixels && x < radius; ++x) window.step(out, in, x, pixels, radius, multipliers);
   // The vector loop runs while the windows of the next step are whole as well.
@@ -200,16 +210,19 @@ void boxRow(uint8_t* out, const uint8_t* in, int pixels, int radius, const uint3
     __m128i s = window.sum;
     for (int j = 0; j < kStep; ++j) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes + 4 * j), s);
-      s = _mm_sub_epi32(_mm_add_epi32(s, widenPixel(in + 4 * (x + j + radius + 1))), widenPixel(in + 4 * (x + j - radius)));
+      s = _mm_sub_epi32(_mm_add_epi32(s, widenPixel(in + 4 * (x + j + radius + 1))),
+                        widenPixel(in + 4 * (x + j - radius)));
     }
     typename T::Reg sums = T::loadSums(lanes);
     const typename T::Reg m = T::set32(multipliers[2 * radius + 1]);
     for (; nextStepWhole(); x += kStep) {
       T::narrowStore(out + 4 * x, divideLanes<T>(sums, m));
       // The change is summed apart from the sums, so only one add waits on the last step.
-      typename T::Reg change = T::sub32(T::widen(in + 4 * (x + radius + 1)), T::widen(in + 4 * (x - radius)));
+      typename T::Reg change =
+          T::sub32(T::widen(in + 4 * (x + radius + 1)), T::widen(in + 4 * (x - radius)));
       for (int k = 1; k < kStep; ++k)
-        change = T::add32(change, T::sub32(T::widen(in + 4 * (x + radius + 1 + k)), T::widen(in + 4 * (x - radius + k))));
+        change = T::add32(change, T::sub32(T::widen(in + 4 * (x + radius + 1 + k)),
+                                           T::widen(in + 4 * (x - radius + k))));
       sums = T::add32(sums, change);
     }
     T::storeSums(lanes, sums);
@@ -223,8 +236,8 @@ void boxRow(uint8_t* out, const uint8_t* in, int pixels, int radius, const uint3
 // quotient goes through single precision, exact while every sum is below 2^24 (a
 // total below 65794, which only the widest radii pass: those rows stay plain).
 template <class T>
-void weightedSum(uint8_t* out, const uint8_t* const* sources, const int32_t* weights, int taps, int begin, int end,
-                 int32_t total) {
+void weightedSum(uint8_t* out, const uint8_t* const* sources, const int32_t* weights, int taps,
+                 int begin, int end, int32_t total) {
   using Reg = typename T::Reg;
   constexpr int kBytes = 4 * T::kPixels;
   int b = begin;
@@ -236,7 +249,8 @@ void weightedSum(uint8_t* out, const uint8_t* const* sources, const int32_t* wei
         const bool pair = m + 1 < taps;
         const Reg first = T::load(sources[m] + b);
         const Reg second = pair ? T::load(sources[m + 1] + b) : zero;
-        const Reg w = T::set32(static_cast<uint32_t>(weights[m]) | static_cast<uint32_t>(pair ? weights[m + 1] : 0) << 16);
+        const Reg w = T::set32(static_cast<uint32_t>(weights[m]) |
+                               static_cast<uint32_t>(pair ? weights[m + 1] : 0) << 16);
         const Reg firstLow = T::lo8(first), firstHigh = T::hi8(first);
         const Reg secondLow = T::lo8(second), secondHigh = T::hi8(second);
         s0 = T::add32(s0, T::madd(T::unpacklo16(firstLow, secondLow), w));
@@ -244,8 +258,10 @@ void weightedSum(uint8_t* out, const uint8_t* const* sources, const int32_t* wei
         s2 = T::add32(s2, T::madd(T::unpacklo16(firstHigh, secondHigh), w));
         s3 = T::add32(s3, T::madd(T::unpackhi16(firstHigh, secondHigh), w));
       }
-      const Reg low = T::packs32(T::divideTruncating(s0, divisor), T::divideTruncating(s1, divisor));
-      const Reg high = T::packs32(T::divideTruncating(s2, divisor), T::divideTruncating(s3, divisor));
+      const Reg low =
+          T::packs32(T::divideTruncating(s0, divisor), T::divideTruncating(s1, divisor));
+      const Reg high =
+          T::packs32(T::divideTruncating(s2, divisor), T::divideTruncating(s3, divisor));
       T::store(out + b, T::pack(low, high));
     }
   }
@@ -257,7 +273,8 @@ void mergeBits(uint8_t* out, const uint8_t* in, int pixels, uint32_t fromOut, ui
   const typename T::Reg keep = T::set32(fromOut), take = T::set32(fromIn);
   int i = 0;
   for (; i + T::kPixels <= pixels; i += T::kPixels)
-    T::store(out + 4 * i, T::or_(T::and_(T::load(out + 4 * i), keep), T::and_(T::load(in + 4 * i), take)));
+    T::store(out + 4 * i,
+             T::or_(T::and_(T::load(out + 4 * i), keep), T::and_(T::load(in + 4 * i), take)));
   if (i < pixels) plainFilterRows().mergeBits(out + 4 * i, in + 4 * i, pixels - i, fromOut, fromIn);
 }
 

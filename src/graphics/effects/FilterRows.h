@@ -40,8 +40,8 @@ struct FilterRowSet {
   void (*divideRow)(uint8_t* out, const uint32_t* sums, int count, uint32_t multiplier) = nullptr;
   // One step down the column pass in a single sweep: out = sums / count, then the row
   // `entering` is added to the sums and `leaving` taken out (either may be null).
-  void (*slideColumns)(uint8_t* out, uint32_t* sums, const uint8_t* entering, const uint8_t* leaving, int count,
-                       uint32_t multiplier) = nullptr;
+  void (*slideColumns)(uint8_t* out, uint32_t* sums, const uint8_t* entering,
+                       const uint8_t* leaving, int count, uint32_t multiplier) = nullptr;
   // Box blur, row pass: every pixel becomes the truncated mean of the pixels within
   // `radius` of it inside the row. `multipliers[k]` divides by k.
   void (*boxRow)(uint8_t* out, const uint8_t* in, int pixels, int radius,
@@ -49,11 +49,12 @@ struct FilterRowSet {
   // The weighted blur: out[b] = (weights[0] sources[0][b] + ... ) / total, truncated,
   // for the bytes b = begin ... end - 1 (out is indexed the same way). Weights are
   // 0 ... 512, total > 0, and every sum stays below 2^31 (255 times the total).
-  void (*weightedSum)(uint8_t* out, const uint8_t* const* sources, const int32_t* weights, int taps, int begin,
-                      int end, int32_t total) = nullptr;
+  void (*weightedSum)(uint8_t* out, const uint8_t* const* sources, const int32_t* weights, int taps,
+                      int begin, int end, int32_t total) = nullptr;
   // Each pixel, as a 32-bit word with alpha in the top byte, becomes
   // (out & fromOut) | (in & fromIn): how a blur keeps the source's alpha or only its own.
-  void (*mergeBits)(uint8_t* out, const uint8_t* in, int pixels, uint32_t fromOut, uint32_t fromIn) = nullptr;
+  void (*mergeBits)(uint8_t* out, const uint8_t* in, int pixels, uint32_t fromOut,
+                    uint32_t fromIn) = nullptr;
 };
 
 // The set for a level (built once; on a processor without the level, the set of the

@@ -1,10 +1,9 @@
 // The reference row routines of the effects, and the choice of the set by level.
-#include "graphics/effects/FilterRows.h"
-
 #include <algorithm>
 #include <cstring>
 
 #include "graphics/ColourAdjust.h"
+#include "graphics/effects/FilterRows.h"
 
 namespace vx::effects {
 
@@ -21,7 +20,8 @@ ToneAmounts toneAmounts(uint32_t tone) {
 
 uint32_t divideMultiplier(int count) {
   const uint64_t scale = uint64_t{1} << kDivideShift;
-  return static_cast<uint32_t>((scale + static_cast<uint64_t>(count) - 1) / static_cast<uint64_t>(count));
+  return static_cast<uint32_t>((scale + static_cast<uint64_t>(count) - 1) /
+                               static_cast<uint64_t>(count));
 }
 
 namespace {
@@ -40,7 +40,8 @@ void brightnessPlain(uint8_t* out, const uint8_t* in, int pixels, int delta) {
 void tonePlain(uint8_t* out, const uint8_t* in, int pixels, const ToneAmounts& t) {
   for (int i = 0; i < pixels; ++i, out += 4, in += 4) {
     for (int c = 0; c < 3; ++c)
-      out[c] = static_cast<uint8_t>(in[c] + ((t.lighten[c] * (255 - in[c])) >> 7) - ((t.darken[c] * in[c]) >> 7));
+      out[c] = static_cast<uint8_t>(in[c] + ((t.lighten[c] * (255 - in[c])) >> 7) -
+                                    ((t.darken[c] * in[c]) >> 7));
     out[3] = in[3];
   }
 }
@@ -65,15 +66,16 @@ void divideRowPlain(uint8_t* out, const uint32_t* sums, int count, uint32_t mult
   for (int i = 0; i < count; ++i) out[i] = divided(sums[i], multiplier);
 }
 
-void slideColumnsPlain(uint8_t* out, uint32_t* sums, const uint8_t* entering, const uint8_t* leaving, int count,
-                       uint32_t multiplier) {
+void slideColumnsPlain(uint8_t* out, uint32_t* sums, const uint8_t* entering,
+                       const uint8_t* leaving, int count, uint32_t multiplier) {
   for (int i = 0; i < count; ++i) {
     out[i] = divided(sums[i], multiplier);
     sums[i] += (entering ? entering[i] : 0) - (leaving ? leaving[i] : 0);
   }
 }
 
-void boxRowPlain(uint8_t* out, const uint8_t* in, int pixels, int radius, const uint32_t* multipliers) {
+void boxRowPlain(uint8_t* out, const uint8_t* in, int pixels, int radius,
+                 const uint32_t* multipliers) {
   if (pixels <= 0) return;
   uint32_t sum[4] = {};
   // The window of pixel 0 is 0 ... min(radius, pixels - 1).
@@ -94,8 +96,8 @@ void boxRowPlain(uint8_t* out, const uint8_t* in, int pixels, int radius, const 
   }
 }
 
-void weightedSumPlain(uint8_t* out, const uint8_t* const* sources, const int32_t* weights, int taps, int begin,
-                      int end, int32_t total) {
+void weightedSumPlain(uint8_t* out, const uint8_t* const* sources, const int32_t* weights, int taps,
+                      int begin, int end, int32_t total) {
   // A chunk of bytes at a time, each tap's source read in order.
   constexpr int kChunk = 256;
   int32_t sums[kChunk];
@@ -111,7 +113,8 @@ void weightedSumPlain(uint8_t* out, const uint8_t* const* sources, const int32_t
   }
 }
 
-void mergeBitsPlain(uint8_t* out, const uint8_t* in, int pixels, uint32_t fromOut, uint32_t fromIn) {
+void mergeBitsPlain(uint8_t* out, const uint8_t* in, int pixels, uint32_t fromOut,
+                    uint32_t fromIn) {
   for (int x = 0; x < pixels; ++x) {
     uint32_t o, i;
     std::memcpy(&o, out + 4 * x, 4);

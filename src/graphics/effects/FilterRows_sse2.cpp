@@ -4,12 +4,11 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <emmintrin.h>
 
-#include "graphics/SimdLanes_sse2.inl"
-
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
+#include "graphics/SimdLanes_sse2.inl"
 #include "graphics/effects/FilterKernels.inl"
 
 namespace vx::effects {
@@ -18,7 +17,9 @@ namespace {
 struct FilterSse2 : simd::Sse2Lanes {
   static constexpr int kPixels = 4;
   static constexpr int kLanes = 4;
-  static Reg loadSums(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const Reg*>(p)); }
+  static Reg loadSums(const uint32_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const Reg*>(p));
+  }
   static void storeSums(uint32_t* p, Reg r) { _mm_storeu_si128(reinterpret_cast<Reg*>(p), r); }
   static Reg pattern16(int b, int g, int r, int a) {
     return _mm_setr_epi16(static_cast<short>(b), static_cast<short>(g), static_cast<short>(r),
@@ -50,7 +51,9 @@ struct FilterSse2 : simd::Sse2Lanes {
 
 }  // namespace
 
-void addSse2FilterRows(FilterRowSet& set) { installFilterRows<FilterSse2>(set); }
+void addSse2FilterRows(FilterRowSet& set) {
+  installFilterRows<FilterSse2>(set);
+}
 
 }  // namespace vx::effects
 #else

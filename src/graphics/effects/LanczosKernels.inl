@@ -27,7 +27,8 @@ typename T::Reg roundedChannels(typename T::Reg high, typename T::Reg low) {
 // Four registers of 32-bit channel values to bytes held in 0 ... 255, in order; an
 // alpha above 252 becomes 255.
 template <class T>
-typename T::Reg packChannels(typename T::Reg a, typename T::Reg b, typename T::Reg c, typename T::Reg d) {
+typename T::Reg packChannels(typename T::Reg a, typename T::Reg b, typename T::Reg c,
+                             typename T::Reg d) {
   using Reg = typename T::Reg;
   const Reg bytes = T::pack(T::packs32(a, b), T::packs32(c, d));
   const Reg nearlyOpaque = T::cmpeq8(T::maxU8(bytes, T::set32(0xFDFDFDFDu)), bytes);  // byte >= 253
@@ -91,10 +92,12 @@ struct ColumnSums {
 };
 
 template <class T>
-void sumRows(uint8_t* out, const uint8_t* const* rows, const LanczosTaps& axis, int index, int begin, int end) {
+void sumRows(uint8_t* out, const uint8_t* const* rows, const LanczosTaps& axis, int index,
+             int begin, int end) {
   using Reg = typename T::Reg;
   const int quads = axis.taps / 4;
-  const uint32_t* split = axis.split.data() + static_cast<size_t>(index) * static_cast<size_t>(axis.taps);
+  const uint32_t* split =
+      axis.split.data() + static_cast<size_t>(index) * static_cast<size_t>(axis.taps);
   int b = begin;
   for (; b + T::kBytes <= end; b += T::kBytes) {
     ColumnSums<T> sums;

@@ -37,11 +37,12 @@ struct LanczosRowSet {
   // Row pass: result pixels begin ... end - 1 of one row into `out + 4 * i`. Pixel
   // p of the window of i is read at `origin + 4 * (first[i] + p)`, so `origin` is the
   // source row's pixel 0 inside a copy padded on both sides to cover every window.
-  void (*filterRow)(uint8_t* out, const uint8_t* origin, const LanczosTaps& axis, int begin, int end) = nullptr;
+  void (*filterRow)(uint8_t* out, const uint8_t* origin, const LanczosTaps& axis, int begin,
+                    int end) = nullptr;
   // Column pass: bytes begin ... end - 1 of result row `index`, each the weighted sum
   // of the same byte of the window's rows, `rows[p]` being the row of window index p.
-  void (*sumRows)(uint8_t* out, const uint8_t* const* rows, const LanczosTaps& axis, int index, int begin,
-                  int end) = nullptr;
+  void (*sumRows)(uint8_t* out, const uint8_t* const* rows, const LanczosTaps& axis, int index,
+                  int begin, int end) = nullptr;
 };
 
 // The set for a level (built once; on a processor without the level, the set of the

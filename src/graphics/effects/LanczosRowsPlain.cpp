@@ -1,8 +1,8 @@
 // The reference Lanczos-2 row routines, and the choice of the set by level.
-#include "graphics/effects/LanczosRows.h"
-
 #include <array>
 #include <cstddef>
+
+#include "graphics/effects/LanczosRows.h"
 
 namespace vx::effects {
 
@@ -18,7 +18,8 @@ uint8_t finishChannel(uint32_t sum, int channel) {
   return channel == kAlpha && byte > 252 ? 255 : byte;
 }
 
-void filterRowPlain(uint8_t* out, const uint8_t* origin, const LanczosTaps& axis, int begin, int end) {
+void filterRowPlain(uint8_t* out, const uint8_t* origin, const LanczosTaps& axis, int begin,
+                    int end) {
   const auto taps = static_cast<size_t>(axis.taps);
   for (int i = begin; i < end; ++i) {
     const uint8_t* window = origin + 4 * static_cast<ptrdiff_t>(axis.first[static_cast<size_t>(i)]);
@@ -32,8 +33,8 @@ void filterRowPlain(uint8_t* out, const uint8_t* origin, const LanczosTaps& axis
   }
 }
 
-void sumRowsPlain(uint8_t* out, const uint8_t* const* rows, const LanczosTaps& axis, int index, int begin,
-                  int end) {
+void sumRowsPlain(uint8_t* out, const uint8_t* const* rows, const LanczosTaps& axis, int index,
+                  int begin, int end) {
   const auto taps = static_cast<size_t>(axis.taps);
   const int32_t* weights = axis.weight.data() + static_cast<size_t>(index) * taps;
   for (int b = begin; b < end; ++b) {

@@ -27,7 +27,8 @@ BlitOverlap blitOverlap(int sourceWidth, int sourceHeight, int receiverWidth, in
 void drawOver(const BlitContext& context, const LayerSurface& source, int sourceAlpha,
               LayerSurface& receiver, int64_t x, int64_t y) {
   if (sourceAlpha <= 0) return;
-  const BlitOverlap o = blitOverlap(source.width(), source.height(), receiver.width(), receiver.height(), x, y);
+  const BlitOverlap o =
+      blitOverlap(source.width(), source.height(), receiver.width(), receiver.height(), x, y);
   if (o.empty()) return;
   const BlitRowSet& rows = blitRows(context.level);
   const BlendTables& tables = context.tables;
@@ -47,7 +48,8 @@ void drawOver(const BlitContext& context, const LayerSurface& source, int source
         // A faint result over a transparent pixel can weigh the source more than
         // fully; the colour is held in range instead of wrapping around.
         for (int c = 0; c < 3; ++c)
-          d[c] = static_cast<uint8_t>(std::clamp<int64_t>(d[c] + (((s[c] - d[c]) * q) >> 16), 0, 255));
+          d[c] =
+              static_cast<uint8_t>(std::clamp<int64_t>(d[c] + (((s[c] - d[c]) * q) >> 16), 0, 255));
       }
       d[3] = static_cast<uint8_t>(out);
     }
@@ -56,7 +58,8 @@ void drawOver(const BlitContext& context, const LayerSurface& source, int source
 
 void drawOverBaked(const BlitContext& context, const LayerSurface& source, int sourceAlpha,
                    LayerSurface& receiver, int receiverAlpha, int64_t x, int64_t y) {
-  const BlitOverlap o = blitOverlap(source.width(), source.height(), receiver.width(), receiver.height(), x, y);
+  const BlitOverlap o =
+      blitOverlap(source.width(), source.height(), receiver.width(), receiver.height(), x, y);
   if (o.empty()) return;
   const BlendTables& tables = context.tables;
   const int G = std::clamp(receiverAlpha, 0, 256);
@@ -72,7 +75,8 @@ void drawOverBaked(const BlitContext& context, const LayerSurface& source, int s
         out = (da + sa - tables.product(da, sa)) & 0xFF;
         if (out != 0) {
           const int q = tables.quotient(out, sa);
-          for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(d[c] + (((s[c] - d[c]) * q) >> 8));
+          for (int c = 0; c < 3; ++c)
+            d[c] = static_cast<uint8_t>(d[c] + (((s[c] - d[c]) * q) >> 8));
         }
       } else {
         out = (da + ((g * (sa - ((da * (sa + 1)) >> 8))) >> 8)) & 0xFF;
@@ -84,7 +88,9 @@ void drawOverBaked(const BlitContext& context, const LayerSurface& source, int s
   }
 }
 
-int crossfadeWeight(int64_t value) { return value < 256 ? static_cast<int>(std::max<int64_t>(value + 1, 0)) : 256; }
+int crossfadeWeight(int64_t value) {
+  return value < 256 ? static_cast<int>(std::max<int64_t>(value + 1, 0)) : 256;
+}
 
 void crossfade(const BlitContext& context, const LayerSurface& first, const LayerSurface& second,
                LayerSurface& out, int64_t x, int64_t y, int64_t value) {
@@ -109,8 +115,10 @@ void crossfade(const BlitContext& context, const LayerSurface& first, const Laye
   }
 }
 
-void keepByComparison(const LayerSurface& source, LayerSurface& receiver, int64_t x, int64_t y, bool keepEqual) {
-  const BlitOverlap o = blitOverlap(source.width(), source.height(), receiver.width(), receiver.height(), x, y);
+void keepByComparison(const LayerSurface& source, LayerSurface& receiver, int64_t x, int64_t y,
+                      bool keepEqual) {
+  const BlitOverlap o =
+      blitOverlap(source.width(), source.height(), receiver.width(), receiver.height(), x, y);
   for (int r = 0; r < o.height; ++r) {
     auto* d = reinterpret_cast<uint32_t*>(receiver.pixel(o.receiverX, o.receiverY + r));
     const uint8_t* s = source.pixel(o.sourceX, o.sourceY + r);

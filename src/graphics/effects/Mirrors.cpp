@@ -6,7 +6,8 @@ namespace vx::effects {
 
 void flipVertical(const LayerSurface& in, PixelBox box, LayerSurface& out) {
   for (int y = box.y0; y <= box.y1; ++y)
-    std::memcpy(out.row(y - box.y0), in.pixel(box.x0, box.y1 - y), static_cast<size_t>(box.width()) * 4);
+    std::memcpy(out.row(y - box.y0), in.pixel(box.x0, box.y1 - y),
+                static_cast<size_t>(box.width()) * 4);
 }
 
 void mirrorHorizontal(const LayerSurface& in, PixelBox box, LayerSurface& out) {

@@ -13,7 +13,8 @@ void mosaicBands(int length, int side, std::vector<int>& starts) {
   for (int start = offset; start < length; start += side) starts.push_back(start);
 }
 
-void mosaic(const LayerSurface& in, LayerSurface& out, int side, std::vector<int>& columns, std::vector<int>& rows) {
+void mosaic(const LayerSurface& in, LayerSurface& out, int side, std::vector<int>& columns,
+            std::vector<int>& rows) {
   const int w = in.width(), h = in.height();
   std::memcpy(out.data(), in.data(), in.pixelBytes());
   mosaicBands(w, side, columns);

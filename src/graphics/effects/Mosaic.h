@@ -12,6 +12,7 @@ namespace vx::effects {
 // The starts of the bands across `length` pixels (the last band ends at `length`).
 void mosaicBands(int length, int side, std::vector<int>& starts);
 
-void mosaic(const LayerSurface& in, LayerSurface& out, int side, std::vector<int>& columns, std::vector<int>& rows);
+void mosaic(const LayerSurface& in, LayerSurface& out, int side, std::vector<int>& columns,
+            std::vector<int>& rows);
 
 }  // namespace vx::effects

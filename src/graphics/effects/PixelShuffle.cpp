@@ -17,7 +17,8 @@ constexpr std::array<std::array<uint8_t, 4>, 24> kOrders = {{
 }};
 
 void shuffleCell(LayerSurface& s, int x, int y, int order) {
-  uint8_t* corners[4] = {s.pixel(x, y), s.pixel(x + 1, y), s.pixel(x, y + 1), s.pixel(x + 1, y + 1)};
+  uint8_t* corners[4] = {s.pixel(x, y), s.pixel(x + 1, y), s.pixel(x, y + 1),
+                         s.pixel(x + 1, y + 1)};
   uint8_t colours[4][3];
   for (int j = 0; j < 4; ++j) std::memcpy(colours[j], corners[j], 3);
   for (int j = 0; j < 4; ++j) std::memcpy(corners[j], colours[kOrders[order][j]], 3);
@@ -35,7 +36,8 @@ void pixelShuffle(const LayerSurface& in, LayerSurface& out, int strength, Shuff
       for (int x = p; x < w - 1; x += 2) shuffleCell(out, x, y, random.next() % 24);
     // Back up from the bottom right, the same number of cells in each row.
     for (int y = h - 2; y >= p; y -= 2)
-      for (int i = 0, x = w - 2 - p; i < cellsPerRow; ++i, x -= 2) shuffleCell(out, x, y, random.next() % 24);
+      for (int i = 0, x = w - 2 - p; i < cellsPerRow; ++i, x -= 2)
+        shuffleCell(out, x, y, random.next() % 24);
   }
 }
 

@@ -73,8 +73,8 @@ std::array<int32_t, 4> tapWeights(const int32_t* k, int f) {
 }
 
 // A pixel near the source's edges: only the taps on the source count.
-void edgePixel(uint8_t* o, const LayerSurface& source, int64_t px, int64_t py, const std::array<int32_t, 4>& ky,
-               const std::array<int32_t, 4>& kx) {
+void edgePixel(uint8_t* o, const LayerSurface& source, int64_t px, int64_t py,
+               const std::array<int32_t, 4>& ky, const std::array<int32_t, 4>& kx) {
   const int64_t w = source.width(), h = source.height();
   int32_t sums[4] = {0, 0, 0, 0};
   int32_t weightSum = 0;
@@ -154,7 +154,8 @@ void resampleBicubic(const LayerSurface& source, const SourceWindow& window, Lay
       }
       const int64_t px = xs.pixel[static_cast<size_t>(i)];
       if (px >= 0 && px < w)
-        edgePixel(row + static_cast<size_t>(i) * 4, source, px, py, ky, tapWeights(k, xs.fraction[static_cast<size_t>(i)]));
+        edgePixel(row + static_cast<size_t>(i) * 4, source, px, py, ky,
+                  tapWeights(k, xs.fraction[static_cast<size_t>(i)]));
       ++i;
     }
   }

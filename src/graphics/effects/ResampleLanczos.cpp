@@ -27,8 +27,12 @@ namespace {
 constexpr double kPi = 3.1415927f;  // single precision, as the kernel has always used
 constexpr int32_t kUnit = 65536;
 
-double sinc(double x) { return x == 0 ? 1.0 : std::sin(kPi * x) / (kPi * x); }
-double lanczos2(double x) { return std::fabs(x) < 2 ? sinc(x) * sinc(x / 2) : 0.0; }
+double sinc(double x) {
+  return x == 0 ? 1.0 : std::sin(kPi * x) / (kPi * x);
+}
+double lanczos2(double x) {
+  return std::fabs(x) < 2 ? sinc(x) * sinc(x / 2) : 0.0;
+}
 
 // Source index j mirrored at the edges. A source narrower than the kernel mirrors
 // past its other edge; hold there.
@@ -56,7 +60,8 @@ Window windowAt(double c, double d, bool enlarging, double radius) {
   }
   auto nonzero = [](int32_t v) { return v != 0; };
   const auto lead = std::find_if(w.weight.begin(), w.weight.end(), nonzero);
-  if (lead == w.weight.end()) return {std::llround(c), {kUnit}};  // no tap reached: the nearest pixel
+  if (lead == w.weight.end())
+    return {std::llround(c), {kUnit}};  // no tap reached: the nearest pixel
   const auto trail = std::find_if(w.weight.rbegin(), w.weight.rend(), nonzero).base();
   w.first += lead - w.weight.begin();
   w.weight = std::vector<int32_t>(lead, trail);
@@ -98,7 +103,8 @@ LanczosTaps lanczosTaps(int sourceSize, int resultSize) {
   t.weight.assign(windows.size() * static_cast<size_t>(t.taps), 0);
   for (size_t i = 0; i < windows.size(); ++i) {
     t.first.push_back(static_cast<int32_t>(windows[i].first));
-    std::copy(windows[i].weight.begin(), windows[i].weight.end(), t.weight.begin() + i * static_cast<size_t>(t.taps));
+    std::copy(windows[i].weight.begin(), windows[i].weight.end(),
+              t.weight.begin() + i * static_cast<size_t>(t.taps));
   }
   splitLanczosWeights(t);
   return t;
@@ -139,7 +145,8 @@ class PaddedRow {
 
 }  // namespace
 
-void resampleLanczos2(const LayerSurface& source, LayerSurface& out, ResultSize size, SimdLevel level) {
+void resampleLanczos2(const LayerSurface& source, LayerSurface& out, ResultSize size,
+                      SimdLevel level) {
   const int sourceWidth = source.width(), sourceHeight = source.height();
   if (size.width <= 0 || size.height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return;
   const LanczosRowSet& routines = lanczosRows(level);
@@ -147,18 +154,22 @@ void resampleLanczos2(const LayerSurface& source, LayerSurface& out, ResultSize 
   const LanczosTaps down = lanczosTaps(sourceHeight, size.height);
   const size_t rowBytes = static_cast<size_t>(size.width) * 4;
   // Every byte of the temporary is written by the row pass: no need to clear it first.
-  const auto between = std::make_unique_for_overwrite<uint8_t[]>(rowBytes * static_cast<size_t>(sourceHeight));
+  const auto between =
+      std::make_unique_for_overwrite<uint8_t[]>(rowBytes * static_cast<size_t>(sourceHeight));
   PaddedRow padded(across, sourceWidth);
   for (int y = 0; y < sourceHeight; ++y)
-    routines.filterRow(between.get() + rowBytes * static_cast<size_t>(y), padded.fill(source.row(y)), across, 0,
-                       size.width);
+    routines.filterRow(between.get() + rowBytes * static_cast<size_t>(y),
+                       padded.fill(source.row(y)), across, 0, size.width);
   // Columns: each result row sums whole rows of the temporary, which keeps the
   // reads in order.
   std::vector<const uint8_t*> window(static_cast<size_t>(down.taps));
   for (int r = 0; r < size.height; ++r) {
     for (size_t p = 0; p < window.size(); ++p)
-      window[p] = between.get() +
-                  rowBytes * static_cast<size_t>(mirrored(int64_t{down.first[static_cast<size_t>(r)]} + static_cast<int64_t>(p), sourceHeight));
+      window[p] =
+          between.get() +
+          rowBytes * static_cast<size_t>(mirrored(
+                         int64_t{down.first[static_cast<size_t>(r)]} + static_cast<int64_t>(p),
+                         sourceHeight));
     routines.sumRows(out.row(r), window.data(), down, r, 0, static_cast<int>(rowBytes));
   }
 }

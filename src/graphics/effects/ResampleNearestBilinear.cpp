@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "graphics/Scaler.h"
-#include "graphics/effects/Resamplers.h"
 #include "graphics/effects/ResampleSupport.h"
+#include "graphics/effects/Resamplers.h"
 
 namespace vx::effects {
 
@@ -98,7 +98,8 @@ void resampleBilinear(const LayerSurface& source, const SourceWindow& window, La
                        xs.weightPairs.data() + xs.begin, runLength};
   const auto runBytes = static_cast<size_t>(runLength) * 4;
   // Two blended source rows, kept while consecutive result rows share them.
-  std::vector<uint8_t> blended[2] = {std::vector<uint8_t>(runBytes + 4), std::vector<uint8_t>(runBytes + 4)};
+  std::vector<uint8_t> blended[2] = {std::vector<uint8_t>(runBytes + 4),
+                                     std::vector<uint8_t>(runBytes + 4)};
   int held[2] = {-1, -1};
   auto slotFor = [&](int sourceRow, int keep) {
     for (int k = 0; k < 2; ++k)

@@ -59,8 +59,12 @@ struct SupersampleJob {
   SampleAxis xs, ys;
 };
 
-inline int mix(int p, int q, int f) { return (p * (256 - f) + q * f) >> 8; }
-inline int average(int p, int q) { return (p + q + 1) >> 1; }
+inline int mix(int p, int q, int f) {
+  return (p * (256 - f) + q * f) >> 8;
+}
+inline int average(int p, int q) {
+  return (p + q + 1) >> 1;
+}
 
 // One bilinear sample of channel c at the row tap and column tap.
 inline int sample(const LayerSurface& s, const Tap& row, const Tap& column, int c) {
@@ -100,9 +104,10 @@ void supersampleRows(const void* context, int firstRow, int endRow, int) {
 void resampleSupersampled(WorkerPool& pool, const LayerSurface& source, const SourceWindow& window,
                           LayerSurface& out, ResultSize size, int64_t resultWidth100,
                           int64_t resultHeight100) {
-  SupersampleJob job{&source, &out, size.width,
-                     sampleAxis(window.x0, window.x1, size.width, resultWidth100, source.width()),
-                     sampleAxis(window.y0, window.y1, size.height, resultHeight100, source.height())};
+  SupersampleJob job{
+      &source, &out, size.width,
+      sampleAxis(window.x0, window.x1, size.width, resultWidth100, source.width()),
+      sampleAxis(window.y0, window.y1, size.height, resultHeight100, source.height())};
   pool.run(JobCode::ResampleRows, size.height, supersampleRows, &job);
 }
 

@@ -10,8 +10,12 @@ constexpr int64_t floorDivide(int64_t a, int64_t b) {
   const int64_t q = a / b;
   return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
-constexpr int64_t ceilDivide(int64_t a, int64_t b) { return -floorDivide(-a, b); }
+constexpr int64_t ceilDivide(int64_t a, int64_t b) {
+  return -floorDivide(-a, b);
+}
 
-inline uint8_t clampByte(int64_t v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
+inline uint8_t clampByte(int64_t v) {
+  return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+}
 
 }  // namespace vx::effects

@@ -45,7 +45,8 @@ void resampleSupersampled(WorkerPool& pool, const LayerSurface& source, const So
                           int64_t resultHeight100);
 // Lanczos-2 of the whole source surface, rows first, then columns, through the
 // Lanczos row routines of the given level.
-void resampleLanczos2(const LayerSurface& source, LayerSurface& out, ResultSize size, SimdLevel level);
+void resampleLanczos2(const LayerSurface& source, LayerSurface& out, ResultSize size,
+                      SimdLevel level);
 
 // The bicubic kernel table: K[l] for t = l / 256, l = 0 ... 512 (for the tests).
 const int32_t* bicubicKernel();

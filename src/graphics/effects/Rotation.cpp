@@ -28,8 +28,12 @@ struct Mapping {
   int64_t cos = 0, sin = 0;
   int64_t centreX = 0, centreY = 0;  // 16.16
   // Source position of result pixel (x, y).
-  int64_t sourceX(int64_t x, int64_t y) const { return centreX + (x * kOne - centreX) * cos / kOne + (y * kOne - centreY) * sin / kOne; }
-  int64_t sourceY(int64_t x, int64_t y) const { return centreY - (x * kOne - centreX) * sin / kOne + (y * kOne - centreY) * cos / kOne; }
+  int64_t sourceX(int64_t x, int64_t y) const {
+    return centreX + (x * kOne - centreX) * cos / kOne + (y * kOne - centreY) * sin / kOne;
+  }
+  int64_t sourceY(int64_t x, int64_t y) const {
+    return centreY - (x * kOne - centreX) * sin / kOne + (y * kOne - centreY) * cos / kOne;
+  }
 };
 
 // The result columns [begin, end) of a row for which lo <= start + x step <= hi.
@@ -71,7 +75,8 @@ int reducedAngle(int64_t degrees) {
   return static_cast<int>(a);
 }
 
-void rotate(const LayerSurface& source, LayerSurface& out, int64_t degrees, RotationSampling sampling) {
+void rotate(const LayerSurface& source, LayerSurface& out, int64_t degrees,
+            RotationSampling sampling) {
   const int w = source.width(), h = source.height();
   const int angle = reducedAngle(degrees);
   const size_t rowBytes = static_cast<size_t>(w) * 4;
@@ -126,7 +131,8 @@ void rotate(const LayerSurface& source, LayerSurface& out, int64_t degrees, Rota
       const uint8_t* p3 = source.pixel(static_cast<int>(x1), static_cast<int>(y2));
       const uint8_t* p4 = source.pixel(static_cast<int>(x2), static_cast<int>(y2));
       uint8_t* o = reinterpret_cast<uint8_t*>(row + x);
-      for (int c = 0; c < 4; ++c) o[c] = static_cast<uint8_t>(blendByte(p1[c], p2[c], p3[c], p4[c], fx, fy));
+      for (int c = 0; c < 4; ++c)
+        o[c] = static_cast<uint8_t>(blendByte(p1[c], p2[c], p3[c], p4[c], fx, fy));
     }
   }
 }

@@ -20,6 +20,7 @@ enum class RotationSampling {
 int reducedAngle(int64_t degrees);
 
 // Writes the rotated `source` into `out` (same size, a different surface).
-void rotate(const LayerSurface& source, LayerSurface& out, int64_t degrees, RotationSampling sampling);
+void rotate(const LayerSurface& source, LayerSurface& out, int64_t degrees,
+            RotationSampling sampling);
 
 }  // namespace vx::effects

@@ -11,12 +11,14 @@ namespace {
 constexpr double kRadiansPerDegree = 0.0174532925194444;
 
 // Division by 256 rounding toward minus infinity.
-int64_t floorDiv256(int64_t value) { return value >= 0 ? value / 256 : -((-value + 255) / 256); }
+int64_t floorDiv256(int64_t value) {
+  return value >= 0 ? value / 256 : -((-value + 255) / 256);
+}
 
 }  // namespace
 
-void swirl(const LayerSurface& in, PixelBox box, LayerSurface& out, int64_t tenthsOfDegree, SwirlDistances& distances,
-           std::vector<int>& turnTable) {
+void swirl(const LayerSurface& in, PixelBox box, LayerSurface& out, int64_t tenthsOfDegree,
+           SwirlDistances& distances, std::vector<int>& turnTable) {
   const int width = box.width(), height = box.height();
   const int cx = width / 2, cy = height / 2;
   const int rings = static_cast<int>((std::hypot(width, height) + 1) * 0.5 + 1);
@@ -32,8 +34,8 @@ void swirl(const LayerSurface& in, PixelBox box, LayerSurface& out, int64_t tent
   for (int v = 0; v < height; ++v) {
     uint8_t* o = out.row(v);
     for (int u = 0; u < width; ++u, o += 4) {
-      const int i = static_cast<int>(std::min<uint32_t>(distance[static_cast<size_t>(v) * width + u],
-                                                        static_cast<uint32_t>(rings - 1)));
+      const int i = static_cast<int>(std::min<uint32_t>(
+          distance[static_cast<size_t>(v) * width + u], static_cast<uint32_t>(rings - 1)));
       const int64_t c = turnTable[2 * i], s = turnTable[2 * i + 1];
       const int64_t su = cx + floorDiv256((cy - v) * s + (u - cx) * c);
       const int64_t sv = cy + floorDiv256((u - cx) * s + (v - cy) * c);

@@ -12,7 +12,7 @@
 
 namespace vx::effects {
 
-void swirl(const LayerSurface& in, PixelBox box, LayerSurface& out, int64_t tenthsOfDegree, SwirlDistances& distances,
-           std::vector<int>& turnTable);
+void swirl(const LayerSurface& in, PixelBox box, LayerSurface& out, int64_t tenthsOfDegree,
+           SwirlDistances& distances, std::vector<int>& turnTable);
 
 }  // namespace vx::effects

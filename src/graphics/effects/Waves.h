@@ -14,7 +14,7 @@ namespace vx::effects {
 enum class WaveKind { Horizontal, Vertical, Double };
 
 // `out` has the box's size and is not `in`; `offsets` is scratch.
-void wave(const LayerSurface& in, PixelBox box, LayerSurface& out, WaveKind kind, int64_t amplitude, int64_t phase,
-          std::vector<int>& offsets);
+void wave(const LayerSurface& in, PixelBox box, LayerSurface& out, WaveKind kind, int64_t amplitude,
+          int64_t phase, std::vector<int>& offsets);
 
 }  // namespace vx::effects

@@ -4,11 +4,11 @@
 #include <set>
 #include <utility>
 
-#include "messages/MessageNumbers.h"
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
-#include "messages/Failure.h"
 #include "graphics/Layer.h"
+#include "messages/Failure.h"
+#include "messages/MessageNumbers.h"
 #include "resources/codecs/Jpeg.h"
 
 namespace vx::images {
@@ -59,7 +59,8 @@ std::unique_ptr<FramePack> FramePack::parse(std::vector<uint8_t> file, std::stri
   std::set<std::pair<uint64_t, uint64_t>> done;
   auto unscramble = [&](uint64_t at, uint64_t length) {
     if (length == 0 || !done.emplace(at, length).second) return;
-    scrambleFramePicture(std::span<uint8_t>(file).subspan(static_cast<size_t>(at), static_cast<size_t>(length)));
+    scrambleFramePicture(
+        std::span<uint8_t>(file).subspan(static_cast<size_t>(at), static_cast<size_t>(length)));
   };
   for (const Frame& f : pack->frames_) {
     unscramble(f.offset, f.colourLength);

@@ -4,18 +4,18 @@
 #include <cstring>
 #include <string>
 
-#include "base/FrameClock.h"
-#include "graphics/WorkerPool.h"
-#include "graphics/images/ImageState.h"
-#include "messages/MessageSink.h"
-#include "resources/ResourceStore.h"
-#include "messages/MessageNumbers.h"
 #include "base/ByteReader.h"
+#include "base/FrameClock.h"
 #include "graphics/Layer.h"
+#include "graphics/WorkerPool.h"
 #include "graphics/codecs/BmpReader.h"
 #include "graphics/codecs/GifReader.h"
+#include "graphics/images/ImageState.h"
 #include "graphics/images/VcgFormat.h"
+#include "messages/MessageNumbers.h"
+#include "messages/MessageSink.h"
 #include "resources/DataKind.h"
+#include "resources/ResourceStore.h"
 #include "resources/codecs/Jpeg.h"
 #include "resources/codecs/Png.h"
 #include "resources/codecs/WebP.h"
@@ -74,9 +74,12 @@ bool decodeBmpResource(Decode& d) {
 bool decodePngResource(Decode& d) {
   codecs::PngHeader header;
   switch (codecs::readPngHeader(d.bytes, header)) {
-    case codecs::kPngOk: break;
-    case codecs::kPngTooLarge: return d.fail(msg::kImageTooLarge);
-    default: return d.fail(msg::kPngUnreadable);
+    case codecs::kPngOk:
+      break;
+    case codecs::kPngTooLarge:
+      return d.fail(msg::kImageTooLarge);
+    default:
+      return d.fail(msg::kPngUnreadable);
   }
   if (!d.allocate(header.width, header.height)) return false;
   if (!codecs::decodePngInto(d.bytes, d.surface->data(), static_cast<int>(d.surface->pitch())))
@@ -91,8 +94,8 @@ bool decodeJpegResource(Decode& d) {
   if (!decoder.start(d.bytes, info)) return d.fail(msg::kJpegUnreadable);
   if (info.width > kMaxSide || info.height > kMaxSide) return d.fail(msg::kImageTooLarge);
   if (!d.allocate(info.width, info.height)) return false;
-  if (!decoder.decode(codecs::JpegPlanes::Colour, d.surface->data(), d.surface->pitch(),
-                      info.width, info.height))
+  if (!decoder.decode(codecs::JpegPlanes::Colour, d.surface->data(), d.surface->pitch(), info.width,
+                      info.height))
     return d.fail(msg::kJpegUnreadable);
   return true;
 }
@@ -148,7 +151,9 @@ bool decodeWebPResource(Decode& d) {
 
 // Animated models need a model player, which this platform does not have: the layer
 // gets the player's 2 x 2 placeholder and the load succeeds.
-bool decodePsbResource(Decode& d) { return d.allocate(kPlaceholderSide, kPlaceholderSide); }
+bool decodePsbResource(Decode& d) {
+  return d.allocate(kPlaceholderSide, kPlaceholderSide);
+}
 
 struct DecoderRow {
   DataKind kind;
@@ -184,7 +189,8 @@ int loadImageIntoLayer(const ImageLoading& loading, Layer& layer, std::string_vi
   std::string found(name);
   // Data names are relative to the data directory; the layer tree's own directory
   // ("W0" ...) names layers, not places on the disk.
-  int located = resources::locateWithExtensions(store, record, found, resources::ExtensionMode::Image);
+  int located =
+      resources::locateWithExtensions(store, record, found, resources::ExtensionMode::Image);
   if (located < 0) {
     if (report) store.messages.reportScript(msg::kPackOpenFailed, true, {found});
     return -1;
@@ -202,7 +208,9 @@ int loadImageIntoLayer(const ImageLoading& loading, Layer& layer, std::string_vi
   for (const auto& r : kDecoders)
     if (static_cast<uint8_t>(r.kind) == record.kind) row = &r;
   if (!row) {
-    if (report) store.messages.reportScript(msg::kUnsupportedImageType, true, {std::string(kLoadingCommand), found});
+    if (report)
+      store.messages.reportScript(msg::kUnsupportedImageType, true,
+                                  {std::string(kLoadingCommand), found});
     return -1;
   }
   if (!row->decode(d)) {
@@ -210,7 +218,8 @@ int loadImageIntoLayer(const ImageLoading& loading, Layer& layer, std::string_vi
     return -1;
   }
   d.surface->normaliseTransparent();
-  layer.replaceSurface(std::move(d.surface));  // also sets the nominal size, drops the adjusted copy
+  layer.replaceSurface(
+      std::move(d.surface));  // also sets the nominal size, drops the adjusted copy
   layer.hasAlpha = d.hasAlpha;
   layer.gifFrames = std::move(d.gif);
   if (loading.clock) loading.state.lastLoadTime = loading.clock->now();

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <array>
 
-#include "messages/MessageSink.h"
-#include "resources/ResourceStore.h"
 #include "base/ByteWriter.h"
 #include "base/ShiftJis.h"
 #include "graphics/Layer.h"
+#include "messages/MessageSink.h"
 #include "platform/FileReplacer.h"
 #include "resources/DataKind.h"
+#include "resources/ResourceStore.h"
 #include "resources/codecs/Jpeg.h"
 #include "resources/codecs/Png.h"
 #include "resources/codecs/WebP.h"
@@ -42,7 +42,9 @@ constexpr std::string_view kEncodeError = "エンコードエラー.";
 constexpr int kWebPMethod = 6;
 constexpr int kWebPLosslessQuality = 101;
 
-const FormatRow& rowOf(SaveFormat format) { return kFormats[static_cast<size_t>(format)]; }
+const FormatRow& rowOf(SaveFormat format) {
+  return kFormats[static_cast<size_t>(format)];
+}
 
 std::string createErrorText(SaveFormat format, std::string_view path) {
   std::string text(rowOf(format).createError);
@@ -53,7 +55,9 @@ std::string createErrorText(SaveFormat format, std::string_view path) {
 
 }  // namespace
 
-std::string_view saveExtension(SaveFormat format) { return rowOf(format).extension; }
+std::string_view saveExtension(SaveFormat format) {
+  return rowOf(format).extension;
+}
 
 int encoderQuality(SaveFormat format, std::optional<int64_t> quality) {
   const FormatRow& row = rowOf(format);
@@ -107,7 +111,8 @@ std::vector<uint8_t> encodeSurface(const LayerSurface& surface, bool hasAlpha, S
                                    int quality) {
   const int pitch = static_cast<int>(surface.pitch());
   switch (format) {
-    case SaveFormat::Bmp: return encodeBmp24(surface);
+    case SaveFormat::Bmp:
+      return encodeBmp24(surface);
     case SaveFormat::Png:
       return codecs::encodePng(surface.data(), surface.width(), surface.height(), pitch,
                                {hasAlpha, quality});
@@ -130,14 +135,15 @@ bool writeFileAtomically(const std::filesystem::path& target, std::span<const ui
   return platform::createFileReplacer()->replace(target, bytes) == 0;
 }
 
-int saveLayerImage(resources::ResourceStore& store, const Layer& layer, std::string_view path, SaveFormat format,
-                   std::optional<int64_t> quality) {
+int saveLayerImage(resources::ResourceStore& store, const Layer& layer, std::string_view path,
+                   SaveFormat format, std::optional<int64_t> quality) {
   const LayerSurface* surface = layer.display();
   if (!surface || surface->width() <= 0 || surface->height() <= 0) return -1;
   std::string target(path);
   sjis::toBackslashes(target);
   target = withSaveExtension(target, format);
-  std::vector<uint8_t> bytes = encodeSurface(*surface, layer.hasAlpha, format, encoderQuality(format, quality));
+  std::vector<uint8_t> bytes =
+      encodeSurface(*surface, layer.hasAlpha, format, encoderQuality(format, quality));
   if (bytes.empty()) {
     store.messages.showBox("", sjis::fromUtf8(kEncodeError).value_or(std::string()));
     return -1;

@@ -47,9 +47,9 @@ bool writeFileAtomically(const std::filesystem::path& target, std::span<const ui
 
 // Saves the layer's displayed picture. `path` is a script path (CP932, "/" or "\",
 // relative to the data directory); the extension is appended when missing. Failures
-// show their plain box (through the store's sink) ("File Create Error." and the others) and return -1; they do
-// not end the run.
-int saveLayerImage(resources::ResourceStore& store, const Layer& layer, std::string_view path, SaveFormat format,
-                   std::optional<int64_t> quality);
+// show their plain box (through the store's sink) ("File Create Error." and the others) and return
+// -1; they do not end the run.
+int saveLayerImage(resources::ResourceStore& store, const Layer& layer, std::string_view path,
+                   SaveFormat format, std::optional<int64_t> quality);
 
 }  // namespace vx::images

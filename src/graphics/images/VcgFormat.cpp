@@ -51,7 +51,8 @@ bool unpackPart(uint32_t method, PartJob& job) {
       int w = 0, h = 0;
       if (!codecs::readWebPHeader(job.packed, w, h)) return false;
       // The part's picture must fit in the bytes the header promised for it.
-      if (uint64_t{static_cast<uint32_t>(w)} * static_cast<uint32_t>(h) * 4 > job.unpacked) return false;
+      if (uint64_t{static_cast<uint32_t>(w)} * static_cast<uint32_t>(h) * 4 > job.unpacked)
+        return false;
       return codecs::decodeWebP(job.packed, job.target, w, h);
     }
   }
@@ -105,15 +106,17 @@ VcgUnpackResult unpackVcg(const VcgHeader& header, std::span<const uint8_t> file
     uint64_t packedAt = 0, unpackedAt = 0;
     for (int i = 0; i < 2; ++i) {
       const VcgPart& part = header.parts[i];
-      if (part.unpacked > total - unpackedAt || part.packed > body.size() - packedAt) return {i + 1};
+      if (part.unpacked > total - unpackedAt || part.packed > body.size() - packedAt)
+        return {i + 1};
       c.parts[i] = {body.subspan(packedAt, part.packed), pixels + unpackedAt, part.unpacked};
       packedAt += part.packed;
       unpackedAt += part.unpacked;
     }
   }
   if (pool && pool->threadCount() > 1) {
-    pool->run(static_cast<JobCode>(static_cast<int>(JobCode::ImagePart) + static_cast<int>(c.method)),
-              pool->threadCount(), unpackOnWorker, &c);
+    pool->run(
+        static_cast<JobCode>(static_cast<int>(JobCode::ImagePart) + static_cast<int>(c.method)),
+        pool->threadCount(), unpackOnWorker, &c);
   } else {
     for (auto& part : c.parts) part.ok = unpackPart(c.method, part);
   }
@@ -129,7 +132,8 @@ std::vector<uint8_t> encodeVcg(const uint8_t* bgra, int width, int height, size_
     return {};
   const size_t rowBytes = size_t(width) * 4;
   std::vector<uint8_t> pixels(rowBytes * height);
-  for (int y = 0; y < height; ++y) std::memcpy(pixels.data() + rowBytes * y, bgra + pitch * y, rowBytes);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(pixels.data() + rowBytes * y, bgra + pitch * y, rowBytes);
 
   const int upperRows = (height + 1) / 2;
   const int rows[2] = {upperRows, height - upperRows};
@@ -139,19 +143,24 @@ std::vector<uint8_t> encodeVcg(const uint8_t* bgra, int width, int height, size_
     const std::span<const uint8_t> raw(starts[i], rowBytes * rows[i]);
     if (raw.empty()) continue;
     switch (method) {
-      case VcgMethod::Stored: packed[i].assign(raw.begin(), raw.end()); break;
-      case VcgMethod::Zlib: packed[i] = codecs::zlibCompress(raw, 9); break;
+      case VcgMethod::Stored:
+        packed[i].assign(raw.begin(), raw.end());
+        break;
+      case VcgMethod::Zlib:
+        packed[i] = codecs::zlibCompress(raw, 9);
+        break;
       case VcgMethod::Block: {
         uint32_t length = codecs::blockCompressedLength(static_cast<uint32_t>(raw.size()));
         packed[i].resize(length);
-        if (length == 0 ||
-            codecs::blockCompress(raw.data(), static_cast<uint32_t>(raw.size()), packed[i].data(), length) != 0)
+        if (length == 0 || codecs::blockCompress(raw.data(), static_cast<uint32_t>(raw.size()),
+                                                 packed[i].data(), length) != 0)
           return {};
         packed[i].resize(length);
         break;
       }
       case VcgMethod::WebP:
-        packed[i] = codecs::encodeWebP(raw.data(), width, rows[i], static_cast<int>(rowBytes), 6, -1);
+        packed[i] =
+            codecs::encodeWebP(raw.data(), width, rows[i], static_cast<int>(rowBytes), 6, -1);
         break;
     }
     if (packed[i].empty()) return {};

@@ -21,6 +21,8 @@ constexpr FontAlias kAliases[] = {
 
 }  // namespace
 
-std::span<const FontAlias> fontAliases() { return kAliases; }
+std::span<const FontAlias> fontAliases() {
+  return kAliases;
+}
 
 }  // namespace vx::text

@@ -12,7 +12,7 @@
 namespace vx::text {
 
 struct FontAlias {
-  std::string_view windowsName;             // UTF-8
+  std::string_view windowsName;              // UTF-8
   std::array<std::string_view, 3> standIns;  // installed family names, first found wins
   uint8_t pitch;                             // as the font list reports it: 0 fixed, 1 proportional
   uint8_t script;                            // 0 Japanese, 1 other

@@ -40,9 +40,9 @@ class CellBitmap {
 };
 
 enum class GlyphOutcome {
-  Drawn,         // the character's ink (possibly none, as for a space) is in the cell
-  NoFace,        // no installed face has the character: nothing drawn
-  FontFailed,    // the face could not be made at that size
+  Drawn,       // the character's ink (possibly none, as for a space) is in the cell
+  NoFace,      // no installed face has the character: nothing drawn
+  FontFailed,  // the face could not be made at that size
 };
 
 class GlyphSource {

@@ -44,7 +44,8 @@ class CharacterConverter {
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || outLeft != 4)
       return std::nullopt;
-    return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | static_cast<uint32_t>(out[3]) << 24);
+    return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 |
+                                 static_cast<uint32_t>(out[3]) << 24);
   }
 
  private:
@@ -63,12 +64,16 @@ struct Family {
 struct FaceFile {
   std::string file;
   int index = 0;
-  bool operator<(const FaceFile& o) const { return file != o.file ? file < o.file : index < o.index; }
+  bool operator<(const FaceFile& o) const {
+    return file != o.file ? file < o.file : index < o.index;
+  }
 };
 
 std::string stringOf(FcPattern* p, const char* object, int n = 0) {
   FcChar8* value = nullptr;
-  return FcPatternGetString(p, object, n, &value) == FcResultMatch ? reinterpret_cast<const char*>(value) : "";
+  return FcPatternGetString(p, object, n, &value) == FcResultMatch
+             ? reinterpret_cast<const char*>(value)
+             : "";
 }
 
 int intOf(FcPattern* p, const char* object, int fallback) {
@@ -105,8 +110,8 @@ class SystemGlyphSource final : public GlyphSource {
   FcConfig* config_;
   FT_Library library_;
   CharacterConverter converter_;
-  std::vector<FaceFile> listFiles_;           // per list entry
-  std::vector<std::string> listFamilies_;      // per list entry, UTF-8
+  std::vector<FaceFile> listFiles_;        // per list entry
+  std::vector<std::string> listFamilies_;  // per list entry, UTF-8
   std::map<FaceFile, FT_Face> openFaces_;
   std::map<FT_Face, int> faceHeights_;
   std::unordered_map<int, FcFontSet*> fallbackSets_;
@@ -116,8 +121,8 @@ class SystemGlyphSource final : public GlyphSource {
 std::vector<FontFace> SystemGlyphSource::faces() {
   std::map<std::string, Family> families;
   FcPattern* all = FcPatternCreate();
-  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_SPACING, FC_LANG, FC_WEIGHT,
-                                          FC_SLANT, FC_WIDTH, FC_OUTLINE, nullptr);
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_SPACING, FC_LANG,
+                                          FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_OUTLINE, nullptr);
   FcFontSet* set = FcFontList(config_, all, objects);
   FcObjectSetDestroy(objects);
   FcPatternDestroy(all);
@@ -137,7 +142,8 @@ std::vector<FontFace> SystemGlyphSource::faces() {
       family.index = intOf(p, FC_INDEX, 0);
     }
     const int spacing = intOf(p, FC_SPACING, FC_PROPORTIONAL);
-    family.fixedPitch = family.fixedPitch || spacing == FC_MONO || spacing == FC_DUAL || spacing == FC_CHARCELL;
+    family.fixedPitch =
+        family.fixedPitch || spacing == FC_MONO || spacing == FC_DUAL || spacing == FC_CHARCELL;
     FcLangSet* langs = nullptr;
     if (FcPatternGetLangSet(p, FC_LANG, 0, &langs) == FcResultMatch &&
         FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual)
@@ -146,8 +152,8 @@ std::vector<FontFace> SystemGlyphSource::faces() {
   if (set) FcFontSetDestroy(set);
 
   std::vector<FontFace> list;
-  auto add = [&](const std::string& utf8Name, const std::string& familyName, const Family& family, uint8_t pitch,
-                 uint8_t script) {
+  auto add = [&](const std::string& utf8Name, const std::string& familyName, const Family& family,
+                 uint8_t pitch, uint8_t script) {
     std::optional<std::string> name = sjis::fromUtf8(utf8Name);
     if (!name) return;
     list.push_back({std::move(*name), script, pitch});
@@ -169,7 +175,8 @@ std::vector<FontFace> SystemGlyphSource::faces() {
 
 FT_Face SystemGlyphSource::open(const FaceFile& f) {
   auto [it, fresh] = openFaces_.try_emplace(f, nullptr);
-  if (fresh && FT_New_Face(library_, f.file.c_str(), f.index, &it->second) != 0) it->second = nullptr;
+  if (fresh && FT_New_Face(library_, f.file.c_str(), f.index, &it->second) != 0)
+    it->second = nullptr;
   return it->second;
 }
 
@@ -207,7 +214,8 @@ std::optional<FaceFile> SystemGlyphSource::fallback(int face, char32_t point) {
     if (FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &chars) != FcResultMatch ||
         !FcCharSetHasChar(chars, point))
       continue;
-    it->second = FaceFile{stringOf(sorted->fonts[i], FC_FILE), intOf(sorted->fonts[i], FC_INDEX, 0)};
+    it->second =
+        FaceFile{stringOf(sorted->fonts[i], FC_FILE), intOf(sorted->fonts[i], FC_INDEX, 0)};
     break;
   }
   return it->second;
@@ -228,7 +236,8 @@ void SystemGlyphSource::blit(const FT_Bitmap& bitmap, int left, int top, CellBit
         const size_t at = first + b;
         if (at >= cell.rowBytes()) break;
         dst[at] |= static_cast<uint8_t>(src[b] >> shift);
-        if (shift && at + 1 < cell.rowBytes()) dst[at + 1] |= static_cast<uint8_t>(src[b] << (8 - shift));
+        if (shift && at + 1 < cell.rowBytes())
+          dst[at + 1] |= static_cast<uint8_t>(src[b] << (8 - shift));
       }
     } else {
       for (unsigned c = 0; c < bitmap.width; ++c) {
@@ -239,8 +248,10 @@ void SystemGlyphSource::blit(const FT_Bitmap& bitmap, int left, int top, CellBit
   }
 }
 
-GlyphOutcome SystemGlyphSource::draw(int face, uint16_t code, int height, bool bold, CellBitmap& cell) {
-  if (face < 0 || static_cast<size_t>(face) >= listFiles_.size() || height <= 0) return GlyphOutcome::FontFailed;
+GlyphOutcome SystemGlyphSource::draw(int face, uint16_t code, int height, bool bold,
+                                     CellBitmap& cell) {
+  if (face < 0 || static_cast<size_t>(face) >= listFiles_.size() || height <= 0)
+    return GlyphOutcome::FontFailed;
   FT_Face ft = open(listFiles_[face]);
   if (!ft) return GlyphOutcome::FontFailed;
   const std::optional<char32_t> point = converter_.toUnicode(code);

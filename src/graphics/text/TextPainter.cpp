@@ -12,7 +12,8 @@ namespace {
 // at a time (the high half for the left block of the byte, the low half for the right).
 constexpr std::array<uint8_t, 256> kInkCount = [] {
   std::array<uint8_t, 256> t{};
-  for (int i = 0; i < 256; ++i) t[i] = static_cast<uint8_t>(std::popcount(static_cast<unsigned>(i)));
+  for (int i = 0; i < 256; ++i)
+    t[i] = static_cast<uint8_t>(std::popcount(static_cast<unsigned>(i)));
   return t;
 }();
 
@@ -53,10 +54,14 @@ struct MaskWalk {
 
 MaskWalk walkFor(int direction, int n) {
   switch (direction) {
-    case 1: return {(n - 1) * n, 1, -n};      // a quarter turn clockwise
-    case 2: return {n * n - 1, -n, -1};       // half a turn
-    case 3: return {n - 1, -1, n};            // a quarter turn counter-clockwise
-    default: return {0, n, 1};
+    case 1:
+      return {(n - 1) * n, 1, -n};  // a quarter turn clockwise
+    case 2:
+      return {n * n - 1, -n, -1};  // half a turn
+    case 3:
+      return {n - 1, -1, n};  // a quarter turn counter-clockwise
+    default:
+      return {0, n, 1};
   }
 }
 
@@ -79,12 +84,15 @@ struct Channels {
 };
 
 Channels channelsOf(uint32_t rgb) {
-  return {{static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>((rgb >> 16) & 0xFF)}};
+  return {{static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+           static_cast<int>((rgb >> 16) & 0xFF)}};
 }
 
 }  // namespace
 
-uint8_t opacityOfCoverage(int coverage) { return kOpacity[std::clamp(coverage, 0, 16)]; }
+uint8_t opacityOfCoverage(int coverage) {
+  return kOpacity[std::clamp(coverage, 0, 16)];
+}
 
 void reduceOversized(const CellBitmap& cell, GlyphMask& out) {
   const int n = cell.side() / 4;
@@ -93,13 +101,16 @@ void reduceOversized(const CellBitmap& cell, GlyphMask& out) {
   out.values.assign(static_cast<size_t>(n) * n, 0);
   const size_t rowBytes = cell.rowBytes();
   for (int by = 0; by < n; ++by) {
-    const uint8_t* rows[4] = {cell.row(by * 4), cell.row(by * 4 + 1), cell.row(by * 4 + 2), cell.row(by * 4 + 3)};
+    const uint8_t* rows[4] = {cell.row(by * 4), cell.row(by * 4 + 1), cell.row(by * 4 + 2),
+                              cell.row(by * 4 + 3)};
     uint8_t* dst = out.values.data() + static_cast<size_t>(by) * n;
     for (size_t b = 0; b < rowBytes; ++b) {
       const uint8_t r0 = rows[0][b], r1 = rows[1][b], r2 = rows[2][b], r3 = rows[3][b];
       if ((r0 | r1 | r2 | r3) == 0) continue;
-      const int left = kInkCount[r0 >> 4] + kInkCount[r1 >> 4] + kInkCount[r2 >> 4] + kInkCount[r3 >> 4];
-      const int right = kInkCount[r0 & 15] + kInkCount[r1 & 15] + kInkCount[r2 & 15] + kInkCount[r3 & 15];
+      const int left =
+          kInkCount[r0 >> 4] + kInkCount[r1 >> 4] + kInkCount[r2 >> 4] + kInkCount[r3 >> 4];
+      const int right =
+          kInkCount[r0 & 15] + kInkCount[r1 & 15] + kInkCount[r2 & 15] + kInkCount[r3 & 15];
       dst[b * 2] = kOpacity[left];
       dst[b * 2 + 1] = kOpacity[right];
     }
@@ -130,7 +141,8 @@ std::array<uint32_t, 4> cornerColours(int mode, uint32_t colourA, uint32_t colou
           choices[kCorners[mode][3]]};
 }
 
-void paintCell(LayerSurface& surface, const GlyphMask& mask, const PaintStyle& style, int x, int y) {
+void paintCell(LayerSurface& surface, const GlyphMask& mask, const PaintStyle& style, int x,
+               int y) {
   const int n = mask.side;
   if (n <= 0) return;
   const int steps = std::max(1, n - 1);
@@ -161,7 +173,8 @@ void paintCell(LayerSurface& surface, const GlyphMask& mask, const PaintStyle& s
         // Upright text, the common case: two pixels per 64-bit store.
         const uint64_t pair = colour | uint64_t{colour} << 32;
         for (; column + 2 <= n; column += 2, index += 2, dst += 8) {
-          const uint64_t pixels = pair | uint64_t{values[index]} << 24 | uint64_t{values[index + 1]} << 56;
+          const uint64_t pixels =
+              pair | uint64_t{values[index]} << 24 | uint64_t{values[index + 1]} << 56;
           std::memcpy(dst, &pixels, 8);
         }
       }
@@ -203,7 +216,8 @@ void paintCell(LayerSurface& surface, const GlyphMask& mask, const PaintStyle& s
         const int newAlpha = (alpha + w - (alpha * w >> 8) - 1) & 0xFF;
         for (int c = 0; c < 3; ++c) {
           const int old = dst[c];
-          dst[c] = static_cast<uint8_t>(old + dividedTowardZero((colourAt(column, c) - old) * w, newAlpha + 1));
+          dst[c] = static_cast<uint8_t>(
+              old + dividedTowardZero((colourAt(column, c) - old) * w, newAlpha + 1));
         }
         dst[3] = static_cast<uint8_t>(newAlpha);
       }

@@ -10,16 +10,16 @@ namespace vx::text {
 inline constexpr int kStyleSlots = 8;
 
 struct TextStyle {
-  int face = 0;                  // index into the font list
-  int64_t antialias = 1;         // 1 = render four times the size and reduce
-  int64_t colour = 0xFFFFFF;     // first gradient colour, 0xRRGGBB
-  int64_t colour2 = 0xFFFFFF;    // second gradient colour
-  int64_t gradient = 1;          // 0 ... 8, corner colours of the cell
-  int64_t direction = 0;         // 0 upright, 1 ... 3 quarter turns clockwise
-  int64_t cellFill = 0;          // 0 = paint the cell background too, 1 = glyph only
-  int64_t size = 20;             // character height in pixels
-  int64_t lineHeight = 20;       // the height a measure reports for fixed faces
-  int64_t bold = 0;              // 1 = weight 700
+  int face = 0;                // index into the font list
+  int64_t antialias = 1;       // 1 = render four times the size and reduce
+  int64_t colour = 0xFFFFFF;   // first gradient colour, 0xRRGGBB
+  int64_t colour2 = 0xFFFFFF;  // second gradient colour
+  int64_t gradient = 1;        // 0 ... 8, corner colours of the cell
+  int64_t direction = 0;       // 0 upright, 1 ... 3 quarter turns clockwise
+  int64_t cellFill = 0;        // 0 = paint the cell background too, 1 = glyph only
+  int64_t size = 20;           // character height in pixels
+  int64_t lineHeight = 20;     // the height a measure reports for fixed faces
+  int64_t bold = 0;            // 1 = weight 700
 };
 
 // The record the message-text commands read. Same fields as a slot but the face;

@@ -19,7 +19,8 @@ constexpr size_t kCacheBudgetBytes = 64u << 20;
 
 uint64_t cacheKey(const TextStyle& s, uint16_t code) {
   return (static_cast<uint64_t>(static_cast<uint32_t>(s.face)) << 32) |
-         (static_cast<uint64_t>(s.size & 0x1FF) << 19) | (static_cast<uint64_t>(s.bold != 0) << 18) |
+         (static_cast<uint64_t>(s.size & 0x1FF) << 19) |
+         (static_cast<uint64_t>(s.bold != 0) << 18) |
          (static_cast<uint64_t>(s.antialias != 0) << 17) | code;
 }
 
@@ -105,9 +106,10 @@ void TextSystem::render(const TextStyle& style, uint16_t code, RenderedGlyph& ou
   out.cellSide = side;
   cell_.reset(side);
   const int64_t height = antialias ? 4 * style.size : style.size;
-  out.outcome = source_ && style.size > 0
-                    ? source_->draw(style.face, code, static_cast<int>(height), style.bold != 0, cell_)
-                    : GlyphOutcome::Drawn;
+  out.outcome =
+      source_ && style.size > 0
+          ? source_->draw(style.face, code, static_cast<int>(height), style.bold != 0, cell_)
+          : GlyphOutcome::Drawn;
   if (out.outcome == GlyphOutcome::NoFace && notedMissing_.insert(code).second && note) {
     char line[96];
     std::snprintf(line, sizeof line, "text: no installed font has the character 0x%04X", code);
@@ -137,7 +139,8 @@ void TextSystem::render(const TextStyle& style, uint16_t code, RenderedGlyph& ou
   }
   for (size_t b = columns.size(); b-- > 0;) {
     if (columns[b]) {
-      out.inkRight = static_cast<int>(b * 8) + 7 - std::countr_zero(static_cast<unsigned>(columns[b]));
+      out.inkRight =
+          static_cast<int>(b * 8) + 7 - std::countr_zero(static_cast<unsigned>(columns[b]));
       break;
     }
   }
@@ -145,8 +148,10 @@ void TextSystem::render(const TextStyle& style, uint16_t code, RenderedGlyph& ou
     out.mask = {};
     return;
   }
-  if (antialias) reduceOversized(cell_, out.mask);
-  else copyInk(cell_, out.mask);
+  if (antialias)
+    reduceOversized(cell_, out.mask);
+  else
+    copyInk(cell_, out.mask);
 }
 
 const RenderedGlyph& TextSystem::glyph(const TextStyle& style, uint16_t code) {
@@ -175,7 +180,8 @@ GlyphMetrics TextSystem::metrics(const TextStyle& style, const RenderedGlyph& g,
   const int k = style.antialias != 0 ? 4 : 1;
   const int64_t right = std::max(g.inkRight, 0);
   const int64_t tall = g.inkTop < 0 ? 0 : g.cellSide - g.inkTop;
-  return {std::min<int64_t>(style.size, right / k + 4), std::min<int64_t>(style.lineHeight, tall / k + 4)};
+  return {std::min<int64_t>(style.size, right / k + 4),
+          std::min<int64_t>(style.lineHeight, tall / k + 4)};
 }
 
 TextExtent TextSystem::measure(const TextStyle& style, std::string_view text) {
@@ -191,11 +197,12 @@ TextExtent TextSystem::measure(const TextStyle& style, std::string_view text) {
   return extent;
 }
 
-int64_t TextSystem::draw(LayerSurface& surface, const TextStyle& style, std::string_view text, int64_t x,
-                         int64_t y, int64_t outline, bool* fontFailed) {
+int64_t TextSystem::draw(LayerSurface& surface, const TextStyle& style, std::string_view text,
+                         int64_t x, int64_t y, int64_t outline, bool* fontFailed) {
   const PaintStyle paint{static_cast<uint32_t>(style.colour), static_cast<uint32_t>(style.colour2),
                          static_cast<int>(std::clamp<int64_t>(style.gradient, -1, 9)),
-                         static_cast<int>(std::clamp<int64_t>(style.direction, -1, 9)), style.cellFill == 1};
+                         static_cast<int>(std::clamp<int64_t>(style.direction, -1, 9)),
+                         style.cellFill == 1};
   Offset copies[5];
   const int copyCount = outlineCopies(outline, copies);
   for (size_t i = 0; i < text.size();) {
@@ -208,7 +215,8 @@ int64_t TextSystem::draw(LayerSurface& surface, const TextStyle& style, std::str
       // Copies offset by the outline are kept inside the surface as well.
       for (int c = 0; c < copyCount; ++c)
         if (cellInside(surface, x + copies[c].dx, y + copies[c].dy, side))
-          paintCell(surface, g.mask, paint, static_cast<int>(x + copies[c].dx), static_cast<int>(y + copies[c].dy));
+          paintCell(surface, g.mask, paint, static_cast<int>(x + copies[c].dx),
+                    static_cast<int>(y + copies[c].dy));
     }
     x += metrics(style, g, length == 2).advance;
     i += length;

@@ -14,10 +14,11 @@ namespace {
 constexpr auto kInputSwitch = command("INPUT_SWITCH"), kMouseCursor = command("MOUSE_CURSOR");
 constexpr int kInputSwitchSlot = kInputSwitch.slot, kMouseCursorSlot = kMouseCursor.slot;
 
-constexpr int kKeyboard = kInputSwitch.param("keyboard"), kJoystick = kInputSwitch.param("joystick"),
-              kMouse = kInputSwitch.param("mouse");
+constexpr int kKeyboard = kInputSwitch.param("keyboard"),
+              kJoystick = kInputSwitch.param("joystick"), kMouse = kInputSwitch.param("mouse");
 constexpr int kAutoHide = kMouseCursor.param("auto_hide"), kTimeout = kMouseCursor.param("timeout"),
-              kShowOnMove = kMouseCursor.param("show_on_move"), kShowOnButton = kMouseCursor.param("show_on_button"),
+              kShowOnMove = kMouseCursor.param("show_on_move"),
+              kShowOnButton = kMouseCursor.param("show_on_button"),
               kShowOnWheel = kMouseCursor.param("show_on_wheel"), kPointX = kMouseCursor.param("x"),
               kPointY = kMouseCursor.param("y"), kShape = kMouseCursor.param("shape"),
               kHotX = kMouseCursor.param("hot_x"), kHotY = kMouseCursor.param("hot_y"),
@@ -79,7 +80,8 @@ int8_t mouseCursor(Engine& e) {
   if (a.has(kShape)) {
     int64_t shape = a.value(kShape);
     bool known = shape >= 1 && shape <= static_cast<int64_t>(platform::SystemCursor::Help);
-    e.platform.setSystemCursor(known ? static_cast<platform::SystemCursor>(shape) : platform::SystemCursor::Arrow);
+    e.platform.setSystemCursor(known ? static_cast<platform::SystemCursor>(shape)
+                                     : platform::SystemCursor::Arrow);
   }
   if (a.has(kLayer)) return cursorFromLayer(e, a.text(kLayer), a.value(kHotX), a.value(kHotY));
   return 0;

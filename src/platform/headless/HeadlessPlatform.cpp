@@ -82,8 +82,10 @@ class HeadlessPlatform final : public posix::PosixPlatform, public HeadlessContr
     // Only the sleeps of the thread that runs the frames move the virtual clock: a
     // helper thread that sleeps while it polls would otherwise make the pacing
     // depend on scheduling.
-    if (std::this_thread::get_id() == clockThread_.load()) advance(milliseconds);
-    else std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    if (std::this_thread::get_id() == clockThread_.load())
+      advance(milliseconds);
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
   }
 
   std::unique_ptr<AudioDevice> openAudio(AudioPull pull, AudioOpenStatus& status) override {
@@ -165,7 +167,6 @@ class HeadlessPlatform final : public posix::PosixPlatform, public HeadlessContr
     return or_(options_.paths.documents, posix::documentsDirectory);
   }
 
-
   int processorCount() override { return options_.processorCount; }
   DisplayMode desktopMode() override { return options_.desktop; }
   std::vector<DisplayMode> displayModes() override { return shared_->modes; }
@@ -178,8 +179,7 @@ class HeadlessPlatform final : public posix::PosixPlatform, public HeadlessContr
     // The sound device plays in virtual time too.
     audio_.advance(milliseconds);
   }
-  bool lastPresented(int window, std::vector<uint8_t>& pixels, int& width,
-                     int& height) override {
+  bool lastPresented(int window, std::vector<uint8_t>& pixels, int& width, int& height) override {
     auto it = shared_->windows.find(window);
     return it != shared_->windows.end() && it->second->lastPresented(pixels, width, height);
   }
@@ -226,10 +226,10 @@ class HeadlessPlatform final : public posix::PosixPlatform, public HeadlessContr
     keyboard_.apply(event);
     followJoystick(event);
     if (event.type == EventType::AnswerQueued)
-      queueAnswer(event.text.empty() && event.key >= 0 ? BoxReply(BoxAnswer(event.key)) : BoxReply::entered(event.text));
+      queueAnswer(event.text.empty() && event.key >= 0 ? BoxReply(BoxAnswer(event.key))
+                                                       : BoxReply::entered(event.text));
     auto window = shared_->windows.find(event.window);
-    bool mouse = event.type == EventType::MouseMove ||
-                 event.type == EventType::MouseButtonDown ||
+    bool mouse = event.type == EventType::MouseMove || event.type == EventType::MouseButtonDown ||
                  event.type == EventType::MouseButtonUp || event.type == EventType::Touch;
     if (mouse && window != shared_->windows.end()) window->second->noteMouse(event.x, event.y);
     if (event.type == EventType::WindowFocusGained) shared_->focusedWindow = event.window;
@@ -260,22 +260,32 @@ class HeadlessPlatform final : public posix::PosixPlatform, public HeadlessContr
     if (event.key < 0 || event.key >= kMaxJoysticks) return;
     ScriptedJoystick& j = joysticks_[size_t(event.key)];
     switch (event.type) {
-      case EventType::JoystickAdded: j = ScriptedJoystick{}; j.present = true; break;
-      case EventType::JoystickRemoved: j = ScriptedJoystick{}; break;
+      case EventType::JoystickAdded:
+        j = ScriptedJoystick{};
+        j.present = true;
+        break;
+      case EventType::JoystickRemoved:
+        j = ScriptedJoystick{};
+        break;
       case EventType::JoystickAxis:
         (event.button == 0 ? j.x : j.y) = uint32_t(event.x);
         j.present = true;
         break;
-      case EventType::JoystickHat: j.hat = event.x; j.present = true; break;
+      case EventType::JoystickHat:
+        j.hat = event.x;
+        j.present = true;
+        break;
       case EventType::JoystickButtonDown:
       case EventType::JoystickButtonUp:
         if (event.button >= 1 && event.button <= 32) {
           uint32_t bit = uint32_t{1} << (event.button - 1);
-          j.buttons = event.type == EventType::JoystickButtonDown ? j.buttons | bit : j.buttons & ~bit;
+          j.buttons =
+              event.type == EventType::JoystickButtonDown ? j.buttons | bit : j.buttons & ~bit;
         }
         j.present = true;
         break;
-      default: break;
+      default:
+        break;
     }
   }
 

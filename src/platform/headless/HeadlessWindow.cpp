@@ -128,7 +128,9 @@ void HeadlessWindow::moveToFront() {
   // Windows kept on top stay in front of one that is merely raised.
   auto at = order.begin();
   if (!state_.topmost)
-    while (at != order.end() && shared_->windows.count(*at) && shared_->windows[*at]->state_.topmost) ++at;
+    while (at != order.end() && shared_->windows.count(*at) &&
+           shared_->windows[*at]->state_.topmost)
+      ++at;
   order.insert(at, number_);
 }
 
@@ -149,7 +151,9 @@ void HeadlessWindow::raise() {
 void HeadlessWindow::setZOrder(ZOrder order, Window* mainWindow) {
   auto& z = shared_->zOrder;
   switch (order) {
-    case ZOrder::Top: moveToFront(); break;
+    case ZOrder::Top:
+      moveToFront();
+      break;
     case ZOrder::Topmost:
       state_.topmost = true;
       moveToFront();
@@ -226,9 +230,8 @@ bool HeadlessWindow::setFullscreen(bool on, int width, int height) {
   }
   DisplayMode target = shared_->desktop;
   if (width > 0 && height > 0) {
-    auto mode = std::find_if(shared_->modes.begin(), shared_->modes.end(), [&](const auto& m) {
-      return m.width == width && m.height == height;
-    });
+    auto mode = std::find_if(shared_->modes.begin(), shared_->modes.end(),
+                             [&](const auto& m) { return m.width == width && m.height == height; });
     if (mode == shared_->modes.end() || shared_->refuseModeSwitch) return false;
     target = *mode;
   }
@@ -247,8 +250,8 @@ bool HeadlessWindow::setFullscreen(bool on, int width, int height) {
   return true;
 }
 
-bool HeadlessWindow::present(const PictureView& picture, const Rect& dirty,
-                             const Rect& destination, ScaleFilter filter) {
+bool HeadlessWindow::present(const PictureView& picture, const Rect& dirty, const Rect& destination,
+                             ScaleFilter filter) {
   if (!picture.pixels || picture.width <= 0 || picture.height <= 0 ||
       picture.pitch < picture.width * 4)
     return false;

@@ -15,7 +15,9 @@ constexpr int64_t kMaxSize = 16'384;
 constexpr uint64_t kMaxFrame = 1'000'000'000'000ull;
 constexpr size_t kMaxFileSize = 16u << 20;
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r';
+}
 
 // Splits a line into words while remembering where each starts, so that the
 // free-text events can take the rest of the line verbatim.
@@ -110,9 +112,11 @@ class LineParser {
     if (name == "wheel") return wheel(event);
     if (name == "text" || name == "drop") return freeText(name, event);
     if (name == "focus")
-      return either(name, {"gained", EventType::WindowFocusGained}, {"lost", EventType::WindowFocusLost}, event);
+      return either(name, {"gained", EventType::WindowFocusGained},
+                    {"lost", EventType::WindowFocusLost}, event);
     if (name == "caption")
-      return either(name, {"press", EventType::CaptionPressed}, {"release", EventType::CaptionReleased}, event);
+      return either(name, {"press", EventType::CaptionPressed},
+                    {"release", EventType::CaptionReleased}, event);
     if (name == "touch") return touch(event);
     if (name == "answer") return answer(event);
     if (name == "joystick") return joystick(event);
@@ -224,8 +228,10 @@ class LineParser {
       event.text = std::string(w_.restFrom(at_ + 1));
       return {};
     }
-    constexpr std::pair<std::string_view, BoxAnswer> kAnswers[] = {
-        {"ok", BoxAnswer::Ok}, {"cancel", BoxAnswer::Cancel}, {"yes", BoxAnswer::Yes}, {"no", BoxAnswer::No}};
+    constexpr std::pair<std::string_view, BoxAnswer> kAnswers[] = {{"ok", BoxAnswer::Ok},
+                                                                   {"cancel", BoxAnswer::Cancel},
+                                                                   {"yes", BoxAnswer::Yes},
+                                                                   {"no", BoxAnswer::No}};
     for (const auto& [name, value] : kAnswers)
       if (what == name) {
         event.key = int(value);
@@ -249,7 +255,8 @@ class LineParser {
     if (what == "axis") {
       std::string_view axis = w_[at_];
       auto position = parseInteger(w_[at_ + 1], 0, JoystickReading::kMaximum);
-      if ((axis != "x" && axis != "y") || !position) return "joystick axis needs x or y and a position 0 ... 65535";
+      if ((axis != "x" && axis != "y") || !position)
+        return "joystick axis needs x or y and a position 0 ... 65535";
       event.type = EventType::JoystickAxis;
       event.button = axis == "x" ? 0 : 1;
       event.x = int(*position);
@@ -265,9 +272,11 @@ class LineParser {
       while (!directions.empty()) {
         size_t plus = directions.find('+');
         std::string_view d = directions.substr(0, plus);
-        directions = plus == std::string_view::npos ? std::string_view() : directions.substr(plus + 1);
+        directions =
+            plus == std::string_view::npos ? std::string_view() : directions.substr(plus + 1);
         int bit = d == "up" ? 1 : d == "right" ? 2 : d == "down" ? 4 : d == "left" ? 8 : 0;
-        if (bit == 0) return "joystick hat needs centre or directions up, right, down, left joined by +";
+        if (bit == 0)
+          return "joystick hat needs centre or directions up, right, down, left joined by +";
         event.x |= bit;
       }
       return expectEnd();
@@ -277,7 +286,8 @@ class LineParser {
       std::string_view direction = w_[at_ + 1];
       if (!button || (direction != "down" && direction != "up"))
         return "joystick button needs a number 1 ... 32 and down or up";
-      event.type = direction == "down" ? EventType::JoystickButtonDown : EventType::JoystickButtonUp;
+      event.type =
+          direction == "down" ? EventType::JoystickButtonDown : EventType::JoystickButtonUp;
       event.button = int(*button);
       at_ += 2;
       return expectEnd();
@@ -286,11 +296,12 @@ class LineParser {
   }
 
   // Events named by one of two words after the event's name ("focus lost").
-  std::string either(std::string_view name, const WindowEventName& first, const WindowEventName& second,
-                     Event& event) {
+  std::string either(std::string_view name, const WindowEventName& first,
+                     const WindowEventName& second, Event& event) {
     std::string_view what = w_[at_];
     if (what != first.name && what != second.name)
-      return std::string(name) + " needs \"" + std::string(first.name) + "\" or \"" + std::string(second.name) + "\"";
+      return std::string(name) + " needs \"" + std::string(first.name) + "\" or \"" +
+             std::string(second.name) + "\"";
     event.type = what == first.name ? first.type : second.type;
     ++at_;
     return expectEnd();
@@ -398,6 +409,8 @@ const std::vector<Event>& InputScript::eventsForFrame(uint64_t frame) const {
   return it == frames_.end() ? kNone : it->second;
 }
 
-uint64_t InputScript::lastFrame() const { return frames_.empty() ? 0 : frames_.rbegin()->first; }
+uint64_t InputScript::lastFrame() const {
+  return frames_.empty() ? 0 : frames_.rbegin()->first;
+}
 
 }  // namespace vx::platform

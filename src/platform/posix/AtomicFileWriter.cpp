@@ -25,7 +25,8 @@ constexpr const char* kTemporaryMark = ".tmp";
 // file is taken).
 void removeStaleTemporaries(const std::filesystem::path& folder, const std::string& prefix) {
   std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0)
       std::filesystem::remove(it->path(), ec);
@@ -39,8 +40,8 @@ class PosixFileReplacer : public FileReplacer {
   int replace(const std::filesystem::path& path, std::span<const uint8_t> contents) override {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     removeStaleTemporaries(folder, path.filename().string() + kTemporaryMark);
-    const std::string temporary = path.string() + kTemporaryMark + std::to_string(::getpid()) + "-" +
-                                  std::to_string(temporaryCounter.fetch_add(1));
+    const std::string temporary = path.string() + kTemporaryMark + std::to_string(::getpid()) +
+                                  "-" + std::to_string(temporaryCounter.fetch_add(1));
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return errno;
     int error = writeAll(fd, contents);
@@ -71,7 +72,8 @@ class PosixFileReplacer : public FileReplacer {
     size_t written = 0;
     while (written < contents.size()) {
       size_t chunk = contents.size() - written;
-      if (faults_.maxBytesPerWrite != 0 && chunk > faults_.maxBytesPerWrite) chunk = faults_.maxBytesPerWrite;
+      if (faults_.maxBytesPerWrite != 0 && chunk > faults_.maxBytesPerWrite)
+        chunk = faults_.maxBytesPerWrite;
       if (written >= faults_.noSpaceAfter) return ENOSPC;
       if (faults_.noSpaceAfter - written < chunk) chunk = faults_.noSpaceAfter - written;
       if (written >= faults_.shortWriteAfter) return EIO;  // a write that makes no progress

@@ -30,8 +30,8 @@ std::string hashText(std::string_view name) {
 }
 
 bool isSafeFileChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-         c == '.' || c == '_' || c == '-';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+         c == '_' || c == '-';
 }
 
 // A private directory of ours: exists (created 0700 when missing), is a real
@@ -56,7 +56,9 @@ bool fillSocketAddress(const std::string& path, sockaddr_un& address) {
 
 struct InstanceLockService::Listeners {
   std::vector<int> sockets;
-  void remove(int fd) { sockets.erase(std::remove(sockets.begin(), sockets.end(), fd), sockets.end()); }
+  void remove(int fd) {
+    sockets.erase(std::remove(sockets.begin(), sockets.end(), fd), sockets.end());
+  }
 };
 
 namespace {

@@ -37,8 +37,10 @@ class SpawnedProcess final : public ChildProcess {
     if (ended_) return false;
     int status = 0;
     pid_t r = ::waitpid(pid_, &status, WNOHANG);
-    if (r == pid_) finish(status);
-    else if (r < 0 && errno != EINTR) finish(-1);  // not our child any more
+    if (r == pid_)
+      finish(status);
+    else if (r < 0 && errno != EINTR)
+      finish(-1);  // not our child any more
     return !ended_;
   }
 
@@ -46,8 +48,10 @@ class SpawnedProcess final : public ChildProcess {
     while (!ended_) {
       int status = 0;
       pid_t r = ::waitpid(pid_, &status, 0);
-      if (r == pid_) finish(status);
-      else if (r < 0 && errno != EINTR) finish(-1);
+      if (r == pid_)
+        finish(status);
+      else if (r < 0 && errno != EINTR)
+        finish(-1);
     }
     return code_;
   }

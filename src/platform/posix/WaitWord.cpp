@@ -10,7 +10,8 @@ namespace vx::platform::posix {
 
 namespace {
 
-static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) && std::atomic<uint32_t>::is_always_lock_free,
+static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) &&
+                  std::atomic<uint32_t>::is_always_lock_free,
               "the kernel reads the atomic's storage as a plain 32-bit word");
 
 long futex(const std::atomic<uint32_t>& word, int op, uint32_t value) {
@@ -21,8 +22,14 @@ long futex(const std::atomic<uint32_t>& word, int op, uint32_t value) {
 
 }  // namespace
 
-void waitWhileEqual(const std::atomic<uint32_t>& word, uint32_t expected) { futex(word, FUTEX_WAIT, expected); }
-void wakeOne(std::atomic<uint32_t>& word) { futex(word, FUTEX_WAKE, 1); }
-void wakeAll(std::atomic<uint32_t>& word) { futex(word, FUTEX_WAKE, INT_MAX); }
+void waitWhileEqual(const std::atomic<uint32_t>& word, uint32_t expected) {
+  futex(word, FUTEX_WAIT, expected);
+}
+void wakeOne(std::atomic<uint32_t>& word) {
+  futex(word, FUTEX_WAKE, 1);
+}
+void wakeAll(std::atomic<uint32_t>& word) {
+  futex(word, FUTEX_WAKE, INT_MAX);
+}
 
 }  // namespace vx::platform::posix

@@ -14,7 +14,8 @@ SdlWindow* windowOf(SdlShared& shared, Uint32 id) {
   return it == shared.byId.end() ? nullptr : it->second;
 }
 
-bool translateWindowEvent(const SDL_WindowEvent& w, SdlWindow& window, SdlShared& shared, Event& event) {
+bool translateWindowEvent(const SDL_WindowEvent& w, SdlWindow& window, SdlShared& shared,
+                          Event& event) {
   event.window = window.number();
   switch (w.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -27,19 +28,34 @@ bool translateWindowEvent(const SDL_WindowEvent& w, SdlWindow& window, SdlShared
       event.x = w.data1;
       event.y = w.data2;
       return true;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: event.type = EventType::WindowFocusGained; return true;
-    case SDL_WINDOWEVENT_FOCUS_LOST: event.type = EventType::WindowFocusLost; return true;
-    case SDL_WINDOWEVENT_MINIMIZED: event.type = EventType::WindowMinimized; return true;
-    case SDL_WINDOWEVENT_MAXIMIZED: event.type = EventType::WindowMaximized; return true;
-    case SDL_WINDOWEVENT_RESTORED: event.type = EventType::WindowRestored; return true;
-    case SDL_WINDOWEVENT_EXPOSED: event.type = EventType::WindowExposed; return true;
-    case SDL_WINDOWEVENT_CLOSE: event.type = EventType::WindowClose; return true;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      event.type = EventType::WindowFocusGained;
+      return true;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      event.type = EventType::WindowFocusLost;
+      return true;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      event.type = EventType::WindowMinimized;
+      return true;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      event.type = EventType::WindowMaximized;
+      return true;
+    case SDL_WINDOWEVENT_RESTORED:
+      event.type = EventType::WindowRestored;
+      return true;
+    case SDL_WINDOWEVENT_EXPOSED:
+      event.type = EventType::WindowExposed;
+      return true;
+    case SDL_WINDOWEVENT_CLOSE:
+      event.type = EventType::WindowClose;
+      return true;
     // Sent when a hit test answered other than "normal": ours only answers "draggable".
     case SDL_WINDOWEVENT_HIT_TEST:
       event.type = EventType::WindowDragStarted;
       shared.windowMoveHeld = true;
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -84,7 +100,8 @@ bool translateEvent(const SDL_Event& e, SdlShared& shared, DropCollector& drops,
       event.window = windowNumber(shared, e.motion.windowID);
       event.x = e.motion.x;
       event.y = e.motion.y;
-      if (SdlWindow* window = windowOf(shared, e.motion.windowID)) window->noteMouse(event.x, event.y);
+      if (SdlWindow* window = windowOf(shared, e.motion.windowID))
+        window->noteMouse(event.x, event.y);
       // The desktop moves the window with the pointer grabbed; the first motion the
       // window sees again means the move ended (the position is polled anyway).
       if (shared.windowMoveHeld) {
@@ -96,7 +113,8 @@ bool translateEvent(const SDL_Event& e, SdlShared& shared, DropCollector& drops,
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       shared.windowMoveHeld = false;
-      event.type = e.type == SDL_MOUSEBUTTONDOWN ? EventType::MouseButtonDown : EventType::MouseButtonUp;
+      event.type =
+          e.type == SDL_MOUSEBUTTONDOWN ? EventType::MouseButtonDown : EventType::MouseButtonUp;
       event.window = windowNumber(shared, e.button.windowID);
       event.button = e.button.button;  // SDL numbers buttons as we do: 1 left ... 5 X2
       // SDL counts 3, 4, ... for fast repeated clicks; the system alternates single
@@ -161,7 +179,8 @@ bool translateEvent(const SDL_Event& e, SdlShared& shared, DropCollector& drops,
     }
     case SDL_JOYDEVICEADDED:
     case SDL_JOYDEVICEREMOVED:
-      event.type = e.type == SDL_JOYDEVICEADDED ? EventType::JoystickAdded : EventType::JoystickRemoved;
+      event.type =
+          e.type == SDL_JOYDEVICEADDED ? EventType::JoystickAdded : EventType::JoystickRemoved;
       event.window = -1;
       event.key = e.jdevice.which;
       return true;

@@ -63,7 +63,9 @@ class ImGuiSession {
     for (const char* file : kFontFiles) {
       std::error_code error;
       if (!std::filesystem::exists(file, error)) continue;
-      if (io.Fonts->AddFontFromFileTTF(file, kFontSize, nullptr, io.Fonts->GetGlyphRangesJapanese())) break;
+      if (io.Fonts->AddFontFromFileTTF(file, kFontSize, nullptr,
+                                       io.Fonts->GetGlyphRangesJapanese()))
+        break;
     }
     ImGui_ImplSDL2_InitForSDLRenderer(window);
     ImGui_ImplSDLRenderer_Init(renderer);
@@ -113,7 +115,8 @@ std::string runInputDialog(SdlWindow& window, const InputDialogRequest& request)
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowFocus();
-    const std::string title = (request.caption.empty() ? std::string(" ") : request.caption) + "###vx-input";
+    const std::string title =
+        (request.caption.empty() ? std::string(" ") : request.caption) + "###vx-input";
     ImGui::Begin(title.c_str(), nullptr,
                  ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
                      ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);

@@ -5,17 +5,26 @@ namespace {
 
 // Buttons 1 ... 14 of a game controller; 15 and 16 are the triggers pressed past half.
 constexpr std::array<SDL_GameControllerButton, 14> kControllerButtons{
-    SDL_CONTROLLER_BUTTON_A,           SDL_CONTROLLER_BUTTON_B,
-    SDL_CONTROLLER_BUTTON_X,           SDL_CONTROLLER_BUTTON_Y,
-    SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-    SDL_CONTROLLER_BUTTON_BACK,        SDL_CONTROLLER_BUTTON_START,
-    SDL_CONTROLLER_BUTTON_LEFTSTICK,   SDL_CONTROLLER_BUTTON_RIGHTSTICK,
-    SDL_CONTROLLER_BUTTON_GUIDE,       SDL_CONTROLLER_BUTTON_MISC1,
-    SDL_CONTROLLER_BUTTON_TOUCHPAD,    SDL_CONTROLLER_BUTTON_PADDLE1,
+    SDL_CONTROLLER_BUTTON_A,
+    SDL_CONTROLLER_BUTTON_B,
+    SDL_CONTROLLER_BUTTON_X,
+    SDL_CONTROLLER_BUTTON_Y,
+    SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+    SDL_CONTROLLER_BUTTON_BACK,
+    SDL_CONTROLLER_BUTTON_START,
+    SDL_CONTROLLER_BUTTON_LEFTSTICK,
+    SDL_CONTROLLER_BUTTON_RIGHTSTICK,
+    SDL_CONTROLLER_BUTTON_GUIDE,
+    SDL_CONTROLLER_BUTTON_MISC1,
+    SDL_CONTROLLER_BUTTON_TOUCHPAD,
+    SDL_CONTROLLER_BUTTON_PADDLE1,
 };
 constexpr int kTriggerThreshold = 16384;
 
-uint32_t bit(int n) { return uint32_t{1} << n; }
+uint32_t bit(int n) {
+  return uint32_t{1} << n;
+}
 
 }  // namespace
 
@@ -74,8 +83,10 @@ void SdlJoysticks::removed(SDL_JoystickID instance) {
 }
 
 void SdlJoysticks::close(Device& d) {
-  if (d.controller) SDL_GameControllerClose(d.controller);
-  else if (d.joystick) SDL_JoystickClose(d.joystick);
+  if (d.controller)
+    SDL_GameControllerClose(d.controller);
+  else if (d.joystick)
+    SDL_JoystickClose(d.joystick);
   d = Device{};
 }
 
@@ -89,28 +100,39 @@ bool SdlJoysticks::read(int device, JoystickReading& reading) {
     auto pressed = [&](SDL_GameControllerButton b) {
       return SDL_GameControllerGetButton(d.controller, b) != 0;
     };
-    bool left = pressed(SDL_CONTROLLER_BUTTON_DPAD_LEFT), right = pressed(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-    bool up = pressed(SDL_CONTROLLER_BUTTON_DPAD_UP), down = pressed(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-    reading.x = left || right ? digitalPosition(left, right)
-                              : stickPosition(SDL_GameControllerGetAxis(d.controller, SDL_CONTROLLER_AXIS_LEFTX));
-    reading.y = up || down ? digitalPosition(up, down)
-                           : stickPosition(SDL_GameControllerGetAxis(d.controller, SDL_CONTROLLER_AXIS_LEFTY));
+    bool left = pressed(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+         right = pressed(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    bool up = pressed(SDL_CONTROLLER_BUTTON_DPAD_UP),
+         down = pressed(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    reading.x =
+        left || right
+            ? digitalPosition(left, right)
+            : stickPosition(SDL_GameControllerGetAxis(d.controller, SDL_CONTROLLER_AXIS_LEFTX));
+    reading.y =
+        up || down
+            ? digitalPosition(up, down)
+            : stickPosition(SDL_GameControllerGetAxis(d.controller, SDL_CONTROLLER_AXIS_LEFTY));
     for (size_t i = 0; i < kControllerButtons.size(); ++i)
       if (pressed(kControllerButtons[i])) reading.buttons |= bit(int(i));
-    if (SDL_GameControllerGetAxis(d.controller, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > kTriggerThreshold)
+    if (SDL_GameControllerGetAxis(d.controller, SDL_CONTROLLER_AXIS_TRIGGERLEFT) >
+        kTriggerThreshold)
       reading.buttons |= bit(int(kControllerButtons.size()));
-    if (SDL_GameControllerGetAxis(d.controller, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kTriggerThreshold)
+    if (SDL_GameControllerGetAxis(d.controller, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) >
+        kTriggerThreshold)
       reading.buttons |= bit(int(kControllerButtons.size()) + 1);
     return true;
   }
   SDL_JoystickUpdate();
   Uint8 hat = SDL_JoystickNumHats(d.joystick) > 0 ? SDL_JoystickGetHat(d.joystick, 0) : 0;
-  bool left = hat & SDL_HAT_LEFT, right = hat & SDL_HAT_RIGHT, up = hat & SDL_HAT_UP, down = hat & SDL_HAT_DOWN;
+  bool left = hat & SDL_HAT_LEFT, right = hat & SDL_HAT_RIGHT, up = hat & SDL_HAT_UP,
+       down = hat & SDL_HAT_DOWN;
   int axes = SDL_JoystickNumAxes(d.joystick);
   reading.x = left || right ? digitalPosition(left, right)
-                            : axes > 0 ? stickPosition(SDL_JoystickGetAxis(d.joystick, 0)) : JoystickReading::kCentre;
+              : axes > 0    ? stickPosition(SDL_JoystickGetAxis(d.joystick, 0))
+                            : JoystickReading::kCentre;
   reading.y = up || down ? digitalPosition(up, down)
-                         : axes > 1 ? stickPosition(SDL_JoystickGetAxis(d.joystick, 1)) : JoystickReading::kCentre;
+              : axes > 1 ? stickPosition(SDL_JoystickGetAxis(d.joystick, 1))
+                         : JoystickReading::kCentre;
   for (int b = 0, n = SDL_JoystickNumButtons(d.joystick); b < n && b < 32; ++b)
     if (SDL_JoystickGetButton(d.joystick, b)) reading.buttons |= bit(b);
   return true;

@@ -58,7 +58,7 @@ constexpr std::pair<SDL_Scancode, int> kSingleKeys[] = {
     {SDL_SCANCODE_KP_PERIOD, vk::kDecimal},
     {SDL_SCANCODE_KP_COMMA, vk::kSeparator},
     {SDL_SCANCODE_NONUSBACKSLASH, vk::kOem102},
-    {SDL_SCANCODE_INTERNATIONAL1, vk::kOem102},  // the Japanese "ro" key
+    {SDL_SCANCODE_INTERNATIONAL1, vk::kOem102},        // the Japanese "ro" key
     {SDL_SCANCODE_INTERNATIONAL3, vk::kOemBackslash},  // the yen key
     {SDL_SCANCODE_APPLICATION, vk::kApplication},
     {SDL_SCANCODE_HELP, vk::kHelp},

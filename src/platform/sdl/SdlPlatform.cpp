@@ -34,11 +34,15 @@ std::string withUnixBreaks(std::string_view text) {
 
 Uint32 iconFlags(BoxIcon icon) {
   switch (icon) {
-    case BoxIcon::Error: return SDL_MESSAGEBOX_ERROR;
-    case BoxIcon::Warning: return SDL_MESSAGEBOX_WARNING;
+    case BoxIcon::Error:
+      return SDL_MESSAGEBOX_ERROR;
+    case BoxIcon::Warning:
+      return SDL_MESSAGEBOX_WARNING;
     case BoxIcon::Information:
-    case BoxIcon::Question: return SDL_MESSAGEBOX_INFORMATION;
-    case BoxIcon::None: return 0;
+    case BoxIcon::Question:
+      return SDL_MESSAGEBOX_INFORMATION;
+    case BoxIcon::None:
+      return 0;
   }
   return 0;
 }
@@ -58,22 +62,25 @@ const std::array<BoxLayout, 4> kBoxLayouts{{
     {BoxButtons::Ok, {{{kEnter | kEscape, int(BoxAnswer::Ok), "OK"}}}, 1, BoxAnswer::Ok},
     {BoxButtons::OkCancel,
      {{{kEnter, int(BoxAnswer::Ok), "OK"}, {kEscape, int(BoxAnswer::Cancel), "キャンセル"}}},
-     2, BoxAnswer::Cancel},
+     2,
+     BoxAnswer::Cancel},
     {BoxButtons::YesNo,
      {{{kEnter, int(BoxAnswer::Yes), "はい(Y)"}, {0, int(BoxAnswer::No), "いいえ(N)"}}},
-     2, BoxAnswer::No},
+     2,
+     BoxAnswer::No},
     {BoxButtons::YesNoCancel,
      {{{kEnter, int(BoxAnswer::Yes), "はい(Y)"},
        {0, int(BoxAnswer::No), "いいえ(N)"},
        {kEscape, int(BoxAnswer::Cancel), "キャンセル"}}},
-     3, BoxAnswer::Cancel},
+     3,
+     BoxAnswer::Cancel},
 }};
 
 constexpr std::array<SDL_SystemCursor, 14> kSystemCursors{
-    SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_IBEAM,    SDL_SYSTEM_CURSOR_WAIT,
-    SDL_SYSTEM_CURSOR_CROSSHAIR, SDL_SYSTEM_CURSOR_ARROW,   SDL_SYSTEM_CURSOR_SIZENWSE,
-    SDL_SYSTEM_CURSOR_SIZENESW, SDL_SYSTEM_CURSOR_SIZEWE,   SDL_SYSTEM_CURSOR_SIZENS,
-    SDL_SYSTEM_CURSOR_SIZEALL,  SDL_SYSTEM_CURSOR_NO,       SDL_SYSTEM_CURSOR_HAND,
+    SDL_SYSTEM_CURSOR_ARROW,     SDL_SYSTEM_CURSOR_IBEAM,  SDL_SYSTEM_CURSOR_WAIT,
+    SDL_SYSTEM_CURSOR_CROSSHAIR, SDL_SYSTEM_CURSOR_ARROW,  SDL_SYSTEM_CURSOR_SIZENWSE,
+    SDL_SYSTEM_CURSOR_SIZENESW,  SDL_SYSTEM_CURSOR_SIZEWE, SDL_SYSTEM_CURSOR_SIZENS,
+    SDL_SYSTEM_CURSOR_SIZEALL,   SDL_SYSTEM_CURSOR_NO,     SDL_SYSTEM_CURSOR_HAND,
     SDL_SYSTEM_CURSOR_WAITARROW, SDL_SYSTEM_CURSOR_ARROW,
 };
 static_assert(kSystemCursors.size() == size_t(SystemCursor::Help) + 1);
@@ -189,7 +196,8 @@ class SdlPlatform final : public posix::PosixPlatform {
       logUnshown(boxLogLine("error", request.caption, request.text, "End"));
       return ErrorDialogChoice::End;
     }
-    return pressed == int(ErrorDialogChoice::Edit) ? ErrorDialogChoice::Edit : ErrorDialogChoice::End;
+    return pressed == int(ErrorDialogChoice::Edit) ? ErrorDialogChoice::Edit
+                                                   : ErrorDialogChoice::End;
   }
 
   std::optional<std::string> clipboardText() override {
@@ -206,15 +214,18 @@ class SdlPlatform final : public posix::PosixPlatform {
 
   void showCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
   void allowScreenSaver(bool allowed) override {
-    if (allowed) SDL_EnableScreenSaver();
-    else SDL_DisableScreenSaver();
+    if (allowed)
+      SDL_EnableScreenSaver();
+    else
+      SDL_DisableScreenSaver();
   }
   void prepareFrameThread() override { shared_->threadFreeRenderers = true; }
 
   void setSystemCursor(SystemCursor shape) override {
     size_t index = size_t(shape);
     if (index >= kSystemCursors.size()) index = 0;
-    if (!systemCursors_[index]) systemCursors_[index] = SDL_CreateSystemCursor(kSystemCursors[index]);
+    if (!systemCursors_[index])
+      systemCursors_[index] = SDL_CreateSystemCursor(kSystemCursors[index]);
     if (systemCursors_[index]) SDL_SetCursor(systemCursors_[index]);
   }
 
@@ -262,9 +273,6 @@ class SdlPlatform final : public posix::PosixPlatform {
   bool readJoystick(int device, JoystickReading& reading) override {
     return joysticks_.read(device, reading);
   }
-
-
-
 
   int processorCount() override { return SDL_GetCPUCount(); }
 

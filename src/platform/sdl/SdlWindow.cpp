@@ -24,8 +24,9 @@ std::unique_ptr<SdlWindow> SdlWindow::create(int number, const WindowConfig& con
   // renderer where there is no usable graphics driver. An accelerated renderer's
   // context stays bound to the thread that made it, so frames on a thread of their
   // own draw through the software renderer.
-  SDL_Renderer* renderer =
-      shared->threadFreeRenderers ? nullptr : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  SDL_Renderer* renderer = shared->threadFreeRenderers
+                               ? nullptr
+                               : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
     SDL_DestroyWindow(window);
@@ -49,25 +50,43 @@ SdlWindow::~SdlWindow() {
   SDL_DestroyWindow(window_);
 }
 
-void SdlWindow::setTitle(std::string_view utf8) { SDL_SetWindowTitle(window_, std::string(utf8).c_str()); }
+void SdlWindow::setTitle(std::string_view utf8) {
+  SDL_SetWindowTitle(window_, std::string(utf8).c_str());
+}
 void SdlWindow::setClientSize(int width, int height) {
   SDL_SetWindowSize(window_, std::max(width, 1), std::max(height, 1));
 }
-void SdlWindow::clientSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
-void SdlWindow::setPosition(int x, int y) { SDL_SetWindowPosition(window_, x, y); }
-void SdlWindow::position(int& x, int& y) const { SDL_GetWindowPosition(window_, &x, &y); }
+void SdlWindow::clientSize(int& width, int& height) const {
+  SDL_GetWindowSize(window_, &width, &height);
+}
+void SdlWindow::setPosition(int x, int y) {
+  SDL_SetWindowPosition(window_, x, y);
+}
+void SdlWindow::position(int& x, int& y) const {
+  SDL_GetWindowPosition(window_, &x, &y);
+}
 void SdlWindow::setVisible(bool visible) {
-  if (visible) SDL_ShowWindow(window_);
-  else SDL_HideWindow(window_);
+  if (visible)
+    SDL_ShowWindow(window_);
+  else
+    SDL_HideWindow(window_);
 }
 bool SdlWindow::visible() const {
   Uint32 flags = SDL_GetWindowFlags(window_);
   return (flags & SDL_WINDOW_SHOWN) && !(flags & SDL_WINDOW_HIDDEN);
 }
-void SdlWindow::setResizable(bool resizable) { SDL_SetWindowResizable(window_, resizable ? SDL_TRUE : SDL_FALSE); }
-void SdlWindow::minimize() { SDL_MinimizeWindow(window_); }
-void SdlWindow::maximize() { SDL_MaximizeWindow(window_); }
-void SdlWindow::restore() { SDL_RestoreWindow(window_); }
+void SdlWindow::setResizable(bool resizable) {
+  SDL_SetWindowResizable(window_, resizable ? SDL_TRUE : SDL_FALSE);
+}
+void SdlWindow::minimize() {
+  SDL_MinimizeWindow(window_);
+}
+void SdlWindow::maximize() {
+  SDL_MaximizeWindow(window_);
+}
+void SdlWindow::restore() {
+  SDL_RestoreWindow(window_);
+}
 void SdlWindow::raise() {
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
@@ -75,7 +94,8 @@ void SdlWindow::raise() {
 
 bool SdlWindow::setFullscreen(bool on, int width, int height) {
   if (!on) return SDL_SetWindowFullscreen(window_, 0) == 0;
-  if (width <= 0 || height <= 0) return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+  if (width <= 0 || height <= 0)
+    return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
   // A real mode change: only to a mode the display lists with exactly this size,
   // preferring the desktop's pixel format.
   int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
@@ -137,11 +157,11 @@ bool SdlWindow::draw() {
   auto scale = [](int value, int to, int from) {
     return from > 0 ? int(int64_t(value) * to / from) : value;
   };
-  SDL_Rect target{scale(dest.x, outputWidth, windowWidth), scale(dest.y, outputHeight, windowHeight),
-                  scale(dest.width, outputWidth, windowWidth),
-                  scale(dest.height, outputHeight, windowHeight)};
-  SDL_SetTextureScaleMode(texture_, filter_ == ScaleFilter::Nearest ? SDL_ScaleModeNearest
-                                                                    : SDL_ScaleModeLinear);
+  SDL_Rect target{
+      scale(dest.x, outputWidth, windowWidth), scale(dest.y, outputHeight, windowHeight),
+      scale(dest.width, outputWidth, windowWidth), scale(dest.height, outputHeight, windowHeight)};
+  SDL_SetTextureScaleMode(
+      texture_, filter_ == ScaleFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   return SDL_RenderCopy(renderer_, texture_, nullptr, &target) == 0;
@@ -185,37 +205,49 @@ void SdlWindow::warpMouse(int x, int y) {
   mouseY_ = y;
 }
 
-bool SdlWindow::minimized() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
-bool SdlWindow::maximized() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0; }
+bool SdlWindow::minimized() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+}
+bool SdlWindow::maximized() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
+}
 
 void SdlWindow::frameExtents(int& left, int& top, int& right, int& bottom) const {
   left = top = right = bottom = 0;
   // Not every desktop tells (no window manager: no frame at all).
-  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) left = top = right = bottom = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0)
+    left = top = right = bottom = 0;
 }
 
-bool SdlWindow::setOpacity(float opacity) { return SDL_SetWindowOpacity(window_, opacity) == 0; }
+bool SdlWindow::setOpacity(float opacity) {
+  return SDL_SetWindowOpacity(window_, opacity) == 0;
+}
 
 void SdlWindow::setZOrder(ZOrder order, Window* mainWindow) {
   // SDL can raise a window and keep it above others, nothing more.
   switch (order) {
-    case ZOrder::Top: SDL_RaiseWindow(window_); break;
+    case ZOrder::Top:
+      SDL_RaiseWindow(window_);
+      break;
     case ZOrder::Topmost:
       SDL_SetWindowAlwaysOnTop(window_, SDL_TRUE);
       SDL_RaiseWindow(window_);
       break;
-    case ZOrder::Bottom: SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE); break;
+    case ZOrder::Bottom:
+      SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
+      break;
     case ZOrder::BehindMain:
       SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
       SDL_RaiseWindow(window_);
-      if (auto* main = dynamic_cast<SdlWindow*>(mainWindow); main && main != this) SDL_RaiseWindow(main->window_);
+      if (auto* main = dynamic_cast<SdlWindow*>(mainWindow); main && main != this)
+        SDL_RaiseWindow(main->window_);
       break;
   }
 }
 
 void SdlWindow::flash(int, int flags) {
   // The system's flags: 0 stops; the timer bits (4, 8) flash until the window is focused.
-  SDL_FlashOperation operation = flags == 0 ? SDL_FLASH_CANCEL
+  SDL_FlashOperation operation = flags == 0       ? SDL_FLASH_CANCEL
                                  : (flags & 0x0C) ? SDL_FLASH_UNTIL_FOCUSED
                                                   : SDL_FLASH_BRIEFLY;
   SDL_FlashWindow(window_, operation);
@@ -225,9 +257,9 @@ SurfacePointer surfaceOver(const PictureView& picture) {
   if (!picture.pixels || picture.width <= 0 || picture.height <= 0 ||
       picture.pitch < picture.width * 4)
     return nullptr;
-  return SurfacePointer(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.pixels), picture.width,
-                                                           picture.height, 32, picture.pitch,
-                                                           SDL_PIXELFORMAT_ARGB8888));
+  return SurfacePointer(SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint8_t*>(picture.pixels), picture.width, picture.height, 32, picture.pitch,
+      SDL_PIXELFORMAT_ARGB8888));
 }
 
 bool SdlWindow::setIcon(const PictureView& picture) {
@@ -250,7 +282,9 @@ void SdlWindow::setDragTest(DragTest test) {
   SDL_SetWindowHitTest(window_, dragTest_ ? &SdlWindow::hitTest : nullptr, this);
 }
 
-int SdlWindow::displayIndex() const { return std::max(SDL_GetWindowDisplayIndex(window_), 0); }
+int SdlWindow::displayIndex() const {
+  return std::max(SDL_GetWindowDisplayIndex(window_), 0);
+}
 
 Rect SdlWindow::displayBounds() const {
   SDL_Rect r{};

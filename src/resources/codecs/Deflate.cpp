@@ -20,15 +20,19 @@ struct DecompressorFree {
 
 // zlib's 0 ... 9 are libdeflate's 0 ... 9 (its 10 ... 12 are far slower optimal
 // parsers that the writers never ask for).
-int libdeflateLevel(int zlibLevel) { return std::clamp(zlibLevel, 0, 9); }
+int libdeflateLevel(int zlibLevel) {
+  return std::clamp(zlibLevel, 0, 9);
+}
 
 }  // namespace
 
 int deflateCompress(uint8_t* destination, uint32_t& length, const uint8_t* source,
                     uint32_t sourceLength, int level) {
-  std::unique_ptr<libdeflate_compressor, CompressorFree> c(libdeflate_alloc_compressor(libdeflateLevel(level)));
+  std::unique_ptr<libdeflate_compressor, CompressorFree> c(
+      libdeflate_alloc_compressor(libdeflateLevel(level)));
   if (!c) return kZlibMemoryError;
-  const size_t produced = libdeflate_zlib_compress(c.get(), source, sourceLength, destination, length);
+  const size_t produced =
+      libdeflate_zlib_compress(c.get(), source, sourceLength, destination, length);
   if (produced == 0) return kZlibMemoryError;  // the destination was too small
   length = static_cast<uint32_t>(produced);
   return kZlibOk;

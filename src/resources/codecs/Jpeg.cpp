@@ -6,14 +6,13 @@
 #include "resources/codecs/Jpeg.h"
 
 // jpeglib.h needs FILE and size_t declared first.
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
-#include <csetjmp>
 #include <jpeglib.h>
 
 #include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace vx::codecs {
 
@@ -101,8 +100,9 @@ bool finishDecode(jpeg_decompress_struct* info, ErrorBridge* error, JpegPlanes p
   const JDIMENSION outWidth = info->output_width;
   const JDIMENSION copyWidth = std::min<JDIMENSION>(outWidth, static_cast<JDIMENSION>(width));
   const bool direct = planes == JpegPlanes::Colour && outWidth <= static_cast<JDIMENSION>(width);
-  JSAMPARRAY scratch = (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
-                                                  outWidth * static_cast<JDIMENSION>(info->output_components), 1);
+  JSAMPARRAY scratch =
+      (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
+                                 outWidth * static_cast<JDIMENSION>(info->output_components), 1);
   while (info->output_scanline < info->output_height) {
     const JDIMENSION y = info->output_scanline;
     if (y >= static_cast<JDIMENSION>(height)) break;  // the rest would be clipped anyway
@@ -231,9 +231,10 @@ bool compressInto(jpeg_compress_struct* info, ErrorBridge* error, GrowingOutput*
   jpeg_set_defaults(info);
   jpeg_set_quality(info, quality, TRUE);
   jpeg_start_compress(info, TRUE);
-  JSAMPARRAY grey = colour ? nullptr
-                           : (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info),
-                                                        JPOOL_IMAGE, static_cast<JDIMENSION>(width), 1);
+  JSAMPARRAY grey =
+      colour ? nullptr
+             : (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
+                                          static_cast<JDIMENSION>(width), 1);
   while (info->next_scanline < info->image_height) {
     const uint8_t* row = bgra + pitch * info->next_scanline;
     JSAMPROW line;

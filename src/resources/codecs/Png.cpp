@@ -17,9 +17,7 @@ constexpr uint64_t kMaxPixels = uint64_t{1} << 28;
 // failure through return values, which is exactly the boundary we want.
 struct ReadImage {
   png_image image{};
-  ReadImage() {
-    image.version = PNG_IMAGE_VERSION;
-  }
+  ReadImage() { image.version = PNG_IMAGE_VERSION; }
   ~ReadImage() { png_image_free(&image); }
   bool begin(std::span<const uint8_t> file) {
     if (file.empty()) return false;
@@ -94,12 +92,14 @@ void appendOutput(png_structp png, png_bytep bytes, png_size_t count) {
 }
 
 void flushNothing(png_structp) {}
-[[noreturn]] void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+[[noreturn]] void quietError(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
 void quietWarning(png_structp, png_const_charp) {}
 
 // The one step that runs under libpng's setjmp; see PngOutput.
-bool writePngRows(png_structp png, png_infop info, PngOutput* out, const uint8_t* bgra,
-                  int width, int height, int pitch, const PngWriteOptions* options) {
+bool writePngRows(png_structp png, png_infop info, PngOutput* out, const uint8_t* bgra, int width,
+                  int height, int pitch, const PngWriteOptions* options) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, out, appendOutput, flushNothing);
   png_set_compression_level(png, options->level);
@@ -126,7 +126,8 @@ std::vector<uint8_t> encodePng(const uint8_t* bgra, int width, int height, int p
     return {};
   PngWriteOptions checked = options;
   checked.level = std::clamp(options.level, 0, 9);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
   if (!png) return {};
   png_infop info = png_create_info_struct(png);
   if (!info) {

@@ -23,8 +23,8 @@ bool decodeWebP(std::span<const uint8_t> file, uint8_t* destination, int width, 
   return WebPDecodeBGRAInto(file.data(), file.size(), destination, size, width * 4) != nullptr;
 }
 
-std::vector<uint8_t> encodeWebP(const uint8_t* bgra, int width, int height, int pitch,
-                                int method, int quality) {
+std::vector<uint8_t> encodeWebP(const uint8_t* bgra, int width, int height, int pitch, int method,
+                                int quality) {
   if (!bgra || width <= 0 || height <= 0 || width > WEBP_MAX_DIMENSION ||
       height > WEBP_MAX_DIMENSION || pitch < width * 4)
     return {};

@@ -15,7 +15,7 @@ bool readWebPHeader(std::span<const uint8_t> file, int& width, int& height);
 bool decodeWebP(std::span<const uint8_t> file, uint8_t* destination, int width, int height);
 // quality 0 ... 100 (lossy) or -1 (lossless); method 0 ... 6 (speed/size trade-off).
 // Empty on failure.
-std::vector<uint8_t> encodeWebP(const uint8_t* bgra, int width, int height, int pitch,
-                                int method, int quality);
+std::vector<uint8_t> encodeWebP(const uint8_t* bgra, int width, int height, int pitch, int method,
+                                int quality);
 
 }  // namespace vx::codecs

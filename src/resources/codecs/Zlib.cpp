@@ -6,8 +6,8 @@
 
 namespace vx::codecs {
 
-static_assert(Z_OK == kZlibOk && Z_DATA_ERROR == kZlibDataError && Z_MEM_ERROR == kZlibMemoryError &&
-              Z_BUF_ERROR == kZlibBufferError);
+static_assert(Z_OK == kZlibOk && Z_DATA_ERROR == kZlibDataError &&
+              Z_MEM_ERROR == kZlibMemoryError && Z_BUF_ERROR == kZlibBufferError);
 
 int zlibUncompress(uint8_t* destination, uint32_t& length, const uint8_t* source,
                    uint32_t sourceLength) {
@@ -31,13 +31,15 @@ int zlibCompress(uint8_t* destination, uint32_t& length, const uint8_t* source,
   return rc == Z_OK ? kZlibOk : kZlibMemoryError;
 }
 
-uint32_t zlibCompressBound(uint32_t n) { return static_cast<uint32_t>(::compressBound(n)); }
+uint32_t zlibCompressBound(uint32_t n) {
+  return static_cast<uint32_t>(::compressBound(n));
+}
 
 std::vector<uint8_t> zlibCompress(std::span<const uint8_t> source, int level) {
   std::vector<uint8_t> out(zlibCompressBound(static_cast<uint32_t>(source.size())));
   uint32_t length = static_cast<uint32_t>(out.size());
-  if (zlibCompress(out.data(), length, source.data(), static_cast<uint32_t>(source.size()), level) !=
-      kZlibOk)
+  if (zlibCompress(out.data(), length, source.data(), static_cast<uint32_t>(source.size()),
+                   level) != kZlibOk)
     return {};
   out.resize(length);
   return out;

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "app/Engine.h"
-#include "messages/MessageNumbers.h"
 #include "graphics/commands/LayerCommandSupport.h"
+#include "messages/MessageNumbers.h"
 #include "save/LayerImageBlock.h"
 #include "save/SaveFiles.h"
 #include "save/commands/SaveCommandSupport.h"
@@ -30,7 +30,8 @@ save::RestoreNames restoreNames(Engine& e, std::string filePath) {
 // The node's full path in its tree ("W0/a/b").
 std::string pathOf(const ObjectNode& node) {
   std::string path = node.name;
-  for (const ObjectNode* p = node.parent; p && p->parent; p = p->parent) path = p->name + "/" + path;
+  for (const ObjectNode* p = node.parent; p && p->parent; p = p->parent)
+    path = p->name + "/" + path;
   return path;
 }
 
@@ -47,7 +48,8 @@ int8_t replaceLayer(Engine& e, ObjectNode& node, const save::FoundBlock& block) 
   if (save::SaveFailure f = save::readLayerImage(block, image)) return reportFailure(e, f);
   ObjectTree& tree = e.trees.layers;
   if (&node == &tree.top())  // the screen set lives as long as the engine
-    return reportFailure(e, save::SaveFailure::message(msg::kPathIsSet, {commandName(e, kLoadSlot)}));
+    return reportFailure(e,
+                         save::SaveFailure::message(msg::kPathIsSet, {commandName(e, kLoadSlot)}));
   if (image.width <= LayerSurface::kMaxWidth && image.pixels.empty())
     return reportFailure(e, save::SaveFailure::message(save::messages::kBadImageRecord));
 
@@ -86,12 +88,14 @@ int8_t loadCommand(Engine& e) {
   } else {
     std::string fileName;
     std::filesystem::path native;
-    if (save::SaveFailure f = saveFilePath(e, kLoadSlot, fileName, native)) return reportFailure(e, f);
+    if (save::SaveFailure f = saveFilePath(e, kLoadSlot, fileName, native))
+      return reportFailure(e, f);
     auto bytes = save::readSaveFile(native);
     if (!bytes)
-      return reportFailure(e, save::SaveFailure::message(save::messages::kFileNotFound,
-                                                         {commandName(e, kLoadSlot),
-                                                          parameterName(e, kLoadSlot, kFile), fileName}));
+      return reportFailure(
+          e, save::SaveFailure::message(
+                 save::messages::kFileNotFound,
+                 {commandName(e, kLoadSlot), parameterName(e, kLoadSlot, kFile), fileName}));
     fileBytes = std::move(*bytes);
     image = fileBytes;
     filePath = e.process.saveDirectory + fileName;
@@ -100,27 +104,34 @@ int8_t loadCommand(Engine& e) {
   const int n = static_cast<int>(a.value(kBlock));
   save::FoundBlock block;
   if (image.empty())
-    return reportFailure(e, save::SaveFailure::message(save::messages::kBlockAbsent,
-                                                       {commandName(e, kLoadSlot),
-                                                        parameterName(e, kLoadSlot, kBlock)}, 0));
-  if (save::SaveFailure f = save::findBlock(image, n, commandName(e, kLoadSlot), parameterName(e, kLoadSlot, kBlock), block))
+    return reportFailure(e,
+                         save::SaveFailure::message(
+                             save::messages::kBlockAbsent,
+                             {commandName(e, kLoadSlot), parameterName(e, kLoadSlot, kBlock)}, 0));
+  if (save::SaveFailure f = save::findBlock(image, n, commandName(e, kLoadSlot),
+                                            parameterName(e, kLoadSlot, kBlock), block))
     return reportFailure(e, f);
 
-  if (!fromSlot && n == save::kSlotPackageBlock) return reportFailure(e, save::unpackSlots(block, state.slots));
+  if (!fromSlot && n == save::kSlotPackageBlock)
+    return reportFailure(e, save::unpackSlots(block, state.slots));
 
   MachineVariables vars(e.script);
   const save::RestoreNames names = restoreNames(e, filePath);
   switch (block.header.kind) {
     case save::kGroupBlock:
-      if (save::SaveFailure f = save::restoreGroupBlock(vars, block, names)) return reportFailure(e, f);
+      if (save::SaveFailure f = save::restoreGroupBlock(vars, block, names))
+        return reportFailure(e, f);
       return 1;  // the restored variables are seen from the next pass on
     case save::kImageBlock:
-      if (!layerNode) return reportFailure(e, save::SaveFailure::message(save::messages::kImageWithoutLayer));
+      if (!layerNode)
+        return reportFailure(e, save::SaveFailure::message(save::messages::kImageWithoutLayer));
       return replaceLayer(e, *layerNode, block);
     case save::kVariableBlock: {
-      if (layerNode) return reportFailure(e, save::SaveFailure::message(save::messages::kVariableIntoLayer));
+      if (layerNode)
+        return reportFailure(e, save::SaveFailure::message(save::messages::kVariableIntoLayer));
       const script::VariableReference ref = a.destination(kVariable);
-      return reportFailure(e, save::restoreVariableBlock(vars, block, {ref.variable, ref.whole, ref.element}, names));
+      return reportFailure(e, save::restoreVariableBlock(
+                                  vars, block, {ref.variable, ref.whole, ref.element}, names));
     }
     default:
       return reportFailure(e, save::SaveFailure::message(save::messages::kInternal));

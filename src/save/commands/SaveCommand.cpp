@@ -16,11 +16,13 @@ namespace vx::save_commands {
 namespace {
 
 // The group switches: integer groups 1-4, real groups 1-4, string groups 1-4, in a row.
-constexpr int kFirstGroupSwitch = kSave.param("int_group1"), kLastGroupSwitch = kSave.param("string_group4");
-static_assert(kLastGroupSwitch - kFirstGroupSwitch == 11 && kSave.param("real_group1") == kFirstGroupSwitch + 4);
+constexpr int kFirstGroupSwitch = kSave.param("int_group1"),
+              kLastGroupSwitch = kSave.param("string_group4");
+static_assert(kLastGroupSwitch - kFirstGroupSwitch == 11 &&
+              kSave.param("real_group1") == kFirstGroupSwitch + 4);
 
 struct GroupChoice {
-  uint8_t kind = 0;   // 0: no switch given
+  uint8_t kind = 0;  // 0: no switch given
   uint8_t group = 0;
 };
 
@@ -67,7 +69,8 @@ int8_t saveCommand(Engine& e) {
   std::string fileName;
   std::filesystem::path path;
   if (a.has(kFile))
-    if (save::SaveFailure f = saveFilePath(e, kSaveSlot, fileName, path)) return reportFailure(e, f);
+    if (save::SaveFailure f = saveFilePath(e, kSaveSlot, fileName, path))
+      return reportFailure(e, f);
 
   if (a.has(kSlot) && a.value(kSlot) == kPackSlots) {
     std::vector<uint8_t>& package = state.waiting.blocks[save::kSlotPackageBlock];
@@ -91,8 +94,9 @@ int8_t saveCommand(Engine& e) {
     if (!slotNumber(e, kSaveSlot, s)) return -1;
     save::writeSlot(state.slots, s, state.waiting);
   } else {
-    const save::WriteNames names{commandName(e, kSaveSlot), std::string(a.text(kFile)),
-                                 [&e](int error) { return std::string(e.script.commands.fileErrorText(error)); }};
+    const save::WriteNames names{
+        commandName(e, kSaveSlot), std::string(a.text(kFile)),
+        [&e](int error) { return std::string(e.script.commands.fileErrorText(error)); }};
     if (save::SaveFailure f = save::writeSaveFile(*state.files, path, state.waiting, names))
       return reportFailure(e, f);
   }

@@ -15,7 +15,7 @@
 namespace vx {
 class Engine;
 struct ObjectNode;
-}
+}  // namespace vx
 namespace vx::script {
 class ScriptMachine;
 }
@@ -27,12 +27,12 @@ inline constexpr int kSaveSlot = kSave.slot;
 inline constexpr int kLoadSlot = kLoad.slot;
 inline constexpr int kSaveClearSlot = script::command("SAVE_CLEAR").slot;
 // Parameters shared by SAVE and LOAD.
-inline constexpr int kFile = kSave.param("file"), kSlot = kSave.param("slot"), kBlock = kSave.param("block"),
-                     kVariable = kSave.param("variable"), kLayer = kSave.param("layer"),
-                     kLayerIndex = kSave.param("layer_index");
-static_assert(kLoad.param("file") == kFile && kLoad.param("slot") == kSlot && kLoad.param("block") == kBlock &&
-                  kLoad.param("variable") == kVariable && kLoad.param("layer") == kLayer &&
-                  kLoad.param("layer_index") == kLayerIndex,
+inline constexpr int kFile = kSave.param("file"), kSlot = kSave.param("slot"),
+                     kBlock = kSave.param("block"), kVariable = kSave.param("variable"),
+                     kLayer = kSave.param("layer"), kLayerIndex = kSave.param("layer_index");
+static_assert(kLoad.param("file") == kFile && kLoad.param("slot") == kSlot &&
+                  kLoad.param("block") == kBlock && kLoad.param("variable") == kVariable &&
+                  kLoad.param("layer") == kLayer && kLoad.param("layer_index") == kLayerIndex,
               "SAVE and LOAD share their first parameters");
 // SAVE with this slot packs the memory slots into block 1024.
 inline constexpr int64_t kPackSlots = 99999;

@@ -2,11 +2,11 @@
 // conversions, and the one-dimensional array operations (resize, insert, delete),
 // plus the variable reset.
 #include <array>
-#include "messages/MessageNumbers.h"
 #include <cstdio>
 
 #include "base/CharacterWidth.h"
 #include "base/ShiftJis.h"
+#include "messages/MessageNumbers.h"
 #include "script/TextNumber.h"
 #include "script/commands/CommandSupport.h"
 #include "script/commands/Commands.h"
@@ -43,7 +43,8 @@ std::string changeCase(std::string_view s, bool upper, bool wide) {
 }
 
 // Skips `skip` characters then takes `take`: returns false with which step ran out.
-bool cutCharacters(std::string_view s, int64_t skip, int64_t take, size_t& begin, size_t& end, bool& inSkip) {
+bool cutCharacters(std::string_view s, int64_t skip, int64_t take, size_t& begin, size_t& end,
+                   bool& inSkip) {
   size_t i = 0;
   for (int64_t k = 0; k < skip; ++k) {
     if (i >= s.size()) {
@@ -64,7 +65,8 @@ bool cutCharacters(std::string_view s, int64_t skip, int64_t take, size_t& begin
   return true;
 }
 
-int8_t kindConversion(ScriptMachine& m, const VariableReference& src, const VariableReference& dst) {
+int8_t kindConversion(ScriptMachine& m, const VariableReference& src,
+                      const VariableReference& dst) {
   const Variable* sv = m.variables.find(src.variable);
   const Variable* dv = m.variables.find(dst.variable);
   if (!sv || !dv) return 0;
@@ -73,7 +75,8 @@ int8_t kindConversion(ScriptMachine& m, const VariableReference& src, const Vari
   if (!srcText) {
     char text[64];
     if (sv->kind == kKindInteger)
-      std::snprintf(text, sizeof text, "%lld", static_cast<long long>(m.readInteger(src.variable, src.element)));
+      std::snprintf(text, sizeof text, "%lld",
+                    static_cast<long long>(m.readInteger(src.variable, src.element)));
     else
       std::snprintf(text, sizeof text, "%f", m.readReal(src.variable, src.element));
     // "%f" of a huge double is longer than 64 bytes; snprintf cut it, which is fine
@@ -85,10 +88,16 @@ int8_t kindConversion(ScriptMachine& m, const VariableReference& src, const Vari
   int64_t i = 0;
   double d = 0.0;
   switch (parseTextNumber(s, i, d)) {
-    case TextNumberKind::BadDecimal: return fail(m, msg::kBadNumberText);
-    case TextNumberKind::BadHex: return 0;
-    case TextNumberKind::Real: m.storeRealNumber(dst, d); break;
-    case TextNumberKind::Integer: m.storeNumber(dst, i); break;
+    case TextNumberKind::BadDecimal:
+      return fail(m, msg::kBadNumberText);
+    case TextNumberKind::BadHex:
+      return 0;
+    case TextNumberKind::Real:
+      m.storeRealNumber(dst, d);
+      break;
+    case TextNumberKind::Integer:
+      m.storeNumber(dst, i);
+      break;
   }
   return m.engineAborted() ? -1 : 0;
 }
@@ -99,7 +108,9 @@ int8_t arrayBox(ScriptMachine& m, const char* utf8) {
   return -1;
 }
 
-bool oneDimensional(const Variable& v) { return v.dimensionCount == 1; }
+bool oneDimensional(const Variable& v) {
+  return v.dimensionCount == 1;
+}
 
 }  // namespace
 
@@ -125,25 +136,29 @@ int8_t arrayString(Engine& e) {
     std::string s = m.readString(src.variable, src.element);
     size_t begin = 0, end = 0;
     bool inSkip = false;
-    if (!cutCharacters(s, m.args.value(kArrayString.param("start"), 1) - 1, m.args.value(kArrayString.param("length"), 0), begin, end, inSkip))
+    if (!cutCharacters(s, m.args.value(kArrayString.param("start"), 1) - 1,
+                       m.args.value(kArrayString.param("length"), 0), begin, end, inSkip))
       return fail(m, substring ? (inSkip ? msg::kSubstringSkipPastEnd : msg::kSubstringTakePastEnd)
-                            : (inSkip ? msg::kDeleteSkipPastEnd : msg::kDeleteTakePastEnd));
-    std::string result = substring ? s.substr(begin, end - begin) : s.substr(0, begin) + s.substr(end);
+                               : (inSkip ? msg::kDeleteSkipPastEnd : msg::kDeleteTakePastEnd));
+    std::string result =
+        substring ? s.substr(begin, end - begin) : s.substr(0, begin) + s.substr(end);
     m.storeText(dst, result);
     return m.engineAborted() ? -1 : 0;
   }
 
   // The text conversions first, then the array operations, each once when given.
-  static constexpr int kOrder[] = {kToWide, kToNarrow, kUpper, kUpperMb, kLower, kLowerMb,
-                                   kResize, kInsert, kRemove, kReset};
+  static constexpr int kOrder[] = {kToWide,  kToNarrow, kUpper,  kUpperMb, kLower,
+                                   kLowerMb, kResize,   kInsert, kRemove,  kReset};
   for (int p : kOrder) {
     if (!m.args.has(p)) continue;
-    if (p == kToWide || p == kToNarrow || p == kUpper || p == kUpperMb || p == kLower || p == kLowerMb) {
+    if (p == kToWide || p == kToNarrow || p == kUpper || p == kUpperMb || p == kLower ||
+        p == kLowerMb) {
       if (!requireText()) return -1;
       std::string s = m.readString(src.variable, src.element);
       std::string r = p == kToWide     ? sjis::toFullWidth(s)
                       : p == kToNarrow ? sjis::toHalfWidth(s)
-                                       : changeCase(s, p == kUpper || p == kUpperMb, p == kUpperMb || p == kLowerMb);
+                                       : changeCase(s, p == kUpper || p == kUpperMb,
+                                                    p == kUpperMb || p == kLowerMb);
       if (m.storeText(dst, r) != 0 && m.engineAborted()) return -1;
       continue;
     }
@@ -158,7 +173,8 @@ int8_t arrayString(Engine& e) {
     if (!v || dst.variable < kFirstUserVariable) continue;
     if (p == kResize) {
       if (!oneDimensional(*v))
-        return arrayBox(m, "配列サイズを変更しようとしましたが、この変数は１次元配列ではありません。");
+        return arrayBox(m,
+                        "配列サイズを変更しようとしましたが、この変数は１次元配列ではありません。");
       int64_t count = v->count;
       uint8_t op = m.args.assignOperator(kResize);
       int64_t value = m.args.value(kResize);
@@ -166,12 +182,15 @@ int8_t arrayString(Engine& e) {
       applyIntegerOperator(count, value, op > 4 ? 0 : op);
       if (count <= 0) return arrayBox(m, "変更後の配列サイズが不正です。");
       if (count == v->count) continue;
-      if (VariableTable::resize(*v, count) != AllocationResult::Ok) return fail(m, msg::kTooManyElements, {kMaxElements});
+      if (VariableTable::resize(*v, count) != AllocationResult::Ok)
+        return fail(m, msg::kTooManyElements, {kMaxElements});
       continue;
     }
     if (!oneDimensional(*v))
-      return arrayBox(m, p == kInsert ? "配列挿入処理をしようとしましたが、この変数は１次元配列ではありません。"
-                                 : "配列削除処理をしようとしましたが、この変数は１次元配列ではありません。");
+      return arrayBox(
+          m, p == kInsert
+                 ? "配列挿入処理をしようとしましたが、この変数は１次元配列ではありません。"
+                 : "配列削除処理をしようとしましたが、この変数は１次元配列ではありません。");
     int64_t k = m.args.value(p);
     if (k < 0) k = 0;
     int64_t last = v->count - 1;

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <span>
-#include "messages/MessageNumbers.h"
 #include <string_view>
 
 #include "app/Engine.h"
+#include "messages/MessageNumbers.h"
 #include "script/CommandTable.h"
 #include "script/ScriptMachine.h"
 
@@ -23,6 +23,8 @@ inline int8_t fail(ScriptMachine& m, int number, std::initializer_list<MessageAr
 }
 
 // True when an evaluation just failed with a message (the abort flag is set).
-inline bool evaluationStopped(ScriptMachine& m) { return m.evaluator.failed() && m.engineAborted(); }
+inline bool evaluationStopped(ScriptMachine& m) {
+  return m.evaluator.failed() && m.engineAborted();
+}
 
 }  // namespace vx::script::commands

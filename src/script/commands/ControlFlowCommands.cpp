@@ -1,8 +1,8 @@
 // Labels, calls and returns, conditional blocks and counted loops. Structural targets
 // are instruction indices the compiler stored in argument length fields.
 #include <array>
-#include "messages/MessageNumbers.h"
 
+#include "messages/MessageNumbers.h"
 #include "script/commands/CommandSupport.h"
 #include "script/commands/Commands.h"
 
@@ -50,7 +50,9 @@ bool takeValues(ScriptMachine& m, CallValues& v, CallValueCounts counts, ValueLa
   return true;
 }
 
-ScriptTask& task(ScriptMachine& m) { return *m.run.currentTask; }
+ScriptTask& task(ScriptMachine& m) {
+  return *m.run.currentTask;
+}
 
 // Looks a label up by the text of an argument; -1 after a message.
 int32_t labelByName(ScriptMachine& m, const ArgumentRecord& r) {
@@ -135,7 +137,8 @@ int8_t returnFromCall(Engine& e) {
   ScriptMachine& m = e.script;
   ScriptTask& t = task(m);
   if (t.callDepth == 0) {
-    if (t.system) return fail(m, msg::kNoOpeningBlock, {std::string("RETURN"), std::string("CALL")});
+    if (t.system)
+      return fail(m, msg::kNoOpeningBlock, {std::string("RETURN"), std::string("CALL")});
     m.tasks.end(*m.run.currentNode);
     return 1;
   }
@@ -157,7 +160,8 @@ int8_t ifBlock(Engine& e) {
   if (t.blockDepth >= kMaxBlocks) return fail(m, msg::kDepthLimit, {int64_t{kMaxBlocks + 1}});
   int32_t next = targetOf(a, kIf.param("next")), end = targetOf(a, kIf.param("end"));
   t.blocks[t.blockDepth++] = BlockEntry{static_cast<uint8_t>(t.loopDepth), m.run.currentIndex, end};
-  int64_t condition = a.empty() ? 0 : m.evaluator.integerByKind(a[0].evalKind, m.expressionOf(a[0]));
+  int64_t condition =
+      a.empty() ? 0 : m.evaluator.integerByKind(a[0].evalKind, m.expressionOf(a[0]));
   if (evaluationStopped(m)) return -1;
   if (condition == 0) t.index = next != 0 ? next : end;
   return 0;
@@ -166,7 +170,8 @@ int8_t ifBlock(Engine& e) {
 int8_t elseBranch(Engine& e) {
   ScriptMachine& m = e.script;
   ScriptTask& t = task(m);
-  if (t.blockDepth == 0) return fail(m, msg::kNoOpeningBlock, {std::string("ELSE"), std::string("IF")});
+  if (t.blockDepth == 0)
+    return fail(m, msg::kNoOpeningBlock, {std::string("ELSE"), std::string("IF")});
   auto a = m.currentArguments();
   if (a.empty()) return 0;
   int64_t condition = m.evaluator.integerByKind(a[0].evalKind, m.expressionOf(a[0]));
@@ -181,7 +186,8 @@ int8_t elseBranch(Engine& e) {
 int8_t jumpBlockEnd(Engine& e) {
   ScriptMachine& m = e.script;
   ScriptTask& t = task(m);
-  if (t.blockDepth == 0) return fail(m, msg::kNoOpeningBlock, {std::string("JUMP_BLOCK_END"), std::string("IF")});
+  if (t.blockDepth == 0)
+    return fail(m, msg::kNoOpeningBlock, {std::string("JUMP_BLOCK_END"), std::string("IF")});
   t.index = t.blocks[t.blockDepth - 1].end;
   return 0;
 }
@@ -213,7 +219,8 @@ int8_t continueBlock(Engine& e) {
 int8_t endBlock(Engine& e) {
   ScriptMachine& m = e.script;
   ScriptTask& t = task(m);
-  if (t.blockDepth == 0) return fail(m, msg::kNoOpeningBlock, {std::string("END"), std::string("IF")});
+  if (t.blockDepth == 0)
+    return fail(m, msg::kNoOpeningBlock, {std::string("END"), std::string("IF")});
   --t.blockDepth;
   t.blocks[t.blockDepth].end = 0;
   return 0;
@@ -263,7 +270,8 @@ int8_t leaveLoops(Engine& e, int slot, bool keepCount) {
   if (m.engineAborted()) return -1;
   if (n <= 0) return 0;
   if (n > t.loopDepth)
-    return fail(m, msg::kNoOpeningBlock, {std::string(keepCount ? "LOOP_CONTINUE" : "LOOP_BREAK"), std::string("LOOP")});
+    return fail(m, msg::kNoOpeningBlock,
+                {std::string(keepCount ? "LOOP_CONTINUE" : "LOOP_BREAK"), std::string("LOOP")});
   t.loopDepth = t.loopDepth - static_cast<int>(n) + 1;
   LoopEntry& l = t.loops[t.loopDepth - 1];
   t.index = l.end;
@@ -276,8 +284,12 @@ int8_t leaveLoops(Engine& e, int slot, bool keepCount) {
 }
 }  // namespace
 
-int8_t loopBreak(Engine& e) { return leaveLoops(e, command("LOOP_BREAK").slot, false); }
-int8_t loopContinue(Engine& e) { return leaveLoops(e, command("LOOP_CONTINUE").slot, true); }
+int8_t loopBreak(Engine& e) {
+  return leaveLoops(e, command("LOOP_BREAK").slot, false);
+}
+int8_t loopContinue(Engine& e) {
+  return leaveLoops(e, command("LOOP_CONTINUE").slot, true);
+}
 
 int8_t labelExists(Engine& e) {
   ScriptMachine& m = e.script;

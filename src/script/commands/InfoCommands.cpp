@@ -16,9 +16,15 @@ constexpr auto kCommandOptions = command("COMMAND_OPTIONS"), kMessageBox = comma
 constexpr int64_t kCommandSetRevision = 502;
 }  // namespace
 
-int8_t unknownCommand(Engine& e) { return fail(e.script, msg::kUnknownCommand, {int64_t{e.script.currentInstruction().slot}}); }
-int8_t noOperation(Engine&) { return 0; }
-int8_t bindOnly(Engine& e) { return e.script.args.bind(e.script.currentInstruction().slot) != 0 ? -1 : 0; }
+int8_t unknownCommand(Engine& e) {
+  return fail(e.script, msg::kUnknownCommand, {int64_t{e.script.currentInstruction().slot}});
+}
+int8_t noOperation(Engine&) {
+  return 0;
+}
+int8_t bindOnly(Engine& e) {
+  return e.script.args.bind(e.script.currentInstruction().slot) != 0 ? -1 : 0;
+}
 // A command this build does not have: the run stops with a message naming it, as the
 // unknown-command handler would, rather than going on as if the command had worked.
 int8_t notYetAvailable(Engine& e) {
@@ -33,10 +39,15 @@ int8_t scriptInfo(Engine& e) {
   VariableReference dest = m.args.destination(kScriptInfo.param("result"));
   int64_t count = static_cast<int64_t>(m.scripts.names.size());
   int64_t n = m.args.value(kNumber, 0);
-  if (m.args.has(kScriptInfo.param("count"))) m.storeNumber(dest, count);
-  else if (m.args.has(kScriptInfo.param("value"))) m.storeNumber(dest, m.args.has(kNumber) && n >= 1 && n <= count ? m.scripts.values[n - 1] : 0);
-  else if (m.args.has(kScriptInfo.param("name"))) m.storeText(dest, m.args.has(kNumber) ? m.scriptName(static_cast<int32_t>(n - 1)) : std::string_view());
-  else if (m.args.has(kScriptInfo.param("flag"))) m.storeNumber(dest, m.hostValues.engineFlag);
+  if (m.args.has(kScriptInfo.param("count")))
+    m.storeNumber(dest, count);
+  else if (m.args.has(kScriptInfo.param("value")))
+    m.storeNumber(dest, m.args.has(kNumber) && n >= 1 && n <= count ? m.scripts.values[n - 1] : 0);
+  else if (m.args.has(kScriptInfo.param("name")))
+    m.storeText(
+        dest, m.args.has(kNumber) ? m.scriptName(static_cast<int32_t>(n - 1)) : std::string_view());
+  else if (m.args.has(kScriptInfo.param("flag")))
+    m.storeNumber(dest, m.hostValues.engineFlag);
   return m.engineAborted() ? -1 : 0;
 }
 
@@ -48,7 +59,8 @@ int8_t commandOptions(Engine& e) {
   static_assert(kCommandOptions.param("task_info") - kSlotOffset == command("TASK_INFO").slot);
   if (m.args.bind(kCommandOptions.slot) != 0) return -1;
   for (int p = kFirst; p <= kMaxParameterNumber; ++p)
-    if (m.args.has(p)) m.commandOptions[p - kSlotOffset] = static_cast<uint8_t>(m.args.value(p) & 0xFF);
+    if (m.args.has(p))
+      m.commandOptions[p - kSlotOffset] = static_cast<uint8_t>(m.args.value(p) & 0xFF);
   return 0;
 }
 
@@ -64,37 +76,47 @@ int8_t messageBox(Engine& e) {
     request.prompt = sjis::toUtf8Lossy(m.args.text(kMessageBox.param("text")));
     request.text = sjis::toUtf8Lossy(m.args.text(kMessageBox.param("default_text")));
     int64_t limit = m.args.value(kMessageBox.param("max_length"), 0);
-    request.maxCharacters = limit > 0 && limit < static_cast<int64_t>(kMaxTextBytes) ? static_cast<int>(limit) : 0;
+    request.maxCharacters =
+        limit > 0 && limit < static_cast<int64_t>(kMaxTextBytes) ? static_cast<int>(limit) : 0;
     // The dialog is used with the mouse: the cursor shows before it opens.
     e.input.cursor().setVisible(true);
     e.input.applyCursorVisibility();
-    std::string entered = sjis::fromUtf8(e.platform.showInputDialog(request)).value_or(std::string());
+    std::string entered =
+        sjis::fromUtf8(e.platform.showInputDialog(request)).value_or(std::string());
     // The entry holds at most the limit and the 4096-byte text buffer, never half a
     // double-byte character.
     size_t cap = kMaxTextBytes;
-    if (request.maxCharacters > 0) cap = std::min<size_t>(cap, static_cast<size_t>(request.maxCharacters));
+    if (request.maxCharacters > 0)
+      cap = std::min<size_t>(cap, static_cast<size_t>(request.maxCharacters));
     size_t kept = 0;
-    while (kept < entered.size() && kept + sjis::charLength(entered, kept) <= cap) kept += sjis::charLength(entered, kept);
+    while (kept < entered.size() && kept + sjis::charLength(entered, kept) <= cap)
+      kept += sjis::charLength(entered, kept);
     entered.resize(kept);
     m.storeText(m.args.destination(kMessageBox.param("input_result")), entered);
     m.storeNumber(answer, 1);
     return m.engineAborted() ? -1 : 0;
   }
   platform::BoxButtons buttons = platform::BoxButtons::Ok;
-  if (m.args.has(kMessageBox.param("yes_no_cancel"))) buttons = platform::BoxButtons::YesNoCancel;
-  else if (m.args.has(kMessageBox.param("yes_no"))) buttons = platform::BoxButtons::YesNo;
-  else if (m.args.has(kMessageBox.param("ok_cancel"))) buttons = platform::BoxButtons::OkCancel;
-  static constexpr platform::BoxIcon kIcons[] = {platform::BoxIcon::None, platform::BoxIcon::Information,
-                                                 platform::BoxIcon::Question, platform::BoxIcon::Warning,
-                                                 platform::BoxIcon::Error};
+  if (m.args.has(kMessageBox.param("yes_no_cancel")))
+    buttons = platform::BoxButtons::YesNoCancel;
+  else if (m.args.has(kMessageBox.param("yes_no")))
+    buttons = platform::BoxButtons::YesNo;
+  else if (m.args.has(kMessageBox.param("ok_cancel")))
+    buttons = platform::BoxButtons::OkCancel;
+  static constexpr platform::BoxIcon kIcons[] = {
+      platform::BoxIcon::None, platform::BoxIcon::Information, platform::BoxIcon::Question,
+      platform::BoxIcon::Warning, platform::BoxIcon::Error};
   int64_t icon = m.args.value(kMessageBox.param("icon"), 0);
-  auto result = e.platform.showMessageBox(sjis::toUtf8Lossy(m.args.text(kMessageBox.param("caption"))),
-                                          sjis::toUtf8Lossy(m.args.text(kMessageBox.param("text"))), buttons,
-                                          kIcons[icon >= 0 && icon <= 4 ? icon : 0],
-                                          static_cast<int>(std::clamp<int64_t>(m.args.value(kMessageBox.param("default_button"), 1), 0, 3)));
+  auto result =
+      e.platform.showMessageBox(sjis::toUtf8Lossy(m.args.text(kMessageBox.param("caption"))),
+                                sjis::toUtf8Lossy(m.args.text(kMessageBox.param("text"))), buttons,
+                                kIcons[icon >= 0 && icon <= 4 ? icon : 0],
+                                static_cast<int>(std::clamp<int64_t>(
+                                    m.args.value(kMessageBox.param("default_button"), 1), 0, 3)));
   int64_t code = 1;
   if (result == platform::BoxAnswer::No) code = 2;
-  if (result == platform::BoxAnswer::Cancel) code = buttons == platform::BoxButtons::YesNoCancel ? 3 : 2;
+  if (result == platform::BoxAnswer::Cancel)
+    code = buttons == platform::BoxButtons::YesNoCancel ? 3 : 2;
   if (m.args.has(kResult)) m.storeNumber(answer, code);
   return m.engineAborted() ? -1 : 0;
 }
@@ -103,20 +125,44 @@ int8_t systemCommand(Engine& e) {
   ScriptMachine& m = e.script;
   if (m.args.bind(kSystemCommand.slot) != 0) return -1;
   switch (m.args.value(kSystemCommand.param("command"))) {
-    case 1: m.storeNumber(m.args.destination(kSystemCommand.param("result")), kCommandSetRevision); break;
-    case 51: e.debugLog.remove(); break;
-    case 52: e.debugLog.write(devtools::DebugLog::kFileName, true, m.args.text(kSystemCommand.param("text1"))); break;
+    case 1:
+      m.storeNumber(m.args.destination(kSystemCommand.param("result")), kCommandSetRevision);
+      break;
+    case 51:
+      e.debugLog.remove();
+      break;
+    case 52:
+      e.debugLog.write(devtools::DebugLog::kFileName, true,
+                       m.args.text(kSystemCommand.param("text1")));
+      break;
     // Switches of the main loop: drawing while a window movie plays, composing after
     // a device refresh, the pause while the caption is held, the script's suspend.
-    case 27: e.frame.forcedDrawing = true; break;
-    case 28: e.frame.forcedDrawing = false; break;
-    case 80: e.frame.renderSuspend = true; break;
-    case 81: e.frame.renderSuspend = false; break;
-    case 20011: e.playClocks.setCaptionDragPause(true); break;
-    case 20012: e.playClocks.setCaptionDragPause(false); break;
-    case 20013: e.playClocks.suspend(); break;
-    case 20014: e.playClocks.resume(); break;
-    default: break;  // the other sub-commands belong to the system services
+    case 27:
+      e.frame.forcedDrawing = true;
+      break;
+    case 28:
+      e.frame.forcedDrawing = false;
+      break;
+    case 80:
+      e.frame.renderSuspend = true;
+      break;
+    case 81:
+      e.frame.renderSuspend = false;
+      break;
+    case 20011:
+      e.playClocks.setCaptionDragPause(true);
+      break;
+    case 20012:
+      e.playClocks.setCaptionDragPause(false);
+      break;
+    case 20013:
+      e.playClocks.suspend();
+      break;
+    case 20014:
+      e.playClocks.resume();
+      break;
+    default:
+      break;  // the other sub-commands belong to the system services
   }
   return m.engineAborted() ? -1 : 0;
 }

@@ -40,36 +40,71 @@ int8_t math(Engine& e) {
     int64_t lo = x < y ? x : y, hi = x < y ? y : x;
     uint64_t range = static_cast<uint64_t>(hi) - static_cast<uint64_t>(lo) + 1;
     uint64_t r = m.random.next();
-    return storeInteger(m, dest, static_cast<int64_t>(static_cast<uint64_t>(lo) + (range == 0 ? r : r % range)));
+    return storeInteger(
+        m, dest, static_cast<int64_t>(static_cast<uint64_t>(lo) + (range == 0 ? r : r % range)));
   }
   if (sel == kMath.param("crc32")) {
     std::string_view t = m.args.text(kText);
     return storeInteger(m, dest, static_cast<int64_t>(crc32(t.data(), t.size())));
   }
-  if (sel == kMath.param("eval")) return storeInteger(m, dest, evaluateIntegerText(m.args.text(kText)));
+  if (sel == kMath.param("eval"))
+    return storeInteger(m, dest, evaluateIntegerText(m.args.text(kText)));
   double x = m.args.real(kX, 0.0);
   if (evaluationStopped(m)) return -1;
   double y = m.args.real(kY, 0.0);
   if (evaluationStopped(m)) return -1;
   double r = 0.0;
   switch (sel) {
-    case kMath.param("sin"): r = std::sin(x); break;
-    case kMath.param("asin"): r = std::asin(x); break;
-    case kMath.param("sinh"): r = std::sinh(x); break;
-    case kMath.param("cos"): r = std::cos(x); break;
-    case kMath.param("acos"): r = std::acos(x); break;
-    case kMath.param("cosh"): r = std::cosh(x); break;
-    case kMath.param("tan"): r = std::tan(x); break;
-    case kMath.param("atan"): r = std::atan(x); break;
-    case kMath.param("atan2"): r = std::atan2(x, y); break;
-    case kMath.param("tanh"): r = std::tanh(x); break;
-    case kMath.param("value"): r = x; break;
-    case kMath.param("abs"): r = std::fabs(x); break;
-    case kMath.param("exp"): r = std::exp(x); break;
-    case kMath.param("log"): r = std::log(x); break;
-    case kMath.param("log10"): r = std::log10(x); break;
-    case kMath.param("pow"): r = std::pow(x, y); break;
-    default: return 0;
+    case kMath.param("sin"):
+      r = std::sin(x);
+      break;
+    case kMath.param("asin"):
+      r = std::asin(x);
+      break;
+    case kMath.param("sinh"):
+      r = std::sinh(x);
+      break;
+    case kMath.param("cos"):
+      r = std::cos(x);
+      break;
+    case kMath.param("acos"):
+      r = std::acos(x);
+      break;
+    case kMath.param("cosh"):
+      r = std::cosh(x);
+      break;
+    case kMath.param("tan"):
+      r = std::tan(x);
+      break;
+    case kMath.param("atan"):
+      r = std::atan(x);
+      break;
+    case kMath.param("atan2"):
+      r = std::atan2(x, y);
+      break;
+    case kMath.param("tanh"):
+      r = std::tanh(x);
+      break;
+    case kMath.param("value"):
+      r = x;
+      break;
+    case kMath.param("abs"):
+      r = std::fabs(x);
+      break;
+    case kMath.param("exp"):
+      r = std::exp(x);
+      break;
+    case kMath.param("log"):
+      r = std::log(x);
+      break;
+    case kMath.param("log10"):
+      r = std::log10(x);
+      break;
+    case kMath.param("pow"):
+      r = std::pow(x, y);
+      break;
+    default:
+      return 0;
   }
   return storeReal(m, dest, r);
 }

@@ -1,7 +1,7 @@
 // Task commands: start (create, re-key, restart, restore), end, information, the
 // wait command and the end of the run.
-#include "platform/Platform.h"
 #include "messages/MessageNumbers.h"
+#include "platform/Platform.h"
 #include "script/TaskSnapshot.h"
 #include "script/commands/CommandSupport.h"
 #include "script/commands/Commands.h"
@@ -33,15 +33,24 @@ bool namedTask(ScriptMachine& m, int nameParam, std::string& full, TaskNode*& no
 int64_t combineKey(int64_t current, int64_t value, uint8_t op) {
   int64_t key = current;
   switch (op) {
-    case 0: return value;
-    case 1: key = static_cast<int64_t>(static_cast<uint64_t>(current) + static_cast<uint64_t>(value)); return key;
-    case 2: key = static_cast<int64_t>(static_cast<uint64_t>(current) - static_cast<uint64_t>(value)); break;
-    case 3: key = static_cast<int64_t>(static_cast<uint64_t>(current) * static_cast<uint64_t>(value)); break;
+    case 0:
+      return value;
+    case 1:
+      key = static_cast<int64_t>(static_cast<uint64_t>(current) + static_cast<uint64_t>(value));
+      return key;
+    case 2:
+      key = static_cast<int64_t>(static_cast<uint64_t>(current) - static_cast<uint64_t>(value));
+      break;
+    case 3:
+      key = static_cast<int64_t>(static_cast<uint64_t>(current) * static_cast<uint64_t>(value));
+      break;
     case 4:
       if (value == 0) return current;
-      key = value == -1 ? static_cast<int64_t>(0 - static_cast<uint64_t>(current)) : current / value;
+      key =
+          value == -1 ? static_cast<int64_t>(0 - static_cast<uint64_t>(current)) : current / value;
       break;
-    default: return value;
+    default:
+      return value;
   }
   return key < 1 ? 1 : key;
 }
@@ -59,7 +68,8 @@ int8_t taskStart(Engine& e) {
     if (!namedTask(m, kName, full, node)) return -1;
   }
   const bool keyed = m.args.has(kOrder) && !m.args.has(kNow);
-  int64_t key = combineKey(node ? node->orderKey : 1, m.args.value(kOrder), m.args.assignOperator(kOrder));
+  int64_t key =
+      combineKey(node ? node->orderKey : 1, m.args.value(kOrder), m.args.assignOperator(kOrder));
   int32_t label = -1;
   if (m.args.has(kLabel)) {
     label = m.labels.find(m.args.text(kLabel));
@@ -148,7 +158,8 @@ int8_t taskInfo(Engine& e) {
   };
   const CallFrame* outer = t.callDepth > 0 ? t.frames[0].get() : nullptr;
   // The lowest-numbered selector given decides what is read.
-  constexpr int kFirstSelector = kTaskInfo.param("exists"), kLastSelector = kTaskInfo.param("snapshot");
+  constexpr int kFirstSelector = kTaskInfo.param("exists"),
+                kLastSelector = kTaskInfo.param("snapshot");
   int sel = kFirstSelector;
   while (sel <= kLastSelector && !m.args.has(sel)) ++sel;
   switch (sel) {
@@ -156,24 +167,53 @@ int8_t taskInfo(Engine& e) {
       if (textDest) return fail(m, msg::kKindMismatch);
       number(1);
       break;
-    case kTaskInfo.param("run1"): number(t.runSwitch1); break;
-    case kTaskInfo.param("run2"): number(t.runSwitch2); break;
-    case kTaskInfo.param("order"): number(node->orderKey); break;
-    case kTaskInfo.param("script_name"): name(m.scriptName(t.script)); break;
-    case kTaskInfo.param("script_number"): number(t.script); break;
-    case kTaskInfo.param("line"): number(line); break;
-    case kTaskInfo.param("call_script_name"): name(m.scriptName(outer ? outer->returnScript : t.script)); break;
-    case kTaskInfo.param("call_script_number"): number(outer ? outer->returnScript : t.script); break;
-    case kTaskInfo.param("call_line"): number(outer ? outer->line : line); break;
-    case kTaskInfo.param("marker_a"): number(t.markerA); break;
-    case kTaskInfo.param("marker_b"): number(t.markerB); break;
-    case kTaskInfo.param("block_depth"): number(t.blockDepth); break;
-    case kTaskInfo.param("call_depth"): number(t.callDepth); break;
-    case kTaskInfo.param("loop_depth"): number(t.loopDepth); break;
+    case kTaskInfo.param("run1"):
+      number(t.runSwitch1);
+      break;
+    case kTaskInfo.param("run2"):
+      number(t.runSwitch2);
+      break;
+    case kTaskInfo.param("order"):
+      number(node->orderKey);
+      break;
+    case kTaskInfo.param("script_name"):
+      name(m.scriptName(t.script));
+      break;
+    case kTaskInfo.param("script_number"):
+      number(t.script);
+      break;
+    case kTaskInfo.param("line"):
+      number(line);
+      break;
+    case kTaskInfo.param("call_script_name"):
+      name(m.scriptName(outer ? outer->returnScript : t.script));
+      break;
+    case kTaskInfo.param("call_script_number"):
+      number(outer ? outer->returnScript : t.script);
+      break;
+    case kTaskInfo.param("call_line"):
+      number(outer ? outer->line : line);
+      break;
+    case kTaskInfo.param("marker_a"):
+      number(t.markerA);
+      break;
+    case kTaskInfo.param("marker_b"):
+      number(t.markerB);
+      break;
+    case kTaskInfo.param("block_depth"):
+      number(t.blockDepth);
+      break;
+    case kTaskInfo.param("call_depth"):
+      number(t.callDepth);
+      break;
+    case kTaskInfo.param("loop_depth"):
+      number(t.loopDepth);
+      break;
     case kTaskInfo.param("snapshot"):
       if (textDest) m.storeText(dest, writeTaskSnapshot(m, t));
       break;
-    default: break;
+    default:
+      break;
   }
   return m.engineAborted() ? -1 : 0;
 }
@@ -210,7 +250,8 @@ int8_t exitRun(Engine& e) {
   ScriptMachine& m = e.script;
   constexpr int kRestart = kExit.param("restart");
   if (m.args.bind(kExit.slot) != 0) return -1;
-  if (m.args.has(kRestart)) e.process.restartRequest = static_cast<uint8_t>(m.args.value(kRestart) & 0xFF);
+  if (m.args.has(kRestart))
+    e.process.restartRequest = static_cast<uint8_t>(m.args.value(kRestart) & 0xFF);
   e.process.abortFlag = 1;
   return 1;
 }

@@ -1,10 +1,10 @@
 // The message buffer commands (TEXT, TEXT_END, TEXT_APPEND) and the commands that
 // read text resources into string arrays (TEXT_READ, CSV_READ, CSV_COUNT).
 #include <array>
-#include "messages/MessageNumbers.h"
 #include <cstdio>
 
 #include "base/ShiftJis.h"
+#include "messages/MessageNumbers.h"
 #include "script/commands/CommandSupport.h"
 #include "script/commands/Commands.h"
 
@@ -20,7 +20,8 @@ static_assert(kFile == kCsvRead.param("file") && kFile == kCsvCount.param("file"
 
 std::string classesOf(std::string_view text) {
   std::string classes;
-  for (size_t i = 0; i < text.size(); i += sjis::charLength(text, i)) classes += sjis::charLength(text, i) == 2 ? '2' : '1';
+  for (size_t i = 0; i < text.size(); i += sjis::charLength(text, i))
+    classes += sjis::charLength(text, i) == 2 ? '2' : '1';
   return classes;
 }
 
@@ -101,7 +102,8 @@ int8_t textEnd(Engine& e) {
   auto a = m.currentArguments();
   if (!a.empty()) {
     const ArgumentRecord& r = a[0];
-    t.markerA = static_cast<int32_t>(r.param | r.unused << 8 | r.evalKind << 16 | static_cast<uint32_t>(r.op) << 24);
+    t.markerA = static_cast<int32_t>(r.param | r.unused << 8 | r.evalKind << 16 |
+                                     static_cast<uint32_t>(r.op) << 24);
     t.markerB = static_cast<int32_t>(r.length);
   }
   m.messageBuffer.pending = true;
@@ -122,8 +124,10 @@ int8_t textAppend(Engine& e) {
     t.assign(value.text);
   } else {
     char number[400];
-    if (value.isReal) std::snprintf(number, sizeof number, "%f", value.real);
-    else std::snprintf(number, sizeof number, "%lld", static_cast<long long>(value.integer));
+    if (value.isReal)
+      std::snprintf(number, sizeof number, "%f", value.real);
+    else
+      std::snprintf(number, sizeof number, "%lld", static_cast<long long>(value.integer));
     t = number;
   }
   if (t.size() > 1024) return fail(m, msg::kAppendTooLong);

@@ -1,9 +1,9 @@
 // Assignment, the three dimension commands and variable information.
 #include <array>
-#include "messages/MessageNumbers.h"
 #include <cstring>
 
 #include "base/ShiftJis.h"
+#include "messages/MessageNumbers.h"
 #include "script/commands/CommandSupport.h"
 #include "script/commands/Commands.h"
 
@@ -39,7 +39,9 @@ int8_t redimension(Engine& e, uint8_t kind, Fill fill) {
   for (size_t i = 0; i < count; ++i) {
     int64_t s = sizes[i];
     // Sizes beyond 32 bits are refused like any too-large array.
-    v->dimensions[i] = s > kMaxElements ? static_cast<int32_t>(kMaxElements + 1) : s < 0 ? -1 : static_cast<int32_t>(s);
+    v->dimensions[i] = s > kMaxElements ? static_cast<int32_t>(kMaxElements + 1)
+                       : s < 0          ? -1
+                                        : static_cast<int32_t>(s);
   }
   if (!m.allocateVariable(*v, kind, value)) {
     v->dimensionCount = old.dimensionCount;
@@ -102,38 +104,45 @@ int8_t let(Engine& e) {
       size_t n = ev.stringByKind(valueArg.evalKind, m.expressionOf(valueArg), text.data());
       if (evaluationStopped(m)) return -1;
       std::string_view value(text.data(), n);
-      if (ref.whole) return m.allocateVariable(*v, kKindString, InitialValue{0, 0.0, value}) ? 0 : -1;
+      if (ref.whole)
+        return m.allocateVariable(*v, kKindString, InitialValue{0, 0.0, value}) ? 0 : -1;
       if (op > 1) return fail(m, msg::kKindMismatch);
       if (!v->holds(ref.element)) return 0;
       std::string& s = v->strings[ref.element];
-      if (op == 0) s.assign(value);
-      else if (s.size() + value.size() < Evaluator::kBufferBytes) s.append(value);
+      if (op == 0)
+        s.assign(value);
+      else if (s.size() + value.size() < Evaluator::kBufferBytes)
+        s.append(value);
       return 0;
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
 int8_t dimInteger(Engine& e) {
-  return redimension(e, kKindInteger, [](ScriptMachine& m, const ArgumentRecord& r, InitialValue& v, char*) {
-    v.integer = m.evaluator.integerByKind(r.evalKind, m.expressionOf(r));
-    return !evaluationStopped(m);
-  });
+  return redimension(e, kKindInteger,
+                     [](ScriptMachine& m, const ArgumentRecord& r, InitialValue& v, char*) {
+                       v.integer = m.evaluator.integerByKind(r.evalKind, m.expressionOf(r));
+                       return !evaluationStopped(m);
+                     });
 }
 
 int8_t dimReal(Engine& e) {
-  return redimension(e, kKindReal, [](ScriptMachine& m, const ArgumentRecord& r, InitialValue& v, char*) {
-    v.real = m.evaluator.realByKind(r.evalKind, m.expressionOf(r));
-    return !evaluationStopped(m);
-  });
+  return redimension(e, kKindReal,
+                     [](ScriptMachine& m, const ArgumentRecord& r, InitialValue& v, char*) {
+                       v.real = m.evaluator.realByKind(r.evalKind, m.expressionOf(r));
+                       return !evaluationStopped(m);
+                     });
 }
 
 int8_t dimString(Engine& e) {
-  return redimension(e, kKindString, [](ScriptMachine& m, const ArgumentRecord& r, InitialValue& v, char* text) {
-    size_t n = m.evaluator.stringByKind(r.evalKind, m.expressionOf(r), text);
-    v.text = std::string_view(text, n);
-    return !evaluationStopped(m);
-  });
+  return redimension(e, kKindString,
+                     [](ScriptMachine& m, const ArgumentRecord& r, InitialValue& v, char* text) {
+                       size_t n = m.evaluator.stringByKind(r.evalKind, m.expressionOf(r), text);
+                       v.text = std::string_view(text, n);
+                       return !evaluationStopped(m);
+                     });
 }
 
 int8_t varInfo(Engine& e) {
@@ -150,20 +159,28 @@ int8_t varInfo(Engine& e) {
   };
   auto sourceText = [&] { return m.readString(source.variable, source.element); };
   // The lowest-numbered selector given decides what is read.
-  constexpr int kFirstSelector = kVarInfo.param("kind"), kLastSelector = kVarInfo.param("char_code");
+  constexpr int kFirstSelector = kVarInfo.param("kind"),
+                kLastSelector = kVarInfo.param("char_code");
   constexpr int kDim1 = kVarInfo.param("dim1"), kFrom = kVarInfo.param("from");
   int sel = kFirstSelector;
   while (sel <= kLastSelector && !m.args.has(sel)) ++sel;
   switch (sel) {
-    case kVarInfo.param("kind"): return store(v->kind);
+    case kVarInfo.param("kind"):
+      return store(v->kind);
     case kVarInfo.param("char_width"): {
       std::string s = sourceText();
       if (s.empty()) return fail(m, msg::kEmptyText);
       return store(static_cast<int64_t>(sjis::charLength(s, 0)));
     }
-    case kVarInfo.param("dimensions"): return store(v->dimensionCount);
-    case kDim1: case kVarInfo.param("dim2"): case kVarInfo.param("dim3"): case kVarInfo.param("dim4"):
-    case kVarInfo.param("dim5"): case kVarInfo.param("dim6"): case kVarInfo.param("dim7"):
+    case kVarInfo.param("dimensions"):
+      return store(v->dimensionCount);
+    case kDim1:
+    case kVarInfo.param("dim2"):
+    case kVarInfo.param("dim3"):
+    case kVarInfo.param("dim4"):
+    case kVarInfo.param("dim5"):
+    case kVarInfo.param("dim6"):
+    case kVarInfo.param("dim7"):
     case kVarInfo.param("dim8"):
       return store(v->dimensions[sel - kDim1]);
     case kVarInfo.param("length"): {
@@ -209,7 +226,8 @@ int8_t varInfo(Engine& e) {
       if (sjis::isLeadByte(b0) && s.size() > 1) return store(b0 * 256 + static_cast<uint8_t>(s[1]));
       return store(b0);
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 

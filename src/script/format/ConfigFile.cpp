@@ -6,8 +6,12 @@
 namespace vx::script::format {
 
 // Options stored as a 32-bit word of which the player reads the low byte.
-static void writeByteWord(ByteWriter& w, uint8_t v) { w.u32(v); }
-static uint8_t readByteWord(ByteReader& r) { return uint8_t(r.u32()); }
+static void writeByteWord(ByteWriter& w, uint8_t v) {
+  w.u32(v);
+}
+static uint8_t readByteWord(ByteReader& r) {
+  return uint8_t(r.u32());
+}
 
 std::vector<uint8_t> encodeGameConfig(const GameConfigFile& c) {
   ByteWriter w;

@@ -16,8 +16,8 @@ void scrambleSection(std::span<uint8_t> section, const ScriptKey& key) {
 bool isValidTitleCode(std::string_view code) {
   if (code.empty() || code.size() > kMaxTitleCodeLength) return false;
   for (char c : code) {
-    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-              c == '_';
+    bool ok =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
     if (!ok) return false;
   }
   return true;

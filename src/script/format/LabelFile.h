@@ -13,7 +13,7 @@
 namespace vx::script::format {
 
 struct LabelRecord {
-  std::string name;  // CP932, at most 255 bytes
+  std::string name;   // CP932, at most 255 bytes
   uint32_t hash = 0;  // MurmurHash2 of the name, seed 0
   int32_t instruction = 0;
   uint16_t script = 0;

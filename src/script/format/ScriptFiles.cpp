@@ -156,12 +156,11 @@ DecodeStatus decodeScript(std::span<const uint8_t> bytes, const ScriptKey& key, 
   }
   if (total > r.remaining())
     return DecodeStatus::failure("script: sections (" + std::to_string(total) +
-                                 " bytes) longer than the file (" +
-                                 std::to_string(r.remaining()) + " bytes after the header)");
+                                 " bytes) longer than the file (" + std::to_string(r.remaining()) +
+                                 " bytes after the header)");
   if (count < 0 || size_t(sizes[0]) != size_t(count) * kInstructionSize)
     return DecodeStatus::failure("script: instruction section of " + std::to_string(sizes[0]) +
-                                 " bytes does not hold " + std::to_string(count) +
-                                 " instructions");
+                                 " bytes does not hold " + std::to_string(count) + " instructions");
   if (size_t(sizes[3]) != size_t(count) * 4)
     return DecodeStatus::failure("script: line-number section does not match the instructions");
 
@@ -205,10 +204,14 @@ DecodeStatus decodeScript(std::span<const uint8_t> bytes, const ScriptKey& key, 
 
 bool isTargetArgument(uint8_t slot, size_t position) {
   switch (slot) {
-    case slot::kIf: return position == 1 || position == 2;
-    case slot::kElse: return position == 1;
-    case slot::kLoop: return position == 1;
-    default: return false;
+    case slot::kIf:
+      return position == 1 || position == 2;
+    case slot::kElse:
+      return position == 1;
+    case slot::kLoop:
+      return position == 1;
+    default:
+      return false;
   }
 }
 

@@ -18,8 +18,12 @@ std::vector<uint8_t> encodeVariables(const VariableFile& file) {
     w.u8(uint8_t(d.dimensions.size()));
     for (int32_t size : d.dimensions) w.i32(size);
     switch (d.kind) {
-      case VariableKind::Integer: w.i64(d.initialInteger); break;
-      case VariableKind::Real: w.f64(d.initialReal); break;
+      case VariableKind::Integer:
+        w.i64(d.initialInteger);
+        break;
+      case VariableKind::Real:
+        w.f64(d.initialReal);
+        break;
       case VariableKind::String:
         w.u16(uint16_t(d.initialString.size()));
         w.bytes(d.initialString);
@@ -36,7 +40,8 @@ DecodeStatus decodeVariables(std::span<const uint8_t> bytes, VariableFile& out) 
   if (!r.ok()) return DecodeStatus::failure("variables: header too short");
   // The smallest definition (one dimension, an empty text expression) takes 14 bytes.
   if (size_t(count) * 14 > r.remaining())
-    return DecodeStatus::failure("variables: " + std::to_string(count) + " definitions do not fit the file");
+    return DecodeStatus::failure("variables: " + std::to_string(count) +
+                                 " definitions do not fit the file");
   VariableFile file;
   file.definitions.resize(count);
   for (size_t i = 0; i < count; ++i) {
@@ -54,8 +59,12 @@ DecodeStatus decodeVariables(std::span<const uint8_t> bytes, VariableFile& out) 
     d.dimensions.resize(dims);
     for (auto& size : d.dimensions) size = r.i32();
     switch (d.kind) {
-      case VariableKind::Integer: d.initialInteger = r.i64(); break;
-      case VariableKind::Real: d.initialReal = r.f64(); break;
+      case VariableKind::Integer:
+        d.initialInteger = r.i64();
+        break;
+      case VariableKind::Real:
+        d.initialReal = r.f64();
+        break;
       case VariableKind::String: {
         auto code = r.bytes(r.u16());
         d.initialString.assign(code.begin(), code.end());

@@ -16,8 +16,8 @@ enum class VariableKind : uint8_t { Integer = 1, Real = 2, String = 3 };
 
 struct VariableDefinition {
   VariableScope scope = VariableScope::Global;
-  uint8_t group = 1;           // 1 ... 4
-  uint16_t ownerScript = 0;    // per-script scope only
+  uint8_t group = 1;         // 1 ... 4
+  uint16_t ownerScript = 0;  // per-script scope only
   uint16_t number = 0;
   VariableKind kind = VariableKind::Integer;
   std::vector<int32_t> dimensions{1};  // 1 ... 8 sizes

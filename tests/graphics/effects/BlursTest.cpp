@@ -1,8 +1,7 @@
 // The blurs and soft shadows on hand-made rows and columns.
-#include "graphics/effects/Blurs.h"
-
 #include <gtest/gtest.h>
 
+#include "graphics/effects/Blurs.h"
 #include "graphics/effects/EffectsTestSupport.h"
 
 namespace vx::effects {
@@ -18,8 +17,8 @@ std::vector<int> blues(const LayerSurface& s) {
   return b;
 }
 
-std::unique_ptr<LayerSurface> blurred(const LayerSurface& in, PixelBox box, BlurKind kind, int radius,
-                                      bool hasAlpha) {
+std::unique_ptr<LayerSurface> blurred(const LayerSurface& in, PixelBox box, BlurKind kind,
+                                      int radius, bool hasAlpha) {
   auto out = LayerSurface::allocate(box.width(), box.height(), "");
   BlurScratch scratch;
   blur(in, box, *out, kind, radius, hasAlpha, plainFilterRows(), scratch);
@@ -28,7 +27,8 @@ std::unique_ptr<LayerSurface> blurred(const LayerSurface& in, PixelBox box, Blur
 
 TEST(Blurs, BoxRadiusOneOnOneRowAveragesWithTheNeighboursInsideTheBox) {
   // The box leaves out the first and last pixels (1 and 2), which must not count.
-  auto in = surfaceOf(6, {0xFF000001u, 0xFF00000Au, 0xFF000014u, 0xFF00003Cu, 0xFF000000u, 0xFF000002u});
+  auto in =
+      surfaceOf(6, {0xFF000001u, 0xFF00000Au, 0xFF000014u, 0xFF00003Cu, 0xFF000000u, 0xFF000002u});
   for (BlurKind kind : {BlurKind::Box, BlurKind::HorizontalBox}) {
     auto out = blurred(*in, {1, 0, 4, 0}, kind, 1, true);
     EXPECT_EQ(blues(*out), (std::vector<int>{15, 30, 26, 30}));  // (10+20)/2, (10+20+60)/3, ...
@@ -74,7 +74,8 @@ TEST(Blurs, WithoutAlphaTheAlphaIsCopiedAndShadowsKeepOnlyAlpha) {
     auto shadow = blurred(*in, {0, 0, 2, 0}, kind, 1, true);
     for (int x = 0; x < 3; ++x) EXPECT_EQ(shadow->argb(x, 0) & 0xFFFFFF, 0u);
   }
-  EXPECT_EQ(blurred(*in, {0, 0, 2, 0}, BlurKind::BoxShadow, 1, true)->argb(1, 0), 0x65000000u);  // (0+255+48)/3
+  EXPECT_EQ(blurred(*in, {0, 0, 2, 0}, BlurKind::BoxShadow, 1, true)->argb(1, 0),
+            0x65000000u);  // (0+255+48)/3
   // The box shadow of a layer without alpha is the box blur.
   auto noAlphaShadow = blurred(*in, {0, 0, 2, 0}, BlurKind::BoxShadow, 1, false);
   EXPECT_EQ(testing::pixelsOf(*noAlphaShadow), testing::pixelsOf(*plain));
@@ -95,11 +96,13 @@ TEST(Blurs, EveryLevelGivesThePlainPicture) {
   const PixelBox box{3, 2, 55, 20};
   for (SimdLevel level : {SimdLevel::Sse2, SimdLevel::Avx2}) {
     if (!cpuSupports(probeCpu(), level)) continue;
-    for (BlurKind kind : {BlurKind::Weighted, BlurKind::Shadow, BlurKind::Box, BlurKind::BoxShadow}) {
+    for (BlurKind kind :
+         {BlurKind::Weighted, BlurKind::Shadow, BlurKind::Box, BlurKind::BoxShadow}) {
       for (int radius : {1, 3, 8, 30}) {
         for (bool hasAlpha : {false, true}) {
-          SCOPED_TRACE(::testing::Message() << "level " << static_cast<int>(level) << ", kind " << static_cast<int>(kind)
-                                            << ", radius " << radius << ", alpha " << hasAlpha);
+          SCOPED_TRACE(::testing::Message()
+                       << "level " << static_cast<int>(level) << ", kind " << static_cast<int>(kind)
+                       << ", radius " << radius << ", alpha " << hasAlpha);
           auto expected = blurred(*in, box, kind, radius, hasAlpha);
           auto actual = LayerSurface::allocate(box.width(), box.height(), "");
           BlurScratch scratch;

@@ -1,8 +1,7 @@
 // The per-pixel colour filters and the in-place fills and ramp, on hand-made pixels.
-#include "graphics/effects/ColourFilters.h"
-
 #include <gtest/gtest.h>
 
+#include "graphics/effects/ColourFilters.h"
 #include "graphics/effects/EffectsTestSupport.h"
 #include "graphics/effects/Fills.h"
 
@@ -29,7 +28,8 @@ TEST(ColourFilters, BrightnessMovesColoursByLevelMinus128Clamped) {
   };
   for (const Case& c : {Case{0x40102080u, 128, 0x40102080u}, Case{0x40102080u, 0, 0x40000000u},
                         Case{0x40102080u, 256, 0x4090A0FFu}, Case{0x00FF00FFu, 200, 0x00FF48FFu}}) {
-    EXPECT_EQ(brightened(c.in, c.level), c.out) << std::hex << c.in << " at " << std::dec << c.level;
+    EXPECT_EQ(brightened(c.in, c.level), c.out)
+        << std::hex << c.in << " at " << std::dec << c.level;
   }
 }
 
@@ -39,17 +39,19 @@ TEST(ColourFilters, SepiaFollowsItsLuminanceFormula) {
   struct Case {
     uint32_t in, out;
   };
-  for (const Case& c : {Case{0xFF000000u, 0xFF110000u},   // black: R' = 17, B' negative -> 0
-                        Case{0x80FFFFFFu, 0x80FFFED2u},   // white
+  for (const Case& c : {Case{0xFF000000u, 0xFF110000u},  // black: R' = 17, B' negative -> 0
+                        Case{0x80FFFFFFu, 0x80FFFED2u},  // white
                         Case{0x01204060u, 0x014B390Du}}) {
     auto in = surfaceOf(1, {c.in});
     auto out = LayerSurface::allocate(1, 1, "");
     sepia(*in, kOne, *out);
     const uint8_t* p = in->pixel(0, 0);
     const int64_t l = (117 * int64_t{p[0]} + 601 * int64_t{p[1]} + 306 * int64_t{p[2]}) * 1024;
-    auto channel = [](int64_t v) { return static_cast<uint32_t>(std::clamp<int64_t>(v / (1 << 20), 0, 255)); };
-    const uint32_t formula = (c.in & 0xFF000000u) | channel(l + 18748416) << 16 | channel(l - 287585) << 8 |
-                             channel(l - 46347025);
+    auto channel = [](int64_t v) {
+      return static_cast<uint32_t>(std::clamp<int64_t>(v / (1 << 20), 0, 255));
+    };
+    const uint32_t formula = (c.in & 0xFF000000u) | channel(l + 18748416) << 16 |
+                             channel(l - 287585) << 8 | channel(l - 46347025);
     EXPECT_EQ(out->argb(0, 0), formula);
     EXPECT_EQ(out->argb(0, 0), c.out) << std::hex << c.in;
   }
@@ -91,7 +93,8 @@ TEST(Fills, AlphaRampFadesOutInAndCutsAtOneColumn) {
     alphaRamp(*s, 1, 1, c.from, c.to);
     for (int x = 0; x < 6; ++x) {
       EXPECT_EQ(s->pixel(x, 0)[3], 200) << "row 0 is outside the rows";
-      EXPECT_EQ(s->pixel(x, 1)[3], c.alpha[static_cast<size_t>(x)]) << c.from << " to " << c.to << " at " << x;
+      EXPECT_EQ(s->pixel(x, 1)[3], c.alpha[static_cast<size_t>(x)])
+          << c.from << " to " << c.to << " at " << x;
       EXPECT_EQ(s->argb(x, 1) & 0xFFFFFF, 0x102030u);
     }
   }

@@ -3,7 +3,6 @@
 
 #include "graphics/effects/CanvasResize.h"
 #include "graphics/effects/CropToContent.h"
-
 #include "graphics/effects/EffectsTestSupport.h"
 
 namespace vx::effects {
@@ -26,14 +25,14 @@ TEST(CropToContent, SideBitsChooseWhichSidesMoveIn) {
   const Case cases[] = {
       {0x20, 0, 0, 0, 7, 5},   // no side moves: the whole layer
       {0x20, 15, 2, 1, 4, 3},  // all four
-      {0x20, kCropTop, 0, 1, 7, 5},
-      {0x20, kCropLeft | kCropRight, 2, 0, 4, 5},
+      {0x20, kCropTop, 0, 1, 7, 5}, {0x20, kCropLeft | kCropRight, 2, 0, 4, 5},
       {0x00, 15, 2, 1, 7, 5},  // the faint pixel counts above threshold 0
       {0x90, 15, 0, 0, 7, 5},  // nothing above 0x90: the whole layer, never an empty one
   };
   for (const Case& c : cases) {
     const CropBox b = contentBox(*s, c.threshold, c.sides);
-    EXPECT_EQ((std::array<int, 4>{b.x0, b.y0, b.x1, b.y1}), (std::array<int, 4>{c.x0, c.y0, c.x1, c.y1}))
+    EXPECT_EQ((std::array<int, 4>{b.x0, b.y0, b.x1, b.y1}),
+              (std::array<int, 4>{c.x0, c.y0, c.x1, c.y1}))
         << c.threshold << " " << c.sides;
   }
   auto out = LayerSurface::allocate(3, 3, "");
@@ -57,7 +56,9 @@ TEST(CanvasResize, MarginsAddBorderOrCutAway) {
       for (int x = 0; x < c.width; ++x) {
         const int64_t sx = x - c.m.left, sy = y - c.m.top;
         const bool inside = sx >= 0 && sx < 3 && sy >= 0 && sy < 2;
-        EXPECT_EQ(out->argb(x, y), inside ? testing::pattern(static_cast<int>(sx), static_cast<int>(sy)) : kCanvasBorder)
+        EXPECT_EQ(
+            out->argb(x, y),
+            inside ? testing::pattern(static_cast<int>(sx), static_cast<int>(sy)) : kCanvasBorder)
             << x << "," << y;
       }
   }

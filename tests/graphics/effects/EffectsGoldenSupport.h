@@ -22,7 +22,8 @@ namespace vx::effects::testing {
 inline std::unique_ptr<LayerSurface> testCard(uint8_t groundAlpha = 255) {
   return surfaceOf(24, 16, [groundAlpha](int x, int y) {
     const uint32_t quadrant[] = {0xD03020, 0x20A040, 0x3050D0, 0xE0C030};
-    const uint32_t base = static_cast<uint32_t>(groundAlpha) << 24 | quadrant[(x >= 12) + 2 * (y >= 8)];
+    const uint32_t base =
+        static_cast<uint32_t>(groundAlpha) << 24 | quadrant[(x >= 12) + 2 * (y >= 8)];
     const double r = std::hypot(x - 11.5, y - 7.5);
     if (r > 6) return base;
     const auto a = static_cast<uint32_t>(r < 4 ? 255 : 255 * (6 - r) / 2);
@@ -32,7 +33,8 @@ inline std::unique_ptr<LayerSurface> testCard(uint8_t groundAlpha = 255) {
 
 // Pastes `part` at (x, y) of `sheet` as it is.
 inline void paste(LayerSurface& sheet, const LayerSurface& part, int x, int y) {
-  const BlitOverlap o = blitOverlap(part.width(), part.height(), sheet.width(), sheet.height(), x, y);
+  const BlitOverlap o =
+      blitOverlap(part.width(), part.height(), sheet.width(), sheet.height(), x, y);
   for (int r = 0; r < o.height; ++r)
     std::memcpy(sheet.pixel(o.receiverX, o.receiverY + r), part.pixel(o.sourceX, o.sourceY + r),
                 static_cast<size_t>(o.width) * 4);
@@ -40,8 +42,8 @@ inline void paste(LayerSurface& sheet, const LayerSurface& part, int x, int y) {
 
 // The parts in a row from the left, `gap` clear pixels apart, top-aligned on a clear
 // sheet as tall as the tallest part.
-inline std::unique_ptr<LayerSurface> sideBySide(const std::vector<std::unique_ptr<LayerSurface>>& parts,
-                                                int gap = 2) {
+inline std::unique_ptr<LayerSurface> sideBySide(
+    const std::vector<std::unique_ptr<LayerSurface>>& parts, int gap = 2) {
   int width = 0, height = 0;
   for (const auto& part : parts) {
     width += (width > 0 ? gap : 0) + part->width();
@@ -58,7 +60,8 @@ inline std::unique_ptr<LayerSurface> sideBySide(const std::vector<std::unique_pt
 
 // Compares `s` with tests/graphics/golden/<name>.
 inline void expectGolden(const char* name, const LayerSurface& s) {
-  EXPECT_EQ(test::compareWithGolden(std::string("graphics/golden/") + name, s.data(), s.width(), s.height(), s.pitch()),
+  EXPECT_EQ(test::compareWithGolden(std::string("graphics/golden/") + name, s.data(), s.width(),
+                                    s.height(), s.pitch()),
             "");
 }
 

@@ -26,7 +26,9 @@ inline std::unique_ptr<LayerSurface> solid(int width, int height, uint32_t argb)
 }
 
 // Every pixel different: a stable pattern to follow pixels through a transform.
-inline uint32_t pattern(int x, int y) { return 0xFF000000u | static_cast<uint32_t>(y * 256 + x + 1); }
+inline uint32_t pattern(int x, int y) {
+  return 0xFF000000u | static_cast<uint32_t>(y * 256 + x + 1);
+}
 
 inline std::unique_ptr<LayerSurface> noise(int width, int height, uint32_t seed) {
   std::mt19937 rng(seed);
@@ -62,7 +64,8 @@ inline std::unique_ptr<LayerSurface> numbered(int width, int height) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
       s->setArgb(x, y,
-                 static_cast<uint32_t>((x + y) << 24 | (200 - y) << 16 | (100 + x) << 8 | ((x * 16 + y) & 0xFF)));
+                 static_cast<uint32_t>((x + y) << 24 | (200 - y) << 16 | (100 + x) << 8 |
+                                       ((x * 16 + y) & 0xFF)));
   return s;
 }
 

@@ -30,11 +30,14 @@ constexpr PixelBox kWholeCard{0, 0, 23, 15};
 // A box off every edge of the card, cutting through the disc.
 constexpr PixelBox kInnerBox{3, 4, 17, 13};
 
-const FilterRowSet& plainRows() { return filterRows(SimdLevel::Plain); }
+const FilterRowSet& plainRows() {
+  return filterRows(SimdLevel::Plain);
+}
 
 // The result of a filter that writes the box of `in` into a surface of the box's size.
-std::unique_ptr<LayerSurface> ofBox(const LayerSurface& in, PixelBox box,
-                                    const std::function<void(const LayerSurface&, PixelBox, LayerSurface&)>& filter) {
+std::unique_ptr<LayerSurface> ofBox(
+    const LayerSurface& in, PixelBox box,
+    const std::function<void(const LayerSurface&, PixelBox, LayerSurface&)>& filter) {
   auto out = LayerSurface::allocate(box.width(), box.height(), "");
   filter(in, box, *out);
   return out;
@@ -53,12 +56,15 @@ TEST(FilterGolden, ColourFilters) {
   Sheet sheet;
   sheet.push_back(testCard());
   for (int level : {48, 224})  // towards grey, then stronger colours
-    sheet.push_back(whole([&](auto& in, PixelBox box, auto& out) { saturation(in, box, out, level, plainRows()); }));
+    sheet.push_back(whole(
+        [&](auto& in, PixelBox box, auto& out) { saturation(in, box, out, level, plainRows()); }));
   // Red raised, green kept, blue lowered.
-  sheet.push_back(whole([](auto& in, PixelBox box, auto& out) { tone(in, box, out, 0xC08040, plainRows()); }));
+  sheet.push_back(
+      whole([](auto& in, PixelBox box, auto& out) { tone(in, box, out, 0xC08040, plainRows()); }));
   sheet.push_back(whole([](auto& in, PixelBox box, auto& out) { sepia(in, box, out); }));
   for (int level : {200, 60})  // lighter by 72, darker by 68
-    sheet.push_back(whole([&](auto& in, PixelBox box, auto& out) { brightness(in, box, out, level, plainRows()); }));
+    sheet.push_back(whole(
+        [&](auto& in, PixelBox box, auto& out) { brightness(in, box, out, level, plainRows()); }));
   // At 128 only the yellow quadrant and the disc are light enough to turn white.
   sheet.push_back(changedCard([](LayerSurface& s) { threshold(s, kWholeCard, 128); }));
   sheet.push_back(whole([](auto& in, PixelBox box, auto& out) { invert(in, box, out); }));
@@ -137,7 +143,9 @@ TEST(FilterGolden, WavesAndSwirl) {
   SwirlDistances distances;
   std::vector<int> turns;
   const auto swirled = [&](PixelBox box, int tenths) {
-    return ofBox(*card, box, [&](auto& in, PixelBox b, auto& out) { swirl(in, b, out, tenths, distances, turns); });
+    return ofBox(*card, box, [&](auto& in, PixelBox b, auto& out) {
+      swirl(in, b, out, tenths, distances, turns);
+    });
   };
   Sheet sheet;
   sheet.push_back(testCard());
@@ -157,7 +165,8 @@ TEST(FilterGolden, WavesAndSwirl) {
 TEST(FilterGolden, FillsAndAlpha) {
   Sheet sheet;
   sheet.push_back(testCard());
-  sheet.push_back(changedCard([](LayerSurface& s) { fillBox(s, kInnerBox, 0xFF000000u | 0x2080F0); }));
+  sheet.push_back(
+      changedCard([](LayerSurface& s) { fillBox(s, kInnerBox, 0xFF000000u | 0x2080F0); }));
   sheet.push_back(changedCard([](LayerSurface& s) { fillBox(s, kInnerBox, 0x80FF40C0); }));
   sheet.push_back(changedCard([](LayerSurface& s) { setAlpha(s, kInnerBox, 0x40); }));
   // The ramp runs along whole rows: a fade-out from column 4 to 19 over every row,

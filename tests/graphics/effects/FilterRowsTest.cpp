@@ -72,13 +72,16 @@ TEST(FilterRows, EveryLevelGivesThePlainBytes) {
         std::vector<uint32_t> before(static_cast<size_t>(bytes));
         for (uint32_t& s : before) s = 255 * 5 + static_cast<uint32_t>(random() % 255);
         std::vector<uint32_t> afterPlain = before, afterSet = before;
-        plain.slideColumns(expected.data(), afterPlain.data(), entering, leaving, bytes, divideMultiplier(7));
-        set.slideColumns(actual.data(), afterSet.data(), entering, leaving, bytes, divideMultiplier(7));
+        plain.slideColumns(expected.data(), afterPlain.data(), entering, leaving, bytes,
+                           divideMultiplier(7));
+        set.slideColumns(actual.data(), afterSet.data(), entering, leaving, bytes,
+                         divideMultiplier(7));
         same("slide");
         EXPECT_EQ(afterSet, afterPlain);
       }
       std::vector<uint32_t> multipliers(2 * 40 + 2);
-      for (size_t k = 1; k < multipliers.size(); ++k) multipliers[k] = divideMultiplier(static_cast<int>(k));
+      for (size_t k = 1; k < multipliers.size(); ++k)
+        multipliers[k] = divideMultiplier(static_cast<int>(k));
       for (int radius : {1, 2, 3, 8, 40}) {
         plain.boxRow(expected.data(), in, pixels, radius, multipliers.data());
         set.boxRow(actual.data(), in, pixels, radius, multipliers.data());
@@ -102,7 +105,8 @@ TEST(FilterRows, EveryLevelGivesThePlainBytes) {
         set.weightedSum(actual.data(), sources.data(), weights.data(), taps, 0, bytes, total);
         same("weighted sum");
       }
-      for (const auto& [fromOut, fromIn] : {std::pair{0xFF000000u, 0u}, std::pair{0x00FFFFFFu, 0xFF000000u}}) {
+      for (const auto& [fromOut, fromIn] :
+           {std::pair{0xFF000000u, 0u}, std::pair{0x00FFFFFFu, 0xFF000000u}}) {
         expected = actual = randomBytes(random, expected.size());
         plain.mergeBits(expected.data(), in, pixels, fromOut, fromIn);
         set.mergeBits(actual.data(), in, pixels, fromOut, fromIn);
@@ -139,7 +143,8 @@ TEST(FilterRows, DivisionByMultiplierIsExactForEveryBlurSum) {
 TEST(FilterRows, ToneAndSaturationRowsAreTheLayerSteps) {
   const FilterRowSet& plain = plainFilterRows();
   std::vector<uint8_t> all(256 * 4);
-  for (int x = 0; x < 256; ++x) all[4 * x] = all[4 * x + 1] = all[4 * x + 2] = all[4 * x + 3] = static_cast<uint8_t>(x);
+  for (int x = 0; x < 256; ++x)
+    all[4 * x] = all[4 * x + 1] = all[4 * x + 2] = all[4 * x + 3] = static_cast<uint8_t>(x);
   std::vector<uint8_t> out(all.size());
   for (int v : {0, 1, 100, 127, 128, 129, 200, 254, 255}) {
     const uint32_t rgb = static_cast<uint32_t>(v) * 0x010101u;

@@ -7,7 +7,6 @@
 namespace vx {
 namespace {
 
-
 // A 64 x 48 screen with these images in the game directory:
 //   wide.png  6 x 4, every pixel different and opaque (effects::testing::pattern)
 //   four.png  4 x 4, opaque white
@@ -24,11 +23,18 @@ class GeometryCommands : public test::ScriptGameTest {
   // Loads the script with layers a (wide.png, order 1) and b (four.png, order 2) made
   // first, and runs it up to its first WAIT; frame() runs on to the next.
   bool run(const std::string& body) override {
-    return runScript("LAYER name=\"a\", order=1, file=\"wide.png\"\nLAYER name=\"b\", order=2, file=\"four.png\"\n" + body);
+    return runScript(
+        "LAYER name=\"a\", order=1, file=\"wide.png\"\nLAYER name=\"b\", order=2, "
+        "file=\"four.png\"\n" +
+        body);
   }
 
-  Layer& layer(const std::string& name) { return *layerOf(h->engine->trees.layers.find("W0/" + name, 0)); }
-  ObjectNode* node(const std::string& name) { return h->engine->trees.layers.find("W0/" + name, 0); }
+  Layer& layer(const std::string& name) {
+    return *layerOf(h->engine->trees.layers.find("W0/" + name, 0));
+  }
+  ObjectNode* node(const std::string& name) {
+    return h->engine->trees.layers.find("W0/" + name, 0);
+  }
 };
 
 TEST_F(GeometryCommands, ConditionsOfTheSelectors) {
@@ -56,11 +62,12 @@ TEST_F(GeometryCommands, ConditionsOfTheSelectors) {
 }
 
 TEST_F(GeometryCommands, ResamplingReusesASecondLayerOfTheResultSize) {
-  ASSERT_TRUE(run("LAYER name=\"c\", order=3, file=\"big.png\", two_texture=1\n"
-                  "LAYER name=\"d\", order=4, file=\"big.png\"\nWAIT 1\n"
-                  "LAYER_DRAW name=\"a\", second=\"b\", resize_bilinear=1, width=4, height=4\n"
-                  "LAYER_DRAW name=\"a\", second=\"c\", resize_bicubic=1, width=4, height=2\n"
-                  "LAYER_DRAW name=\"a\", second=\"d\", resize_nearest=1, width=4, height=2"))
+  ASSERT_TRUE(
+      run("LAYER name=\"c\", order=3, file=\"big.png\", two_texture=1\n"
+          "LAYER name=\"d\", order=4, file=\"big.png\"\nWAIT 1\n"
+          "LAYER_DRAW name=\"a\", second=\"b\", resize_bilinear=1, width=4, height=4\n"
+          "LAYER_DRAW name=\"a\", second=\"c\", resize_bicubic=1, width=4, height=2\n"
+          "LAYER_DRAW name=\"a\", second=\"d\", resize_nearest=1, width=4, height=2"))
       << h->lastMessage();
   const LayerSurface* b = layer("b").source.get();
   const LayerSurface* c = layer("c").source.get();
@@ -77,9 +84,10 @@ TEST_F(GeometryCommands, ResamplingReusesASecondLayerOfTheResultSize) {
 }
 
 TEST_F(GeometryCommands, RotationsSetHasAlphaOnlyOffTheHalfTurns) {
-  ASSERT_TRUE(run("LAYER name=\"c\", order=3, file=\"wide.png\"\nWAIT 1\n"
-                  "LAYER_DRAW name=\"a\", rotate=1, value=180\n"
-                  "LAYER_DRAW name=\"c\", rotate=2, value=-270"))
+  ASSERT_TRUE(
+      run("LAYER name=\"c\", order=3, file=\"wide.png\"\nWAIT 1\n"
+          "LAYER_DRAW name=\"a\", rotate=1, value=180\n"
+          "LAYER_DRAW name=\"c\", rotate=2, value=-270"))
       << h->lastMessage();
   layer("a").hasAlpha = false;
   layer("c").hasAlpha = false;
@@ -91,12 +99,13 @@ TEST_F(GeometryCommands, RotationsSetHasAlphaOnlyOffTheHalfTurns) {
 }
 
 TEST_F(GeometryCommands, BlitsCrossfadesAndMasks) {
-  ASSERT_TRUE(run("LAYER name=\"c\", order=3, file=\"wide.png\"\nLAYER name=\"e\", order=4, file=\"wide.png\"\n"
-                  "LAYER name=\"f\", order=5, file=\"four.png\"\n"
-                  "LAYER_DRAW name=\"b\", second=\"c\", third=\"f\", crossfade=1, value=255, x0=-2\n"
-                  "LAYER_DRAW name=\"b\", second=\"e\", crossfade=1, value=127\n"
-                  "LAYER_DRAW name=\"a\", second=\"c\", keep_different=1\n"
-                  "LAYER_DRAW name=\"b\", second=\"big\", blit=1, x0=-1, y0=7"))
+  ASSERT_TRUE(run(
+      "LAYER name=\"c\", order=3, file=\"wide.png\"\nLAYER name=\"e\", order=4, file=\"wide.png\"\n"
+      "LAYER name=\"f\", order=5, file=\"four.png\"\n"
+      "LAYER_DRAW name=\"b\", second=\"c\", third=\"f\", crossfade=1, value=255, x0=-2\n"
+      "LAYER_DRAW name=\"b\", second=\"e\", crossfade=1, value=127\n"
+      "LAYER_DRAW name=\"a\", second=\"c\", keep_different=1\n"
+      "LAYER_DRAW name=\"b\", second=\"big\", blit=1, x0=-1, y0=7"))
       << h->lastMessage();
   // Placed at x -2, the target's columns 2 ... 3 land in f's columns 0 ... 1 with
   // the second layer's bytes (V = 255); f's other columns keep their white.
@@ -115,9 +124,10 @@ TEST_F(GeometryCommands, BlitsCrossfadesAndMasks) {
 }
 
 TEST_F(GeometryCommands, CropAndCanvas) {
-  ASSERT_TRUE(run("LAYER_DRAW name=\"a\", second=\"c\", crop=1, value=0\n"
-                  "LAYER_DRAW name=\"a\", second=\"d\", canvas=1, x0=0, y0=0, x1=0, y1=0\n"
-                  "LAYER_DRAW name=\"a\", second=\"e\", canvas=1, x0=1, y0=0, x1=0, y1=0"))
+  ASSERT_TRUE(
+      run("LAYER_DRAW name=\"a\", second=\"c\", crop=1, value=0\n"
+          "LAYER_DRAW name=\"a\", second=\"d\", canvas=1, x0=0, y0=0, x1=0, y1=0\n"
+          "LAYER_DRAW name=\"a\", second=\"e\", canvas=1, x0=1, y0=0, x1=0, y1=0"))
       << h->lastMessage();
   EXPECT_TRUE(effects::testing::samePixels(*layer("c").source, *layer("a").source));
   EXPECT_TRUE(effects::testing::samePixels(*layer("d").source, *layer("a").source));
@@ -134,9 +144,10 @@ TEST_F(GeometryCommands, CropAndCanvas) {
 }
 
 TEST_F(GeometryCommands, SwappingTwiceRestoresBothLayers) {
-  ASSERT_TRUE(run("LAYER name=\"a\", x=5, y=6, alpha=100\nLAYER name=\"b\", x=-7, visible=0\nWAIT 1\n"
-                  "LAYER_DRAW name=\"a\", second=\"b\", swap_image=1\nWAIT 1\n"
-                  "LAYER_DRAW name=\"a\", second=\"b\", swap_image=1"))
+  ASSERT_TRUE(
+      run("LAYER name=\"a\", x=5, y=6, alpha=100\nLAYER name=\"b\", x=-7, visible=0\nWAIT 1\n"
+          "LAYER_DRAW name=\"a\", second=\"b\", swap_image=1\nWAIT 1\n"
+          "LAYER_DRAW name=\"a\", second=\"b\", swap_image=1"))
       << h->lastMessage();
   ObjectNode* wasA = node("a");
   ObjectNode* wasB = node("b");
@@ -164,9 +175,10 @@ TEST_F(GeometryCommands, SwappingTwiceRestoresBothLayers) {
 }
 
 TEST_F(GeometryCommands, MovingCopiesTheRectangleAndTheDisplayProperties) {
-  ASSERT_TRUE(run("LAYER name=\"a\", x=9, alpha=50, user_a=3, blend=2\n"
-                  "LAYER_DRAW name=\"a\", second=\"m\", move_all=1, x0=1, y0=1, x1=3, y1=2\n"
-                  "LAYER_DRAW name=\"a\", second=\"n\", move=1"))
+  ASSERT_TRUE(
+      run("LAYER name=\"a\", x=9, alpha=50, user_a=3, blend=2\n"
+          "LAYER_DRAW name=\"a\", second=\"m\", move_all=1, x0=1, y0=1, x1=3, y1=2\n"
+          "LAYER_DRAW name=\"a\", second=\"n\", move=1"))
       << h->lastMessage();
   Layer& m = layer("m");
   EXPECT_EQ(m.width, 3);

@@ -26,11 +26,21 @@ TEST(GeometryGolden, Resamplings) {
   for (int filter = 0; filter < 5; ++filter) {
     auto out = LayerSurface::allocate(size.width, size.height, "");
     switch (filter) {
-      case 0: resampleNearest(*card, whole, *out, size); break;
-      case 1: resampleBilinear(*card, whole, *out, size, SimdLevel::Plain); break;
-      case 2: resampleBicubic(*card, whole, *out, size, SimdLevel::Plain); break;
-      case 3: resampleSupersampled(*pool, *card, whole, *out, size, 3700, 2500); break;
-      case 4: resampleLanczos2(*card, *out, size, SimdLevel::Plain); break;
+      case 0:
+        resampleNearest(*card, whole, *out, size);
+        break;
+      case 1:
+        resampleBilinear(*card, whole, *out, size, SimdLevel::Plain);
+        break;
+      case 2:
+        resampleBicubic(*card, whole, *out, size, SimdLevel::Plain);
+        break;
+      case 3:
+        resampleSupersampled(*pool, *card, whole, *out, size, 3700, 2500);
+        break;
+      case 4:
+        resampleLanczos2(*card, *out, size, SimdLevel::Plain);
+        break;
     }
     paste(*sheet, *out, filter * 40, 0);
   }
@@ -41,7 +51,8 @@ TEST(GeometryGolden, Rotations) {
   auto card = testCard();
   auto sheet = testing::solid(3 * 26, 16, 0);
   int column = 0;
-  for (RotationSampling s : {RotationSampling::NearestChecked, RotationSampling::NearestSpans, RotationSampling::Interpolated}) {
+  for (RotationSampling s : {RotationSampling::NearestChecked, RotationSampling::NearestSpans,
+                             RotationSampling::Interpolated}) {
     auto out = LayerSurface::allocate(24, 16, "");
     rotate(*card, *out, 30, s);
     paste(*sheet, *out, column, 0);
@@ -54,7 +65,10 @@ TEST(GeometryGolden, Blits) {
   BlendTables tables;
   const BlitContext context{tables, SimdLevel::Plain};
   auto card = testCard();
-  auto backdrop = [] { return testing::surfaceOf(32, 20, [](int x, int y) { return 0xFF000000u | ((x * 8) << 8) | (y * 12); }); };
+  auto backdrop = [] {
+    return testing::surfaceOf(32, 20,
+                              [](int x, int y) { return 0xFF000000u | ((x * 8) << 8) | (y * 12); });
+  };
   auto sheet = testing::solid(4 * 34, 20, 0);
   auto over = backdrop(), baked = backdrop(), faded = backdrop(), differing = backdrop();
   drawOver(context, *card, 256, *over, 4, 2);
@@ -76,7 +90,8 @@ TEST(GeometryGolden, CropAndCanvas) {
   auto cropped = LayerSurface::allocate(box.width(), box.height(), "");
   copyBox(*card, box, *cropped);
   const CanvasMargins margins{3, 2, 1, -4};
-  auto canvas = LayerSurface::allocate(static_cast<int>(margins.newWidth(24)), static_cast<int>(margins.newHeight(16)), "");
+  auto canvas = LayerSurface::allocate(static_cast<int>(margins.newWidth(24)),
+                                       static_cast<int>(margins.newHeight(16)), "");
   placeOnCanvas(*card, margins, *canvas);
   auto sheet = testing::solid(60, 20, 0);
   paste(*sheet, *cropped, 0, 0);

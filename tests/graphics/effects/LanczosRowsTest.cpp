@@ -28,8 +28,7 @@ TEST(LanczosRows, EveryLevelGivesThePlainBytes) {
       {64, 48, 96, 72},  // 1.5 times, as 720p to 1080p
       {16, 8, 32, 16},   // exact multiples of the register widths
       {300, 4, 7, 2},    // heavy reduction: long windows
-      {5, 40, 17, 3},
-      {1, 5, 9, 1},
+      {5, 40, 17, 3},   {1, 5, 9, 1},
   };
   const std::vector<SimdLevel> levels = {SimdLevel::Sse2, SimdLevel::Avx2};
   uint32_t seed = 1;

@@ -1,12 +1,11 @@
 // Blits called directly: placement and clipping, draw over at layer alpha 0, 256 and
 // between, the crossfade's ends and its byte groups, the comparison masks, and the
 // vector row routines against the plain ones on random rows.
-#include "graphics/effects/LayerBlits.h"
-
 #include <array>
 
 #include "graphics/effects/BlitRows.h"
 #include "graphics/effects/EffectsTestSupport.h"
+#include "graphics/effects/LayerBlits.h"
 
 namespace vx::effects {
 namespace {
@@ -27,11 +26,8 @@ TEST_F(LayerBlits, OverlapClipsAtEverySide) {
   };
   // A 4 x 3 source on a 10 x 8 receiver.
   const Case cases[] = {
-      {2, 1, {0, 0, 2, 1, 4, 3}},
-      {-1, -2, {1, 2, 0, 0, 3, 1}},
-      {8, 6, {0, 0, 8, 6, 2, 2}},
-      {10, 0, {0, 0, 0, 0, 0, 0}},
-      {-4, 0, {0, 0, 0, 0, 0, 0}},
+      {2, 1, {0, 0, 2, 1, 4, 3}},  {-1, -2, {1, 2, 0, 0, 3, 1}}, {8, 6, {0, 0, 8, 6, 2, 2}},
+      {10, 0, {0, 0, 0, 0, 0, 0}}, {-4, 0, {0, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     const BlitOverlap o = blitOverlap(4, 3, 10, 8, c.x, c.y);
@@ -47,7 +43,9 @@ TEST_F(LayerBlits, OverlapClipsAtEverySide) {
 }
 
 TEST_F(LayerBlits, DrawOverAtFullAlphaOntoTransparencyArrivesUnchanged) {
-  auto src = surfaceOf(3, 1, [](int x, int) { return std::array<uint32_t, 3>{0x80123456u, 0x01ABCDEFu, 0xFF102030u}[x]; });
+  auto src = surfaceOf(3, 1, [](int x, int) {
+    return std::array<uint32_t, 3>{0x80123456u, 0x01ABCDEFu, 0xFF102030u}[x];
+  });
   auto dst = solid(3, 1, 0);
   drawOver(plain, *src, 256, *dst, 0, 0);
   EXPECT_TRUE(testing::samePixels(*src, *dst));
@@ -85,7 +83,8 @@ TEST_F(LayerBlits, CrossfadeEndsAndTheBytesAfterTheLastGroup) {
   EXPECT_TRUE(testing::samePixels(*out, *t));
   crossfade(plain, *t, *u, *out, 0, 0, 199);  // v = 200
   // In the group: u + ((t - u) x 56 >> 8); after it: t + ((u - t) x 200 >> 8).
-  const int grouped = 0xC0 + (((0x40 - 0xC0) * 56) >> 8), tail = 0x40 + (((0xC0 - 0x40) * 200) >> 8);
+  const int grouped = 0xC0 + (((0x40 - 0xC0) * 56) >> 8),
+            tail = 0x40 + (((0xC0 - 0x40) * 200) >> 8);
   EXPECT_EQ(out->pixel(0, 0)[0], grouped);
   EXPECT_EQ(out->pixel(2, 0)[0], tail);
 }

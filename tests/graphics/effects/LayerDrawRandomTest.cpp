@@ -19,7 +19,8 @@ namespace {
 using script::testing::ScriptHarness;
 
 // How the extra layers are named in one variant of the statement.
-constexpr const char* kLayerVariants[] = {"", ", second=\"s\"", ", second=\"s\", third=\"u\"", ", third=\"u\""};
+constexpr const char* kLayerVariants[] = {"", ", second=\"s\"", ", second=\"s\", third=\"u\"",
+                                          ", third=\"u\""};
 constexpr int kVariants = 4;
 
 // The name LAYER_DRAW gives to an argument number.
@@ -31,7 +32,9 @@ std::string parameterName(int number) {
 }
 
 // The label of a statement: selector, layer variant and rectangle (given or not).
-int labelNumber(int selector, int variant, int rectangle) { return selector * 100 + variant * 10 + rectangle; }
+int labelNumber(int selector, int variant, int rectangle) {
+  return selector * 100 + variant * 10 + rectangle;
+}
 
 // One statement per selector, layer variant and rectangle. All numbers come from
 // variables that the test sets before each frame: v0 the selector's value, v1 V, v2 W,
@@ -43,10 +46,13 @@ std::string randomWalkScript() {
   for (const graphics::WalkRow& row : graphics::layerDrawWalk()) {
     for (int variant = 0; variant < kVariants; ++variant) {
       for (int rectangle = 0; rectangle < 2; ++rectangle) {
-        s += "*op" + std::to_string(labelNumber(row.selector, variant, rectangle)) + "\nLAYER_DRAW name=\"t\"" + kLayerVariants[variant] + ", " + parameterName(row.selector) +
+        s += "*op" + std::to_string(labelNumber(row.selector, variant, rectangle)) +
+             "\nLAYER_DRAW name=\"t\"" + kLayerVariants[variant] + ", " +
+             parameterName(row.selector) +
              "=v0, value=v1, value2=v2, width=v7, height=v8, text=\"Ab\"";
         if (rectangle)
-          s += ", x0=v3, y0=v4, x1=v5, y1=v6, x0_100=v9, y0_100=v10, x1_100=v11, y1_100=v12, width100=v13, "
+          s += ", x0=v3, y0=v4, x1=v5, y1=v6, x0_100=v9, y0_100=v10, x1_100=v11, y1_100=v12, "
+               "width100=v13, "
                "height100=v14";
         s += "\ngoto next\n";
       }
@@ -61,9 +67,22 @@ class RandomValues {
   int64_t below(int64_t n) { return static_cast<int64_t>(random_() % static_cast<uint64_t>(n)); }
   // Mostly small values around a size, sometimes the extremes of every range.
   int64_t value(int64_t around) {
-    static constexpr int64_t kExtremes[] = {0, 1, -1, 2, 15, 16, 255, 256, 257, 0xFFFFFF, 0xFEFFFFFF, 0xFFFFFFFF,
-                                            0x100000000, std::numeric_limits<int32_t>::max(),
-                                            std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()};
+    static constexpr int64_t kExtremes[] = {0,
+                                            1,
+                                            -1,
+                                            2,
+                                            15,
+                                            16,
+                                            255,
+                                            256,
+                                            257,
+                                            0xFFFFFF,
+                                            0xFEFFFFFF,
+                                            0xFFFFFFFF,
+                                            0x100000000,
+                                            std::numeric_limits<int32_t>::max(),
+                                            std::numeric_limits<int64_t>::min(),
+                                            std::numeric_limits<int64_t>::max()};
     if (below(4) == 0) return kExtremes[below(std::size(kExtremes))];
     return below(3 * around + 3) - around - 1;
   }
@@ -111,13 +130,26 @@ TEST(LayerDrawRandom, EverySelectorOnRandomLayersAndOperandsStaysInBounds) {
     const Layer* t = layerOf(e.trees.layers.find("W0/t", 0));
     ASSERT_NE(t, nullptr);
     const int64_t side = std::max(t->width, t->height);
-    const int selector = selectors[static_cast<size_t>(r.below(static_cast<int64_t>(selectors.size())))];
+    const int selector =
+        selectors[static_cast<size_t>(r.below(static_cast<int64_t>(selectors.size())))];
     h.variable(0).integers[0] =
         labelNumber(selector, static_cast<int>(r.below(kVariants)), static_cast<int>(r.below(2)));
-    const int64_t values[] = {r.below(4) == 0 ? r.value(3) : 1, r.value(300), r.value(300), r.value(side),
-                              r.value(side), r.value(side), r.value(side), r.value(40), r.value(40),
-                              r.value(100 * side), r.value(100 * side), r.value(100 * side), r.value(100 * side),
-                              r.value(4000), r.value(4000), r.value(9)};
+    const int64_t values[] = {r.below(4) == 0 ? r.value(3) : 1,
+                              r.value(300),
+                              r.value(300),
+                              r.value(side),
+                              r.value(side),
+                              r.value(side),
+                              r.value(side),
+                              r.value(40),
+                              r.value(40),
+                              r.value(100 * side),
+                              r.value(100 * side),
+                              r.value(100 * side),
+                              r.value(100 * side),
+                              r.value(4000),
+                              r.value(4000),
+                              r.value(9)};
     for (int k = 0; k < 16; ++k) h.variable(k + 1).integers[0] = values[k];
     runs += h.frames(1);
     e.process.abortFlag = 0;

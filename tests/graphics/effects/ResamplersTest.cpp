@@ -1,9 +1,8 @@
 // The five resampling filters called directly: the bicubic kernel, windows that reach
 // off the source, flat areas that must stay flat, and the Lanczos filter's sound
 // behaviour on whole-factor enlargements.
-#include "graphics/effects/Resamplers.h"
-
 #include "graphics/effects/EffectsTestSupport.h"
+#include "graphics/effects/Resamplers.h"
 
 namespace vx::effects {
 namespace {
@@ -28,7 +27,8 @@ TEST(Resamplers, NearestDoublesAWindowAndClearsWhatLiesOffTheSource) {
   // Window x 1 ... 2, y 0 ... 1 doubled.
   resampleNearest(*src, {100, 0, 200, 100}, *out, {4, 4});
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(out->argb(x, y), pattern(1 + x / 2, y / 2)) << x << "," << y;
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(out->argb(x, y), pattern(1 + x / 2, y / 2)) << x << "," << y;
   // A window starting two pixels left of the source: those result columns are 0.
   resampleNearest(*src, {-200, 0, 100, 100}, *out, {4, 2});
   EXPECT_EQ(out->argb(0, 0), 0u);
@@ -67,21 +67,26 @@ struct FlatCase {
 TEST(Resamplers, FlatPicturesStayFlat) {
   const uint32_t colour = 0xC8643210;
   auto src = solid(7, 5, colour);
-  const FlatCase cases[] = {{"enlarge", 14, 10}, {"same", 7, 5}, {"reduce", 3, 2}, {"one", 1, 1}, {"wide", 29, 3}};
+  const FlatCase cases[] = {
+      {"enlarge", 14, 10}, {"same", 7, 5}, {"reduce", 3, 2}, {"one", 1, 1}, {"wide", 29, 3}};
   for (const FlatCase& c : cases) {
     SCOPED_TRACE(c.name);
     auto out = LayerSurface::allocate(c.width, c.height, "");
     resampleBicubic(*src, {0, 0, 600, 400}, *out, {c.width, c.height}, SimdLevel::Plain);
     for (int y = 0; y < c.height; ++y)
-      for (int x = 0; x < c.width; ++x) ASSERT_EQ(out->argb(x, y), colour) << "bicubic " << x << "," << y;
+      for (int x = 0; x < c.width; ++x)
+        ASSERT_EQ(out->argb(x, y), colour) << "bicubic " << x << "," << y;
     resampleLanczos2(*src, *out, {c.width, c.height}, SimdLevel::Plain);
     for (int y = 0; y < c.height; ++y)
-      for (int x = 0; x < c.width; ++x) ASSERT_EQ(out->argb(x, y), colour) << "lanczos " << x << "," << y;
+      for (int x = 0; x < c.width; ++x)
+        ASSERT_EQ(out->argb(x, y), colour) << "lanczos " << x << "," << y;
   }
 }
 
 TEST(Resamplers, LanczosAtTheSameSizeIsACopyAndWholeFactorEnlargementsLeaveNoGaps) {
-  auto src = surfaceOf(9, 6, [](int x, int y) { return 0xFF000000u | static_cast<uint32_t>((x * 20 + 10) << 8 | (y * 30 + 20)); });
+  auto src = surfaceOf(9, 6, [](int x, int y) {
+    return 0xFF000000u | static_cast<uint32_t>((x * 20 + 10) << 8 | (y * 30 + 20));
+  });
   auto same = LayerSurface::allocate(9, 6, "");
   resampleLanczos2(*src, *same, {9, 6}, SimdLevel::Plain);
   EXPECT_TRUE(testing::samePixels(*src, *same));

@@ -16,7 +16,9 @@ namespace {
 using testing::numbered;
 using testing::pixelsOf;
 
-std::unique_ptr<LayerSurface> sized(PixelBox box) { return LayerSurface::allocate(box.width(), box.height(), ""); }
+std::unique_ptr<LayerSurface> sized(PixelBox box) {
+  return LayerSurface::allocate(box.width(), box.height(), "");
+}
 
 TEST(Mirrors, MirrorReadsTheMirroredLayerAndFlipCountsRowsFromTheTop) {
   auto in = numbered(4, 3);

@@ -1,9 +1,8 @@
 // Rotations called directly: equal angles, exact right-angle turns (even sizes
 // included), the transparent bands of a quarter turn of a wide layer, and the three
 // samplings agreeing where they must.
-#include "graphics/effects/Rotation.h"
-
 #include "graphics/effects/EffectsTestSupport.h"
+#include "graphics/effects/Rotation.h"
 
 namespace vx::effects {
 namespace {
@@ -11,10 +10,12 @@ namespace {
 using testing::pattern;
 using testing::surfaceOf;
 
-constexpr RotationSampling kSamplings[] = {RotationSampling::NearestChecked, RotationSampling::NearestSpans,
+constexpr RotationSampling kSamplings[] = {RotationSampling::NearestChecked,
+                                           RotationSampling::NearestSpans,
                                            RotationSampling::Interpolated};
 
-std::unique_ptr<LayerSurface> rotated(const LayerSurface& src, int64_t degrees, RotationSampling sampling) {
+std::unique_ptr<LayerSurface> rotated(const LayerSurface& src, int64_t degrees,
+                                      RotationSampling sampling) {
   auto out = LayerSurface::allocate(src.width(), src.height(), "");
   out->fill(0x12345678);  // every pixel must be written
   rotate(src, *out, degrees, sampling);
@@ -22,7 +23,8 @@ std::unique_ptr<LayerSurface> rotated(const LayerSurface& src, int64_t degrees, 
 }
 
 TEST(Rotation, AnglesAreReducedIntoOneTurn) {
-  const std::pair<int64_t, int> cases[] = {{0, 0}, {360, 0}, {-90, 270}, {725, 5}, {-360, 0}, {-1, 359}};
+  const std::pair<int64_t, int> cases[] = {{0, 0},   {360, 0},  {-90, 270},
+                                           {725, 5}, {-360, 0}, {-1, 359}};
   for (auto [degrees, reduced] : cases) EXPECT_EQ(reducedAngle(degrees), reduced) << degrees;
   auto src = surfaceOf(7, 4, pattern);
   for (RotationSampling s : kSamplings) {
@@ -36,7 +38,8 @@ TEST(Rotation, AHalfTurnOfAnEvenSizedLayerMirrorsBothWaysWithNothingLost) {
   for (RotationSampling s : kSamplings) {
     auto out = rotated(*src, 180, s);
     for (int y = 0; y < 4; ++y)
-      for (int x = 0; x < 6; ++x) ASSERT_EQ(out->argb(x, y), pattern(5 - x, 3 - y)) << x << "," << y;
+      for (int x = 0; x < 6; ++x)
+        ASSERT_EQ(out->argb(x, y), pattern(5 - x, 3 - y)) << x << "," << y;
   }
 }
 
@@ -49,7 +52,8 @@ TEST(Rotation, AQuarterTurnOfAWideLayerLeavesTransparentBands) {
       // in the middle of the 6 columns.
       EXPECT_EQ(out->argb(0, y), 0u);
       EXPECT_EQ(out->argb(5, y), 0u);
-      for (int x = 1; x <= 4; ++x) EXPECT_EQ(out->argb(x, y), pattern(y + 1, 4 - x)) << x << "," << y;
+      for (int x = 1; x <= 4; ++x)
+        EXPECT_EQ(out->argb(x, y), pattern(y + 1, 4 - x)) << x << "," << y;
     }
   }
 }
@@ -60,7 +64,8 @@ TEST(Rotation, SpansAndPerSampleChecksGiveTheSamePixelsAtEveryAngle) {
   for (auto [width, height] : sizes) {
     auto src = testing::noise(width, height, 3);
     for (int degrees = -30; degrees < 360; degrees += 7) {
-      SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " at " + std::to_string(degrees));
+      SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " at " +
+                   std::to_string(degrees));
       EXPECT_TRUE(testing::samePixels(*rotated(*src, degrees, RotationSampling::NearestChecked),
                                       *rotated(*src, degrees, RotationSampling::NearestSpans)));
       rotated(*src, degrees, RotationSampling::Interpolated);  // stays inside its rows

@@ -1,8 +1,7 @@
 // The supersampled bilinear filter on the worker pool: the same bytes whatever the
 // number of workers, flat areas kept, rows and columns off the source cleared.
-#include "graphics/effects/Resamplers.h"
-
 #include "graphics/effects/EffectsTestSupport.h"
+#include "graphics/effects/Resamplers.h"
 
 namespace vx::effects {
 namespace {

@@ -18,7 +18,8 @@ using GlyphPainter = std::function<void(uint16_t code, int height, CellBitmap& c
 
 class FakeGlyphSource final : public GlyphSource {
  public:
-  FakeGlyphSource(std::vector<FontFace> faces, GlyphPainter painter, std::set<uint16_t> missing = {})
+  FakeGlyphSource(std::vector<FontFace> faces, GlyphPainter painter,
+                  std::set<uint16_t> missing = {})
       : faces_(std::move(faces)), painter_(std::move(painter)), missing_(std::move(missing)) {}
 
   std::vector<FontFace> faces() override { return faces_; }
@@ -34,12 +35,17 @@ class FakeGlyphSource final : public GlyphSource {
   std::set<uint16_t> missing_;
 };
 
-inline void onePixelGlyph(uint16_t, int, CellBitmap& cell) { cell.set(0, 0); }
+inline void onePixelGlyph(uint16_t, int, CellBitmap& cell) {
+  cell.set(0, 0);
+}
 
 // Face 0 is fixed pitch, face 1 proportional.
-inline std::vector<FontFace> twoFaces() { return {{"Fixed", 0, 0}, {"Proportional", 1, 1}}; }
+inline std::vector<FontFace> twoFaces() {
+  return {{"Fixed", 0, 0}, {"Proportional", 1, 1}};
+}
 
-inline TextSystem::SourceFactory fakeFonts(GlyphPainter painter = onePixelGlyph, std::set<uint16_t> missing = {},
+inline TextSystem::SourceFactory fakeFonts(GlyphPainter painter = onePixelGlyph,
+                                           std::set<uint16_t> missing = {},
                                            std::vector<FontFace> faces = twoFaces()) {
   return [=] { return std::make_unique<FakeGlyphSource>(faces, painter, missing); };
 }

@@ -10,7 +10,9 @@
 namespace vx::text {
 namespace {
 
-std::string cp932(const char* utf8) { return sjis::fromUtf8(utf8).value_or(""); }
+std::string cp932(const char* utf8) {
+  return sjis::fromUtf8(utf8).value_or("");
+}
 
 int inkedPixels(const LayerSurface& s) {
   int n = 0;

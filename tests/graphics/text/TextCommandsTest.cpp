@@ -9,7 +9,6 @@
 namespace vx {
 namespace {
 
-
 class TextCommands : public test::ScriptGameTest {
  protected:
   // A fresh engine on the two made-up faces, with a 96 x 80 transparent layer "t"
@@ -23,7 +22,8 @@ class TextCommands : public test::ScriptGameTest {
   // Runs the script (after the declarations of v0 ... v3 and the layer "t") to its end.
   bool run(const std::string& body) override {
     return runScript(
-        "global int v0\nglobal int v1\nglobal int v2\nglobal int v3\nglobal string s0\n*SYSTEM_START\n"
+        "global int v0\nglobal int v1\nglobal int v2\nglobal int v3\nglobal string "
+        "s0\n*SYSTEM_START\n"
         "LAYER name=\"t\", order=1, file=\"clear.png\"\n" +
         body);
   }
@@ -40,12 +40,13 @@ TEST_F(TextCommands, TextStyleReportsFaceAndSlotErrors) {
 }
 
 TEST_F(TextCommands, TextInfoReadsTheTextStateRecordWhichFollowsSlotZeroOnly) {
-  ASSERT_TRUE(run("TEXT_INFO colour2=1, result=v0\n"
-                  "TEXT_STYLE slot=2, size=40\n"
-                  "TEXT_INFO size=1, result=v1\n"
-                  "TEXT_STYLE size=30, colour=0x102030\n"
-                  "TEXT_INFO colour2=1, result=v2\n"
-                  "TEXT_INFO size=1, colour=1, result=v3\n"))
+  ASSERT_TRUE(
+      run("TEXT_INFO colour2=1, result=v0\n"
+          "TEXT_STYLE slot=2, size=40\n"
+          "TEXT_INFO size=1, result=v1\n"
+          "TEXT_STYLE size=30, colour=0x102030\n"
+          "TEXT_INFO colour2=1, result=v2\n"
+          "TEXT_INFO size=1, colour=1, result=v3\n"))
       << h->lastMessage();
   EXPECT_EQ(h->var(0), -1);
   EXPECT_EQ(h->var(1), 20);
@@ -59,8 +60,8 @@ TEST_F(TextCommands, StyleOperatorsAreBoundedButPlainValuesAreStoredAsGiven) {
     const char* change;
     int64_t size;
   };
-  for (const Case& c : {Case{"size+=300", 256}, Case{"size-=300", 0}, Case{"size=300", 300}, Case{"size*=2", 40},
-                        Case{"size/=0", 20}}) {
+  for (const Case& c : {Case{"size+=300", 256}, Case{"size-=300", 0}, Case{"size=300", 300},
+                        Case{"size*=2", 40}, Case{"size/=0", 20}}) {
     SCOPED_TRACE(c.change);
     reset();
     ASSERT_TRUE(run(std::string("TEXT_STYLE slot=1, ") + c.change)) << h->lastMessage();
@@ -69,11 +70,12 @@ TEST_F(TextCommands, StyleOperatorsAreBoundedButPlainValuesAreStoredAsGiven) {
 }
 
 TEST_F(TextCommands, TextInfoListsFacesAndMeasuresText) {
-  ASSERT_TRUE(run("TEXT_INFO face_count=1, result=v0\n"
-                  "TEXT_INFO face_name=1, result=s0\n"
-                  "TEXT_INFO face_flag=1, face=2, result=v1\n"
-                  "TEXT_INFO text_width=1, text=\"Aあ\", result=v2\n"
-                  "TEXT_INFO text_height=1, text=\"Aあ\", result=v3\n"))
+  ASSERT_TRUE(
+      run("TEXT_INFO face_count=1, result=v0\n"
+          "TEXT_INFO face_name=1, result=s0\n"
+          "TEXT_INFO face_flag=1, face=2, result=v1\n"
+          "TEXT_INFO text_width=1, text=\"Aあ\", result=v2\n"
+          "TEXT_INFO text_height=1, text=\"Aあ\", result=v3\n"))
       << h->lastMessage();
   EXPECT_EQ(h->var(0), 2);
   EXPECT_EQ(h->text(4), "Fixed");  // the default face: the first, no preferred one is listed
@@ -87,23 +89,29 @@ TEST_F(TextCommands, TextInfoListsFacesAndMeasuresText) {
 }
 
 TEST_F(TextCommands, FaceByNameIsExactAndAnUnknownNameKeepsTheFace) {
-  ASSERT_TRUE(run("TEXT_STYLE slot=1, face_name=\"Proportional\"\nTEXT_STYLE slot=2, face_name=\"proportional\"\n"))
+  ASSERT_TRUE(
+      run("TEXT_STYLE slot=1, face_name=\"Proportional\"\nTEXT_STYLE slot=2, "
+          "face_name=\"proportional\"\n"))
       << h->lastMessage();
   EXPECT_EQ(h->engine->text.slot(1).face, 1);
   EXPECT_EQ(h->engine->text.slot(2).face, 0);
 }
 
 TEST_F(TextCommands, LayerDrawOnAMissingTargetDoesNothingAndCreatesNoOtherLayer) {
-  ASSERT_TRUE(run("LAYER_DRAW name=\"ghost\", second=\"made\", brightness=1, value=999")) << h->lastMessage();
+  ASSERT_TRUE(run("LAYER_DRAW name=\"ghost\", second=\"made\", brightness=1, value=999"))
+      << h->lastMessage();
   EXPECT_EQ(layer("W0/made"), nullptr);
   EXPECT_TRUE(reported.empty());
 }
 
 TEST_F(TextCommands, LayerDrawCreatesMissingExtraLayersAndRefusesSets) {
-  ASSERT_TRUE(run("LAYER_DRAW name=\"t\", second=\"made\", third=\"also\", third_index=2")) << h->lastMessage();
+  ASSERT_TRUE(run("LAYER_DRAW name=\"t\", second=\"made\", third=\"also\", third_index=2"))
+      << h->lastMessage();
   EXPECT_NE(layer("W0/made"), nullptr);
   EXPECT_NE(layer("W0/also.2"), nullptr);
-  expectMessages({{"LAYER name=\"g/\", order=2, width=4, height=4\nLAYER_DRAW name=\"t\", second=\"g/\"", 101291}});
+  expectMessages(
+      {{"LAYER name=\"g/\", order=2, width=4, height=4\nLAYER_DRAW name=\"t\", second=\"g/\"",
+        101291}});
 }
 
 TEST_F(TextCommands, TheWalkChecksEachSelectorsConditions) {
@@ -124,14 +132,16 @@ TEST_F(TextCommands, TheWalkChecksEachSelectorsConditions) {
 }
 
 TEST_F(TextCommands, TheWalkEndsWithTheStyleSlotBackAtZero) {
-  ASSERT_TRUE(run("LAYER_DRAW name=\"t\", text_style=3\nTEXT_INFO face_name=1, result=s0")) << h->lastMessage();
+  ASSERT_TRUE(run("LAYER_DRAW name=\"t\", text_style=3\nTEXT_INFO face_name=1, result=s0"))
+      << h->lastMessage();
   EXPECT_EQ(h->engine->text.currentSlot, 0);
   expectMessages({{"LAYER_DRAW name=\"t\", text_style=8", 101000}});
 }
 
 TEST_F(TextCommands, DrawTextUsesTheChosenSlotAtTheRectangleCorner) {
-  ASSERT_TRUE(run("TEXT_STYLE slot=1, size=4, antialias=0, cell_fill=1, gradient=0, colour=0x00FF00\n"
-                  "LAYER_DRAW name=\"t\", text=\"AB\", x0=2, y0=3, text_style=1, draw_text=1\n"))
+  ASSERT_TRUE(
+      run("TEXT_STYLE slot=1, size=4, antialias=0, cell_fill=1, gradient=0, colour=0x00FF00\n"
+          "LAYER_DRAW name=\"t\", text=\"AB\", x0=2, y0=3, text_style=1, draw_text=1\n"))
       << h->lastMessage();
   const Layer& t = *layer("W0/t");
   EXPECT_TRUE(t.hasAlpha);

@@ -4,10 +4,10 @@
 // characters that would leave the layer.
 #include <gtest/gtest.h>
 
+#include "graphics/text/FakeGlyphSource.h"
 #include "graphics/text/FontList.h"
 #include "graphics/text/TextPainter.h"
 #include "graphics/text/TextSystem.h"
-#include "graphics/text/FakeGlyphSource.h"
 
 namespace vx::text {
 namespace {
@@ -16,10 +16,12 @@ using testing::fakeFonts;
 using testing::onePixelGlyph;
 
 // Code page 932 texts used below.
-constexpr char kHiraganaA[] = "\x82\xa0";                    // あ, two bytes
-const std::string kMsGothic = "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e";         // ＭＳ ゴシック
-const std::string kMsPGothic = "\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e";  // ＭＳ Ｐゴシック
-const std::string kMsMincho = "\x82\x6c\x82\x72\x20\x96\xbe\x92\xa9";                          // ＭＳ 明朝
+constexpr char kHiraganaA[] = "\x82\xa0";  // あ, two bytes
+const std::string kMsGothic =
+    "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e";  // ＭＳ ゴシック
+const std::string kMsPGothic =
+    "\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e";    // ＭＳ Ｐゴシック
+const std::string kMsMincho = "\x82\x6c\x82\x72\x20\x96\xbe\x92\xa9";  // ＭＳ 明朝
 
 std::unique_ptr<LayerSurface> surface(int w, int h, uint32_t argb = 0) {
   auto s = LayerSurface::allocate(w, h, "test");
@@ -28,7 +30,9 @@ std::unique_ptr<LayerSurface> surface(int w, int h, uint32_t argb = 0) {
 }
 
 // One channel moved toward c by the cell-fill-1 blend with weight w over alpha a.
-int blended(int old, int c, int w, int newAlpha) { return old + (c - old) * w / (newAlpha + 1); }
+int blended(int old, int c, int w, int newAlpha) {
+  return old + (c - old) * w / (newAlpha + 1);
+}
 
 TEST(FontList, DefaultFacePrefersMsGothicThenTheListedOrderThenTheFirstFace) {
   struct Case {
@@ -148,9 +152,9 @@ TEST(TextPainter, EightInkPixelsWithCellFillZeroWriteTheColourWithAlpha144) {
   auto s = surface(32, 32, 0xFF102030);
   text.draw(*s, style, "A", 2, 3, 0);
   EXPECT_EQ(s->argb(2, 3), 0x90336699u);
-  EXPECT_EQ(s->argb(3, 3), 0x00336699u);     // coverage 0 gives alpha 0
-  EXPECT_EQ(s->argb(17, 18), 0x00336699u);   // the cell's last pixel
-  EXPECT_EQ(s->argb(18, 18), 0xFF102030u);   // past the cell
+  EXPECT_EQ(s->argb(3, 3), 0x00336699u);    // coverage 0 gives alpha 0
+  EXPECT_EQ(s->argb(17, 18), 0x00336699u);  // the cell's last pixel
+  EXPECT_EQ(s->argb(18, 18), 0xFF102030u);  // past the cell
   EXPECT_EQ(s->argb(1, 3), 0xFF102030u);
 }
 
@@ -161,14 +165,16 @@ TEST(TextPainter, BlendFollowsTheFormulaForEveryOpacityOverManyPixels) {
   const int colour[3] = {0x01, 0x80, 0xFF};  // B, G, R
   for (int alpha : {0, 1, 77, 128, 200, 254, 255})
     for (int old : {0, 90, 255}) {
-      auto s = surface(16, 16, static_cast<uint32_t>(alpha) << 24 | static_cast<uint32_t>(old) * 0x010101u);
+      auto s = surface(16, 16,
+                       static_cast<uint32_t>(alpha) << 24 | static_cast<uint32_t>(old) * 0x010101u);
       paintCell(*s, mask, style, 0, 0);
       for (int i = 0; i < 256; ++i) {
         const uint8_t* p = s->pixel(i % 16, i / 16);
         const int w = i + 1;
         const int a = (alpha + w - alpha * w / 256 - 1) & 0xFF;
         ASSERT_EQ(p[3], a) << alpha << " " << old << " " << i;
-        for (int c = 0; c < 3; ++c) ASSERT_EQ(p[c], blended(old, colour[c], w, a)) << alpha << " " << old << " " << i;
+        for (int c = 0; c < 3; ++c)
+          ASSERT_EQ(p[c], blended(old, colour[c], w, a)) << alpha << " " << old << " " << i;
       }
     }
 }
@@ -203,7 +209,8 @@ TEST(TextPainter, GradientModeZeroIsOneColourAndModeOneRunsFromTopToBottom) {
   style.gradient = 1;
   text.draw(*s, style, "A", 0, 0, 0);
   for (int y : {0, 1, 31, 62, 63}) {
-    const uint32_t expected = 0xFF000000u | (0xFF * y / 63) << 16 | (0x7F * y / 63) << 8 | (0x3F * y / 63);
+    const uint32_t expected =
+        0xFF000000u | (0xFF * y / 63) << 16 | (0x7F * y / 63) << 8 | (0x3F * y / 63);
     EXPECT_EQ(s->argb(0, y), expected) << y;
     EXPECT_EQ(s->argb(63, y), expected) << y;
   }
@@ -215,7 +222,8 @@ TEST(TextPainter, CornerColoursPerModeAndTheirTurnWithTheDirection) {
       {a, a, a, a}, {a, a, b, b}, {b, b, a, a}, {a, b, a, b}, {b, a, b, a},
       {a, m, m, b}, {m, a, b, m}, {b, m, m, a}, {m, b, a, m},
   };
-  for (int mode = 0; mode <= 8; ++mode) EXPECT_EQ(cornerColours(mode, a, b), expected[mode]) << mode;
+  for (int mode = 0; mode <= 8; ++mode)
+    EXPECT_EQ(cornerColours(mode, a, b), expected[mode]) << mode;
   // The midpoint truncates toward zero per channel: A + (B - A) / 2.
   EXPECT_EQ(cornerColours(5, 0xFF0000, 0x000001)[1], 0x800000u);
 
@@ -226,7 +234,8 @@ TEST(TextPainter, CornerColoursPerModeAndTheirTurnWithTheDirection) {
       {0, 4, 3, 1, 2, 6, 7, 8, 5},
   };
   for (int d = 0; d < 4; ++d)
-    for (int mode = 0; mode <= 8; ++mode) EXPECT_EQ(modeForDirection(mode, d), turned[d][mode]) << d << "/" << mode;
+    for (int mode = 0; mode <= 8; ++mode)
+      EXPECT_EQ(modeForDirection(mode, d), turned[d][mode]) << d << "/" << mode;
   EXPECT_EQ(modeForDirection(3, 6), 3);  // directions without an orientation keep the mode
 }
 

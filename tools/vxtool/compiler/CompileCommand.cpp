@@ -76,8 +76,10 @@ int runCompile(const Arguments& args) {
       output = args[++i];
     } else if (args[i] == "--lang" && i + 1 < args.size()) {
       std::string lang = args[++i];
-      if (lang == "en") options.language = compiler::Language::English;
-      else if (lang == "ja") options.language = compiler::Language::Japanese;
+      if (lang == "en")
+        options.language = compiler::Language::English;
+      else if (lang == "ja")
+        options.language = compiler::Language::Japanese;
       else {
         std::fprintf(stderr, "vxtool compile: unknown language '%s' (ja or en)\n", lang.c_str());
         return 2;
@@ -101,8 +103,8 @@ int runCompile(const Arguments& args) {
 
   compiler::GameSources sources;
   std::vector<fs::path> assets;
-  for (auto it = fs::recursive_directory_iterator(source, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(source, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (!it->is_regular_file()) continue;
     fs::path relative = fs::relative(it->path(), source);
     if (isHidden(relative)) continue;
@@ -124,7 +126,8 @@ int runCompile(const Arguments& args) {
     }
   }
   if (ec) {
-    std::fprintf(stderr, "vxtool compile: cannot list '%s': %s\n", source.c_str(), ec.message().c_str());
+    std::fprintf(stderr, "vxtool compile: cannot list '%s': %s\n", source.c_str(),
+                 ec.message().c_str());
     return 1;
   }
 
@@ -138,7 +141,8 @@ int runCompile(const Arguments& args) {
   if (fs::path(output).extension() == ".vpf") return writePack(source, output, game, assets);
   for (const auto& [name, bytes] : game.files) {
     if (!writeFile(fs::path(output) / name, bytes)) {
-      std::fprintf(stderr, "vxtool compile: cannot write '%s'\n", (fs::path(output) / name).c_str());
+      std::fprintf(stderr, "vxtool compile: cannot write '%s'\n",
+                   (fs::path(output) / name).c_str());
       return 1;
     }
   }
@@ -147,7 +151,8 @@ int runCompile(const Arguments& args) {
     fs::create_directories(target.parent_path(), ec);
     fs::copy_file(fs::path(source) / relative, target, fs::copy_options::overwrite_existing, ec);
     if (ec) {
-      std::fprintf(stderr, "vxtool compile: cannot copy '%s': %s\n", relative.c_str(), ec.message().c_str());
+      std::fprintf(stderr, "vxtool compile: cannot copy '%s': %s\n", relative.c_str(),
+                   ec.message().c_str());
       return 1;
     }
   }

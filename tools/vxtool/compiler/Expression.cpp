@@ -14,7 +14,9 @@ namespace {
 using script::Op;
 using script::OpcodeForm;
 
-constexpr char opChar(Op op) { return static_cast<char>(script::code(op)); }
+constexpr char opChar(Op op) {
+  return static_cast<char>(script::code(op));
+}
 
 void element(std::vector<uint8_t>& out, Op op, const void* operand, size_t size) {
   out.push_back(script::code(op));
@@ -38,7 +40,9 @@ const script::OpcodeRow* binaryOperatorAt(const Token& t, int precedence) {
   return found && found->precedence == precedence ? found : nullptr;
 }
 
-bool isNumber(ValueType t) { return t != ValueType::String; }
+bool isNumber(ValueType t) {
+  return t != ValueType::String;
+}
 
 // str(...) and num(...): the conversion opcode a function name stands for, or nullptr.
 const script::OpcodeRow* conversionNamed(std::string_view name) {
@@ -57,7 +61,9 @@ ExprPtr ExpressionParser::fail(const Token& at, std::string message) {
   return nullptr;
 }
 
-ExprPtr ExpressionParser::parse() { return binary(script::kLowestInfixPrecedence); }
+ExprPtr ExpressionParser::parse() {
+  return binary(script::kLowestInfixPrecedence);
+}
 
 // Binary operators by precedence, loosest first, as the opcode table ranks them.
 ExprPtr ExpressionParser::binary(int level) {
@@ -87,9 +93,17 @@ ExprPtr ExpressionParser::binary(int level) {
                       ? ValueType::Real
                       : ValueType::Integer;
         break;
-      case Op::Equal: case Op::NotEqual: e->type = ValueType::Integer; break;
-      case Op::Subtract: case Op::Multiply: case Op::Divide: case Op::Less: case Op::Greater:
-      case Op::LessEqual: case Op::GreaterEqual:
+      case Op::Equal:
+      case Op::NotEqual:
+        e->type = ValueType::Integer;
+        break;
+      case Op::Subtract:
+      case Op::Multiply:
+      case Op::Divide:
+      case Op::Less:
+      case Op::Greater:
+      case Op::LessEqual:
+      case Op::GreaterEqual:
         if (bothStrings) return fail(t, "operator '" + symbol + "' needs numbers");
         e->type = (left->type == ValueType::Real || right->type == ValueType::Real)
                       ? ValueType::Real
@@ -97,7 +111,8 @@ ExprPtr ExpressionParser::binary(int level) {
         if (found->op != Op::Subtract && found->op != Op::Multiply && found->op != Op::Divide)
           e->type = ValueType::Integer;
         break;
-      case Op::LogicalAnd: case Op::LogicalOr:
+      case Op::LogicalAnd:
+      case Op::LogicalOr:
         if (bothStrings) return fail(t, "operator '" + symbol + "' needs numbers");
         e->type = ValueType::Integer;
         break;
@@ -134,8 +149,7 @@ ExprPtr ExpressionParser::unary() {
         return child;
       }
     }
-    if (t.text == "~" && child->type != ValueType::Integer)
-      return fail(t, "'~' needs an integer");
+    if (t.text == "~" && child->type != ValueType::Integer) return fail(t, "'~' needs an integer");
     auto e = std::make_unique<Expr>();
     e->kind = Expr::Kind::Unary;
     e->op = t.text == "-" ? opChar(Op::Negate) : t.text == "!" ? kLogicalNot : kBitwiseNot;
@@ -185,12 +199,14 @@ ExprPtr ExpressionParser::primary() {
       }
       if (t.text == "`" || t.text == "#") {
         const Token& name = take();
-        if (name.kind != TokenKind::Identifier) return fail(name, "expected a variable name after '" + t.text + "'");
+        if (name.kind != TokenKind::Identifier)
+          return fail(name, "expected a variable name after '" + t.text + "'");
         return variable(uint8_t(t.text[0]), name);
       }
       return fail(t, "unexpected '" + t.text + "' in expression");
     case TokenKind::Identifier:
-      if (const script::OpcodeRow* conversion = conversionNamed(t.text); conversion && peek().isSymbol("(")) {
+      if (const script::OpcodeRow* conversion = conversionNamed(t.text);
+          conversion && peek().isSymbol("(")) {
         take();
         ExprPtr inner = parse();
         if (!inner) return nullptr;
@@ -250,7 +266,8 @@ ExprPtr ExpressionParser::variable(uint8_t prefix, const Token& name) {
     // A reference's indices (the reference and one per dimension of its variable) and a
     // redimension's new sizes are checked against the evaluator's index table only.
     if (anyIndexCount_ || v->dereferencing) {
-      if (int64_t(count) > limits::kIndices.most) return fail(name, beyond(limits::kIndices, int64_t(count)));
+      if (int64_t(count) > limits::kIndices.most)
+        return fail(name, beyond(limits::kIndices, int64_t(count)));
     } else if (int(count) != v->dimensions) {
       return fail(name, "'" + name.text + "' has " + std::to_string(v->dimensions) +
                             " dimension(s) but " + std::to_string(count) + " index(es) are given");
@@ -267,11 +284,16 @@ ExprPtr ExpressionParser::parseTarget() {
 
 bool usesRealArithmetic(const Expr& e) {
   switch (e.kind) {
-    case Expr::Kind::Real: return true;
-    case Expr::Kind::Variable: return e.prefix == 0 && e.variable.type == ValueType::Real;
-    case Expr::Kind::Unary: return usesRealArithmetic(*e.left);
-    case Expr::Kind::Binary: return usesRealArithmetic(*e.left) || usesRealArithmetic(*e.right);
-    default: return false;
+    case Expr::Kind::Real:
+      return true;
+    case Expr::Kind::Variable:
+      return e.prefix == 0 && e.variable.type == ValueType::Real;
+    case Expr::Kind::Unary:
+      return usesRealArithmetic(*e.left);
+    case Expr::Kind::Binary:
+      return usesRealArithmetic(*e.left) || usesRealArithmetic(*e.right);
+    default:
+      return false;
   }
 }
 
@@ -332,7 +354,9 @@ class Emitter {
         emitStringLiteral(e.text, out_);
         push(e, true);
         break;
-      case Expr::Kind::Variable: variable(e); break;
+      case Expr::Kind::Variable:
+        variable(e);
+        break;
       case Expr::Kind::Unary:
         emit(*e.left);
         if (e.op == kLogicalNot) {  // equal to zero

@@ -30,7 +30,8 @@ std::vector<const SourceFile*> orderScripts(const GameSources& sources, const Ga
     auto it = std::find_if(sources.scripts.begin(), sources.scripts.end(),
                            [&](const SourceFile& s) { return s.name == name; });
     if (it == sources.scripts.end())
-      diagnostics.error(sources.configName, {1, 1}, "script '" + name + "' listed in 'scripts' does not exist");
+      diagnostics.error(sources.configName, {1, 1},
+                        "script '" + name + "' listed in 'scripts' does not exist");
     else
       order.push_back(&*it);
   }
@@ -60,8 +61,8 @@ bool compileGame(const GameSources& sources, const CompileOptions& options, Comp
   GameCounters counters;
   std::vector<ScriptOutput> compiled;
   for (size_t n = 0; n < scripts.size(); ++n)
-    compiled.push_back(compileScript(int(n), scripts[n]->name, scripts[n]->text, symbols, counters,
-                                     diagnostics));
+    compiled.push_back(
+        compileScript(int(n), scripts[n]->name, scripts[n]->text, symbols, counters, diagnostics));
 
   // Labels: unique across the game; constant jump targets must exist.
   std::vector<fmt::LabelRecord> labels;
@@ -88,8 +89,9 @@ bool compileGame(const GameSources& sources, const CompileOptions& options, Comp
         diagnostics.error(use.file, use.at, "no label '" + sjis::toUtf8Lossy(use.name) + "'");
       else if (use.isCall && nestedLabel[use.name])
         // A call keeps the caller's depths, so the callee would close the caller's blocks.
-        diagnostics.error(use.file, use.at, "label '" + sjis::toUtf8Lossy(use.name) +
-                                                "' stands inside a block or loop and cannot be called");
+        diagnostics.error(use.file, use.at,
+                          "label '" + sjis::toUtf8Lossy(use.name) +
+                              "' stands inside a block or loop and cannot be called");
   if (!seen.count(kStartLabel))
     diagnostics.error(scripts[0]->name, {1, 1}, "no script defines the start label *SYSTEM_START");
   if (!diagnostics.empty()) return false;
@@ -97,8 +99,11 @@ bool compileGame(const GameSources& sources, const CompileOptions& options, Comp
   fmt::ScriptListFile list;
   for (size_t n = 0; n < scripts.size(); ++n) {
     auto name = sjis::fromUtf8(scripts[n]->name);
-    if (!name) diagnostics.error(scripts[n]->name, {1, 1}, "the file name holds a character that Shift-JIS cannot represent");
-    else list.entries.push_back({int32_t(n), *name, 0});
+    if (!name)
+      diagnostics.error(scripts[n]->name, {1, 1},
+                        "the file name holds a character that Shift-JIS cannot represent");
+    else
+      list.entries.push_back({int32_t(n), *name, 0});
   }
   if (!diagnostics.empty()) return false;
 
@@ -107,8 +112,8 @@ bool compileGame(const GameSources& sources, const CompileOptions& options, Comp
   files["vxbin/vxc.vbn"] = fmt::encodeCommandTable(fmt::commandTableFileFromTable());
   files["vxbin/vxcfg.vbn"] = fmt::encodeGameConfig(config.compiled);
   files["vxbin/vxe.vbn"] = fmt::encodeMessages(messageCatalogue(options.language));
-  files["vxbin/vxt.vbn"] = fmt::encodeScriptHeader({fmt::kScriptFormatVersion, symbols.lastNumber(),
-                                                    config.headerValue, config.titleCode});
+  files["vxbin/vxt.vbn"] = fmt::encodeScriptHeader(
+      {fmt::kScriptFormatVersion, symbols.lastNumber(), config.headerValue, config.titleCode});
   files["vxbin/vxt_list.vbn"] = fmt::encodeScriptList(list);
   for (size_t n = 0; n < compiled.size(); ++n)
     files["vxbin/" + fmt::scriptFileName(int(n))] = fmt::encodeScript(compiled[n].file, key);

@@ -45,12 +45,15 @@ GameConfig parseGameConfig(const std::string& name, const std::string& text,
     std::string key = trim(line.substr(0, eq));
     std::string value = trim(line.substr(eq + 1));
     int valueColumn = int(line.find_first_not_of(" \t", eq + 1) + 1);
-    auto bad = [&](const std::string& why) { diagnostics.error(name, {lineNumber, valueColumn}, why); };
+    auto bad = [&](const std::string& why) {
+      diagnostics.error(name, {lineNumber, valueColumn}, why);
+    };
     auto integer = [&](int64_t lo, int64_t hi, int64_t& out) {
       char* end = nullptr;
       long long v = std::strtoll(value.c_str(), &end, 0);
       if (value.empty() || *end || v < lo || v > hi) {
-        bad("'" + key + "' takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+        bad("'" + key + "' takes a whole number from " + std::to_string(lo) + " to " +
+            std::to_string(hi));
         return false;
       }
       out = v;
@@ -59,13 +62,17 @@ GameConfig parseGameConfig(const std::string& name, const std::string& text,
     int64_t v = 0;
     if (key == "title") {
       auto converted = sjis::fromUtf8(value);
-      if (!converted) bad("the title holds a character that Shift-JIS cannot represent");
-      else if (converted->size() > 128) bad("the title is longer than 128 bytes in Shift-JIS");
-      else c.title = *converted;
+      if (!converted)
+        bad("the title holds a character that Shift-JIS cannot represent");
+      else if (converted->size() > 128)
+        bad("the title is longer than 128 bytes in Shift-JIS");
+      else
+        c.title = *converted;
     } else if (key == "title_code") {
       if (!script::format::isValidTitleCode(value))
         bad("a title code is 1 to 32 ASCII letters, digits or '_'");
-      else config.titleCode = value;
+      else
+        config.titleCode = value;
     } else if (key == "width") {
       if (integer(0, 8192, v)) c.width = int32_t(v);
     } else if (key == "height") {
@@ -112,8 +119,10 @@ GameConfig parseGameConfig(const std::string& name, const std::string& text,
         codes[k] = code;
       }
       if (!ok) continue;
-      if (images) std::copy(codes.begin(), codes.end(), c.imageExtensions.begin());
-      else std::copy(codes.begin(), codes.begin() + 4, c.soundExtensions.begin());
+      if (images)
+        std::copy(codes.begin(), codes.end(), c.imageExtensions.begin());
+      else
+        std::copy(codes.begin(), codes.begin() + 4, c.soundExtensions.begin());
     } else if (key == "scripts") {
       config.scripts = words(value);
     } else {

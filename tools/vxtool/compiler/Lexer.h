@@ -14,10 +14,10 @@ enum class TokenKind { Identifier, Integer, Real, String, Symbol, End };
 
 struct Token {
   TokenKind kind = TokenKind::End;
-  std::string text;      // identifier or symbol text; string literal body as written
-  int64_t integer = 0;   // Integer
-  double real = 0.0;     // Real
-  int column = 1;        // 1-based character column
+  std::string text;     // identifier or symbol text; string literal body as written
+  int64_t integer = 0;  // Integer
+  double real = 0.0;    // Real
+  int column = 1;       // 1-based character column
   bool isSymbol(std::string_view s) const { return kind == TokenKind::Symbol && text == s; }
   bool isWord(std::string_view s) const { return kind == TokenKind::Identifier && text == s; }
 };

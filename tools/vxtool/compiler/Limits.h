@@ -33,7 +33,8 @@ inline constexpr Limit kIndices{"indices in one array access", 8};
 
 // The error text for an amount beyond a limit: "<amount> <what> (at most <most>)".
 inline std::string beyond(const Limit& limit, int64_t amount) {
-  return std::to_string(amount) + " " + std::string(limit.what) + " (at most " + std::to_string(limit.most) + ")";
+  return std::to_string(amount) + " " + std::string(limit.what) + " (at most " +
+         std::to_string(limit.most) + ")";
 }
 
 }  // namespace vx::compiler

@@ -33,14 +33,27 @@ std::vector<std::string> splitLines(const std::string& text) {
 
 namespace {
 
-
 bool isStructuralSlot(int s) {
   switch (s) {
-    case slot::kElse: case slot::kGoto: case slot::kCall: case slot::kIf:
-    case slot::kJumpBlockEnd: case slot::kBreak: case slot::kContinue: case slot::kEnd:
-    case slot::kDim: case slot::kDimReal: case slot::kDimString: case slot::kLet:
-    case slot::kLoop: case slot::kLoopBreak: case slot::kLoopContinue: case slot::kLoopEnd:
-    case slot::kReturn: case slot::kTextEnd: case slot::kText:
+    case slot::kElse:
+    case slot::kGoto:
+    case slot::kCall:
+    case slot::kIf:
+    case slot::kJumpBlockEnd:
+    case slot::kBreak:
+    case slot::kContinue:
+    case slot::kEnd:
+    case slot::kDim:
+    case slot::kDimReal:
+    case slot::kDimString:
+    case slot::kLet:
+    case slot::kLoop:
+    case slot::kLoopBreak:
+    case slot::kLoopContinue:
+    case slot::kLoopEnd:
+    case slot::kReturn:
+    case slot::kTextEnd:
+    case slot::kText:
       return true;
     default:
       return false;
@@ -66,8 +79,8 @@ struct Declaration {
 
 // Parses "global|local|persist [(group)] int|real|string name[d]... [= value]".
 // Returns false with an error (message and column) when malformed.
-bool parseDeclaration(const std::vector<Token>& t, Declaration& d, std::string& error,
-                      int& column, const VariableLookup& noVariables) {
+bool parseDeclaration(const std::vector<Token>& t, Declaration& d, std::string& error, int& column,
+                      const VariableLookup& noVariables) {
   size_t i = 0;
   auto fail = [&](const Token& at, std::string message) {
     error = std::move(message);
@@ -75,7 +88,7 @@ bool parseDeclaration(const std::vector<Token>& t, Declaration& d, std::string& 
     return false;
   };
   const std::string& scope = t[i].text;
-  d.scope = scope == "global" ? VariableScope::Global
+  d.scope = scope == "global"  ? VariableScope::Global
             : scope == "local" ? VariableScope::PerScript
                                : VariableScope::Persistent;
   ++i;
@@ -87,10 +100,14 @@ bool parseDeclaration(const std::vector<Token>& t, Declaration& d, std::string& 
     i += 3;
   }
   const Token& kind = t[i++];
-  if (kind.isWord("int")) d.kind = VariableKind::Integer;
-  else if (kind.isWord("real")) d.kind = VariableKind::Real;
-  else if (kind.isWord("string")) d.kind = VariableKind::String;
-  else return fail(kind, "expected int, real or string");
+  if (kind.isWord("int"))
+    d.kind = VariableKind::Integer;
+  else if (kind.isWord("real"))
+    d.kind = VariableKind::Real;
+  else if (kind.isWord("string"))
+    d.kind = VariableKind::String;
+  else
+    return fail(kind, "expected int, real or string");
   const Token& name = t[i++];
   if (name.kind != TokenKind::Identifier) return fail(name, "expected a variable name");
   d.name = name.text;
@@ -104,7 +121,9 @@ bool parseDeclaration(const std::vector<Token>& t, Declaration& d, std::string& 
       return fail(t[i], beyond(limits::kDimensions, limits::kDimensions.most + 1));
     // Sizes are checked one at a time, so the product cannot overflow before it is refused.
     if (size.integer > limits::kElements.most || elements * size.integer > limits::kElements.most)
-      return fail(size, beyond(limits::kElements, size.integer > limits::kElements.most ? size.integer : elements * size.integer));
+      return fail(size, beyond(limits::kElements, size.integer > limits::kElements.most
+                                                      ? size.integer
+                                                      : elements * size.integer));
     elements *= size.integer;
     d.dimensions.push_back(int32_t(size.integer));
     i += 3;
@@ -137,8 +156,8 @@ struct PendingArgument {
   uint8_t param = 0;
   uint8_t evalKind = 1;
   uint8_t op = 0;
-  bool raw = false;         // length/offset hold a target or marker, not code
-  ArgumentRecord record;    // for raw arguments
+  bool raw = false;       // length/offset hold a target or marker, not code
+  ArgumentRecord record;  // for raw arguments
   std::vector<uint8_t> code;
 };
 
@@ -152,7 +171,7 @@ struct PendingInstruction {
 struct Construct {
   enum Kind { If, While, Loop } kind;
   size_t header;
-  size_t lastAlternative;   // IF or ELSE whose "next" target is still open
+  size_t lastAlternative;  // IF or ELSE whose "next" target is still open
   bool sawElse = false;
   int blockDepthInside = 0;
   int loopDepthInside = 0;
@@ -163,7 +182,10 @@ class Compiler {
  public:
   Compiler(int number, const std::string& fileName, const SymbolTable& symbols,
            GameCounters& counters, Diagnostics& diagnostics)
-      : number_(number), file_(fileName), symbols_(symbols), counters_(counters),
+      : number_(number),
+        file_(fileName),
+        symbols_(symbols),
+        counters_(counters),
         diagnostics_(diagnostics) {}
 
   ScriptOutput run(const std::vector<std::string>& lines);
@@ -208,7 +230,8 @@ class Compiler {
     a.op = op;
     // The player does not check its fixed tables while it evaluates, so an expression
     // that would overrun one is refused here.
-    if (auto breach = evaluatorLimitBreach(emitExpression(e, a.code))) error(breach->column, breach->message);
+    if (auto breach = evaluatorLimitBreach(emitExpression(e, a.code)))
+      error(breach->column, breach->message);
     code_[at].args.push_back(std::move(a));
   }
   void addInteger(size_t at, uint8_t param, int64_t value) {
@@ -270,9 +293,8 @@ class Compiler {
 };
 
 ExprPtr Compiler::expression(const std::vector<Token>& t, size_t& i) {
-  ExpressionParser parser(t, i, [this](const std::string& name) {
-    return symbols_.lookup(number_, name);
-  });
+  ExpressionParser parser(
+      t, i, [this](const std::string& name) { return symbols_.lookup(number_, name); });
   ExprPtr e = parser.parse();
   if (!e) error(parser.errorColumn(), parser.error());
   return e;
@@ -326,8 +348,8 @@ ScriptOutput Compiler::run(const std::vector<std::string>& lines) {
         f.arguments.push_back(a.record);
         continue;
       }
-      ArgumentRecord r{a.param, 0, a.evalKind, a.op, uint32_t(a.code.size()),
-                       uint32_t(f.expressions.size())};
+      ArgumentRecord r{
+          a.param, 0, a.evalKind, a.op, uint32_t(a.code.size()), uint32_t(f.expressions.size())};
       f.expressions.insert(f.expressions.end(), a.code.begin(), a.code.end());
       f.arguments.push_back(r);
     }
@@ -457,8 +479,12 @@ void Compiler::messageEnd() {
   PendingArgument a;
   a.raw = true;
   uint32_t s = uint32_t(serial);
-  a.record = {uint8_t(s), uint8_t(s >> 8), uint8_t(s >> 16), uint8_t(s >> 24),
-              uint32_t(inMessage_ ? messageLine_ : line_), 0};
+  a.record = {uint8_t(s),
+              uint8_t(s >> 8),
+              uint8_t(s >> 16),
+              uint8_t(s >> 24),
+              uint32_t(inMessage_ ? messageLine_ : line_),
+              0};
   code_[at].args.push_back(std::move(a));
   inMessage_ = false;
 }
@@ -577,7 +603,8 @@ void Compiler::returnStatement(const std::vector<Token>& t) {
   if (!valueList(t, i, at, -1, 15, 31, word)) return;
   code_[at].valueCount = word;
   if (!expectEnd(t, i) || !nested) return;
-  std::string name = "@return" + std::to_string(number_) + "." + std::to_string(deferred_.size() + 1);
+  std::string name =
+      "@return" + std::to_string(number_) + "." + std::to_string(deferred_.size() + 1);
   deferred_.push_back({name, std::move(code_[at])});
   code_.pop_back();
   addLabelName(emit(slot::kGoto), 0, name);
@@ -667,7 +694,8 @@ void Compiler::loopStatement(const std::vector<Token>& t) {
   else
     addInteger(at, 0, -1);  // no count: until a break
   addTarget(at, 1, 0);
-  constructs_.push_back({Construct::Loop, at, at, false, blockDepth(), loopDepth() + 1, {line_, t[0].column}});
+  constructs_.push_back(
+      {Construct::Loop, at, at, false, blockDepth(), loopDepth() + 1, {line_, t[0].column}});
 }
 
 void Compiler::breakOrContinue(const std::vector<Token>& t, bool isBreak) {
@@ -690,8 +718,9 @@ void Compiler::breakOrContinue(const std::vector<Token>& t, bool isBreak) {
     }
   }
   if (!target)
-    return error(t[0].column, "'" + t[0].text + "' outside " +
-                                  (levels == 1 ? std::string("a loop") : std::to_string(levels) + " loops"));
+    return error(t[0].column,
+                 "'" + t[0].text + "' outside " +
+                     (levels == 1 ? std::string("a loop") : std::to_string(levels) + " loops"));
   if (target->kind == Construct::While) {
     int n = blockDepth() - target->blockDepthInside + 1;
     addInteger(emit(isBreak ? slot::kBreak : slot::kContinue), 0, n);
@@ -719,9 +748,8 @@ const AssignOp* assignOp(const Token& t) {
 
 void Compiler::assignment(const std::vector<Token>& t) {
   size_t i = 0;
-  ExpressionParser parser(t, i, [this](const std::string& name) {
-    return symbols_.lookup(number_, name);
-  });
+  ExpressionParser parser(
+      t, i, [this](const std::string& name) { return symbols_.lookup(number_, name); });
   ExprPtr target = parser.parseTarget();
   if (!target) {
     if (t[0].kind == TokenKind::Identifier && !symbols_.lookup(number_, t[0].text))
@@ -737,7 +765,8 @@ void Compiler::assignment(const std::vector<Token>& t) {
   bool targetIsText = target->type == ValueType::String;
   bool valueIsText = value->type == ValueType::String;
   if (targetIsText != valueIsText)
-    return error(opColumn, targetIsText ? "a text variable takes a text" : "a number variable takes a number");
+    return error(opColumn, targetIsText ? "a text variable takes a text"
+                                        : "a number variable takes a number");
   if (targetIsText && op->op > 1) return error(opColumn, "a text takes only '=' and '+='");
   if (target->whole && op->op != 0) return error(opColumn, "a whole variable takes only '='");
   // Remainder and the bitwise operators work on integers (a real element takes them
@@ -751,9 +780,8 @@ void Compiler::assignment(const std::vector<Token>& t) {
 
 void Compiler::redim(const std::vector<Token>& t) {
   size_t i = 1;
-  ExpressionParser parser(t, i, [this](const std::string& name) {
-    return symbols_.lookup(number_, name);
-  });
+  ExpressionParser parser(
+      t, i, [this](const std::string& name) { return symbols_.lookup(number_, name); });
   parser.allowAnyIndexCount();
   ExprPtr target = parser.parseTarget();
   if (!target) return error(parser.errorColumn(), parser.error());
@@ -761,8 +789,8 @@ void Compiler::redim(const std::vector<Token>& t) {
     return error(t[1].column, "redim names a script variable and its new sizes");
   // Accesses are checked against the declared dimension count, so it stays fixed.
   if (int(target->indices.size()) != target->variable.dimensions)
-    return error(t[1].column, "redim keeps the variable's " + std::to_string(target->variable.dimensions) +
-                                  " dimension(s)");
+    return error(t[1].column, "redim keeps the variable's " +
+                                  std::to_string(target->variable.dimensions) + " dimension(s)");
   if (!t[i].isSymbol("=")) return error(t[i].column, "expected '=' and the fill value");
   ++i;
   ExprPtr value = expression(t, i);
@@ -791,8 +819,10 @@ void Compiler::command(const std::vector<Token>& t, int slotNumber) {
     const AssignOp* a = t[i].kind == TokenKind::Identifier ? assignOp(t[i + 1]) : nullptr;
     if (a) {
       param = declared.find(t[i].text);
-      if (!param) return error(column, std::string(declared.name) + " has no parameter '" + t[i].text + "'");
-      if (a->op > 4) return error(t[i + 1].column, "an argument takes '=', '+=', '-=', '*=' or '/='");
+      if (!param)
+        return error(column, std::string(declared.name) + " has no parameter '" + t[i].text + "'");
+      if (a->op > 4)
+        return error(t[i + 1].column, "an argument takes '=', '+=', '-=', '*=' or '/='");
       op = a->op;
       i += 2;
       named = true;
@@ -802,7 +832,8 @@ void Compiler::command(const std::vector<Token>& t, int slotNumber) {
         return error(column, std::string(declared.name) + " takes no further argument here");
       param = &declared.params[positional++];
     }
-    if (given[param->number]) return error(column, "parameter '" + std::string(param->name) + "' is given twice");
+    if (given[param->number])
+      return error(column, "parameter '" + std::string(param->name) + "' is given twice");
     given[param->number] = true;
     if (op != 0 && param->kind != ParamKind::Number)
       return error(column, "only number parameters take an assignment operator");
@@ -860,7 +891,8 @@ void declareVariables(int number, const std::string& fileName, const std::string
       const Expr& e = *d.initial;
       bool ok = true;
       if (d.kind == VariableKind::String) {
-        if (e.type != ValueType::String || hasVariables(e)) ok = false;
+        if (e.type != ValueType::String || hasVariables(e))
+          ok = false;
         else if (auto breach = evaluatorLimitBreach(emitExpression(e, def.initialString))) {
           diagnostics.error(fileName, {lineNumber, breach->column}, breach->message);
           continue;
@@ -875,8 +907,9 @@ void declareVariables(int number, const std::string& fileName, const std::string
       }
       if (!ok) {
         diagnostics.error(fileName, {lineNumber, e.column},
-                          d.kind == VariableKind::String ? "an initial text is made of text literals"
-                                                         : "an initial value is a number literal of the variable's kind");
+                          d.kind == VariableKind::String
+                              ? "an initial text is made of text literals"
+                              : "an initial value is a number literal of the variable's kind");
         continue;
       }
     } else if (d.kind == VariableKind::String) {

@@ -16,19 +16,21 @@ namespace {
 
 ValueType typeOf(VariableKind kind) {
   switch (kind) {
-    case VariableKind::Real: return ValueType::Real;
-    case VariableKind::String: return ValueType::String;
-    default: return ValueType::Integer;
+    case VariableKind::Real:
+      return ValueType::Real;
+    case VariableKind::String:
+      return ValueType::String;
+    default:
+      return ValueType::Integer;
   }
 }
 
 }  // namespace
 
 bool isKeyword(const std::string& w) {
-  static const char* const kWords[] = {"global", "local", "persist", "int",    "real",
-                                        "string", "if",    "elif",    "else",   "end",
-                                        "while",  "loop",  "break",   "continue", "goto",
-                                        "call",   "return", "redim",  "str",    "num"};
+  static const char* const kWords[] = {
+      "global", "local", "persist", "int",      "real", "string", "if",     "elif",  "else", "end",
+      "while",  "loop",  "break",   "continue", "goto", "call",   "return", "redim", "str",  "num"};
   for (const char* k : kWords)
     if (w == k) return true;
   return false;
@@ -45,7 +47,8 @@ SymbolTable::SymbolTable() {
     s.definition.number = v.number;
     s.definition.kind = v.kind;
     s.definition.dimensions = {v.size};
-    if (v.kind == VariableKind::String) s.definition.initialString = {script::code(script::Op::String), 2, 0, '"', '"'};
+    if (v.kind == VariableKind::String)
+      s.definition.initialString = {script::code(script::Op::String), 2, 0, '"', '"'};
     system_.push_back(std::move(s));
   }
 }
@@ -101,7 +104,8 @@ std::vector<script::format::VariableDefinition> SymbolTable::definitions() const
   for (const auto& v : globals_) user.push_back(&v);
   for (const auto& [owner, list] : locals_)
     for (const auto& v : list) user.push_back(&v);
-  std::sort(user.begin(), user.end(), [](auto* a, auto* b) { return a->ref.number < b->ref.number; });
+  std::sort(user.begin(), user.end(),
+            [](auto* a, auto* b) { return a->ref.number < b->ref.number; });
   for (auto* v : user) out.push_back(v->definition);
   return out;
 }

@@ -16,8 +16,8 @@ std::vector<SystemVariable> build() {
   auto keys = script::keyNames();
   for (const auto& family : script::kKeyFamilies)
     for (size_t i = 0; i < keys.size() && i < family.count; ++i)
-      list.push_back({std::string(family.prefix) + std::string(keys[i].name), uint16_t(family.first + i),
-                      script::format::VariableKind::Integer, 1});
+      list.push_back({std::string(family.prefix) + std::string(keys[i].name),
+                      uint16_t(family.first + i), script::format::VariableKind::Integer, 1});
   std::sort(list.begin(), list.end(),
             [](const SystemVariable& a, const SystemVariable& b) { return a.number < b.number; });
   return list;

@@ -24,5 +24,4 @@ const std::vector<SystemVariable>& systemVariables();
 const SystemVariable* findSystemVariable(std::string_view name);
 const SystemVariable* findSystemVariable(uint16_t number);
 
-
 }  // namespace vx::compiler

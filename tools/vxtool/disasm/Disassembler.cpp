@@ -27,7 +27,8 @@ std::string paramName(const fmt::CommandTableFile& commands, int slotNumber, int
 }
 
 std::string commandName(const fmt::CommandTableFile& commands, int slotNumber) {
-  if (slotNumber < int(commands.commands.size()) && !commands.commands[size_t(slotNumber)].name.empty())
+  if (slotNumber < int(commands.commands.size()) &&
+      !commands.commands[size_t(slotNumber)].name.empty())
     return sjis::toUtf8Lossy(commands.commands[size_t(slotNumber)].name);
   return "SLOT_" + std::to_string(slotNumber);
 }
@@ -44,8 +45,9 @@ std::string listScript(const fmt::ScriptFile& s, int number, const fmt::CommandT
   for (size_t k = 0; k < s.instructions.size(); ++k) {
     for (const auto* l : labels)
       if (size_t(l->instruction) == k)
-        out += "*" + sjis::toUtf8Lossy(l->name) + "    ; block depth " + std::to_string(l->blockDepth) +
-               ", loop depth " + std::to_string(l->loopDepth) + "\n";
+        out += "*" + sjis::toUtf8Lossy(l->name) + "    ; block depth " +
+               std::to_string(l->blockDepth) + ", loop depth " + std::to_string(l->loopDepth) +
+               "\n";
     const auto& ins = s.instructions[k];
     char head[64];
     std::snprintf(head, sizeof head, "%5zu  line %-5d ", k, s.lines[k]);
@@ -75,7 +77,8 @@ std::string listScript(const fmt::ScriptFile& s, int number, const fmt::CommandT
       std::span<const uint8_t> code(s.expressions.data() + a.offset, a.length);
       std::string text;
       if (ins.slot == slot::kText && p == 0) {
-        text = quoteText(std::string_view(reinterpret_cast<const char*>(code.data()), code.size()), true);
+        text = quoteText(std::string_view(reinterpret_cast<const char*>(code.data()), code.size()),
+                         true);
       } else {
         std::string error;
         if (!expressionToInfix(code, names, text, error))
@@ -83,9 +86,12 @@ std::string listScript(const fmt::ScriptFile& s, int number, const fmt::CommandT
       }
       const char* op = a.op < std::size(kOperatorText) ? kOperatorText[a.op] : "=?";
       // Assignments read as they were written: target, operator, value.
-      if (ins.slot == slot::kLet && p == 0) line += " " + text + " " + op;
-      else if (ins.slot == slot::kLet && p == 1) line += " " + text;
-      else line += std::string(p == 0 ? " " : ", ") + name + op + text;
+      if (ins.slot == slot::kLet && p == 0)
+        line += " " + text + " " + op;
+      else if (ins.slot == slot::kLet && p == 1)
+        line += " " + text;
+      else
+        line += std::string(p == 0 ? " " : ", ") + name + op + text;
     }
     first += ins.argumentCount;
     out += line + "\n";
@@ -142,7 +148,8 @@ bool disassembleGame(const GameFiles& files, const std::string& titleCode, std::
   listing += "; title code " + titleCode + "\n";
   fmt::LabelFile labels;
   if (const auto* bytes = find("vxl.vbn"))
-    if (auto s = fmt::decodeLabels(*bytes, labels); !s.ok()) problems.push_back("vxl.vbn: " + s.error);
+    if (auto s = fmt::decodeLabels(*bytes, labels); !s.ok())
+      problems.push_back("vxl.vbn: " + s.error);
   fmt::ScriptListFile list;
   const auto* listBytes = find("vxt_list.vbn");
   if (!listBytes) return false;

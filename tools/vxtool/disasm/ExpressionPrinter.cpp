@@ -63,8 +63,8 @@ std::string quoteText(std::string_view cp932, bool escape) {
   return "\"" + sjis::toUtf8Lossy(shown) + "\"";
 }
 
-bool expressionToInfix(std::span<const uint8_t> code, const VariableNamer& names,
-                       std::string& text, std::string& error) {
+bool expressionToInfix(std::span<const uint8_t> code, const VariableNamer& names, std::string& text,
+                       std::string& error) {
   std::vector<Item> stack;
   ByteReader r(code);
   auto damaged = [&](std::string why) {
@@ -95,10 +95,18 @@ bool expressionToInfix(std::span<const uint8_t> code, const VariableNamer& names
     switch (entry->form) {
       case OpcodeForm::Integer:
         switch (entry->operandBytes) {
-          case 1: atom(std::to_string(o.i8())); break;
-          case 2: atom(std::to_string(o.i16())); break;
-          case 4: atom(std::to_string(o.i32())); break;
-          default: atom(std::to_string(o.i64())); break;
+          case 1:
+            atom(std::to_string(o.i8()));
+            break;
+          case 2:
+            atom(std::to_string(o.i16()));
+            break;
+          case 4:
+            atom(std::to_string(o.i32()));
+            break;
+          default:
+            atom(std::to_string(o.i64()));
+            break;
         }
         break;
       case OpcodeForm::Real: {
@@ -111,20 +119,26 @@ bool expressionToInfix(std::span<const uint8_t> code, const VariableNamer& names
       }
       case OpcodeForm::Text: {
         if (operand.empty()) return damaged("text literal without a delimiter");
-        std::string_view body(reinterpret_cast<const char*>(operand.data()) + 1, operand.size() - 1);
+        std::string_view body(reinterpret_cast<const char*>(operand.data()) + 1,
+                              operand.size() - 1);
         char delimiter = char(operand[0]);
         if (!body.empty() && body.back() == delimiter) body.remove_suffix(1);
         atom(quoteText(body, false));
         break;
       }
-      case OpcodeForm::Variable: case OpcodeForm::OpenIndex: case OpcodeForm::WholeVariable: {
+      case OpcodeForm::Variable:
+      case OpcodeForm::OpenIndex:
+      case OpcodeForm::WholeVariable: {
         uint8_t prefix = o.u8();
         uint16_t number = o.u16();
         if (!o.ok()) return damaged("variable element too short");
         std::string name = prefixText(prefix) + names(number);
-        if (entry->form == OpcodeForm::Variable) atom(name);
-        else if (entry->form == OpcodeForm::WholeVariable) atom(name + "[]");
-        else stack.push_back({name, kAtom, true, prefix, number});
+        if (entry->form == OpcodeForm::Variable)
+          atom(name);
+        else if (entry->form == OpcodeForm::WholeVariable)
+          atom(name + "[]");
+        else
+          stack.push_back({name, kAtom, true, prefix, number});
         break;
       }
       case OpcodeForm::CloseIndex: {
@@ -139,11 +153,14 @@ bool expressionToInfix(std::span<const uint8_t> code, const VariableNamer& names
         v.indexMarker = false;
         break;
       }
-      case OpcodeForm::Prefix: case OpcodeForm::Function: {
-        if (stack.empty() || stack.back().indexMarker) return damaged("operator without an operand");
+      case OpcodeForm::Prefix:
+      case OpcodeForm::Function: {
+        if (stack.empty() || stack.back().indexMarker)
+          return damaged("operator without an operand");
         Item& top = stack.back();
         if (entry->form == OpcodeForm::Prefix) {
-          top.text = symbol + (top.precedence >= entry->precedence ? top.text : "(" + top.text + ")");
+          top.text =
+              symbol + (top.precedence >= entry->precedence ? top.text : "(" + top.text + ")");
           top.precedence = entry->precedence;
         } else {
           top.text = symbol + "(" + top.text + ")";
@@ -151,7 +168,8 @@ bool expressionToInfix(std::span<const uint8_t> code, const VariableNamer& names
         }
         break;
       }
-      case OpcodeForm::Separator: break;
+      case OpcodeForm::Separator:
+        break;
       case OpcodeForm::Infix: {
         if (stack.size() < 2 || stack.back().indexMarker || stack[stack.size() - 2].indexMarker)
           return damaged("operator '" + symbol + "' without two operands");

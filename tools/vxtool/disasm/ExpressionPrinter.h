@@ -14,8 +14,8 @@ std::string defaultVariableName(uint16_t number);
 
 // Infix text of one expression; on damaged bytecode returns false and describes the
 // damage in `error` (the text then shows what could be read).
-bool expressionToInfix(std::span<const uint8_t> code, const VariableNamer& names,
-                       std::string& text, std::string& error);
+bool expressionToInfix(std::span<const uint8_t> code, const VariableNamer& names, std::string& text,
+                       std::string& error);
 
 // A CP932 text shown in a listing (UTF-8, unconvertible bytes replaced), quoted.
 // With `escape`, line feeds, tabs and quotes are written as escapes (raw text);

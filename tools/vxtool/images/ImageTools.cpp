@@ -69,10 +69,14 @@ Options parse(const Arguments& arguments) {
       }
       return static_cast<int>(*v);
     };
-    if (a == "-o") o.output = next();
-    else if (a == "--method") o.method = number(0, 3);
-    else if (a == "--quality") o.quality = number(1, 100);
-    else if (a == "--alpha") o.alpha = true;
+    if (a == "-o")
+      o.output = next();
+    else if (a == "--method")
+      o.method = number(0, 3);
+    else if (a == "--quality")
+      o.quality = number(1, 100);
+    else if (a == "--alpha")
+      o.alpha = true;
     else if (a == "--values") {
       // Three integers separated by commas, each a signed or unsigned 32-bit value.
       const std::string list = next();
@@ -81,12 +85,16 @@ Options parse(const Arguments& arguments) {
         const size_t comma = rest.find(',');
         if ((k < 2) != (comma != std::string_view::npos)) o.ok = false;
         auto v = parseInteger(rest.substr(0, comma));
-        if (!v || *v < INT32_MIN || *v > int64_t{UINT32_MAX}) o.ok = false;
-        else o.values[k] = static_cast<uint32_t>(*v);
+        if (!v || *v < INT32_MIN || *v > int64_t{UINT32_MAX})
+          o.ok = false;
+        else
+          o.values[k] = static_cast<uint32_t>(*v);
         if (comma != std::string_view::npos) rest.remove_prefix(comma + 1);
       }
-    } else if (a.size() > 1 && a[0] == '-') o.ok = false;
-    else o.positional.push_back(a);
+    } else if (a.size() > 1 && a[0] == '-')
+      o.ok = false;
+    else
+      o.positional.push_back(a);
   }
   return o;
 }
@@ -99,7 +107,8 @@ int usage(const char* text) {
 std::optional<std::vector<uint8_t>> readWhole(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   if (in.bad()) return std::nullopt;
   return bytes;
 }
@@ -131,10 +140,12 @@ struct LoadedPicture {
         script::format::encodeMessages(compiler::messageCatalogue(compiler::Language::English)));
     auto name = sjis::fromUtf8(absolute.filename().string());
     if (!name) {
-      std::fprintf(stderr, "vxtool %s: the name %s has no Shift-JIS form\n", command, input.c_str());
+      std::fprintf(stderr, "vxtool %s: the name %s has no Shift-JIS form\n", command,
+                   input.c_str());
       return 1;
     }
-    if (images::loadImageIntoLayer({game.store, imageState}, layer, *name, true) != 0 || !layer.source) {
+    if (images::loadImageIntoLayer({game.store, imageState}, layer, *name, true) != 0 ||
+        !layer.source) {
       std::fprintf(stderr, "vxtool %s: %s could not be loaded\n", command, input.c_str());
       return 1;
     }
@@ -163,7 +174,8 @@ int runVcg(const Arguments& arguments) {
   LoadedPicture picture;
   if (int rc = picture.load("vcg", o.positional[0])) return rc;
   const LayerSurface& s = *picture.layer.source;
-  auto method = static_cast<images::VcgMethod>(o.method.value_or(static_cast<int>(images::VcgMethod::Zlib)));
+  auto method =
+      static_cast<images::VcgMethod>(o.method.value_or(static_cast<int>(images::VcgMethod::Zlib)));
   auto bytes = images::encodeVcg(s.data(), s.width(), s.height(), s.pitch(), method);
   if (bytes.empty()) {
     std::fprintf(stderr, "vxtool vcg: %s cannot be written as .vcg (1 ... 8192 pixels a side)\n",
@@ -176,7 +188,8 @@ int runVcg(const Arguments& arguments) {
 int runFramePack(const Arguments& arguments) {
   Options o = parse(arguments);
   if (!o.ok || o.positional.empty() || o.output.empty())
-    return usage("framepack FRAME.jpg|FRAME.png... -o OUT [--alpha] [--quality 1..100] [--values A,B,C]");
+    return usage(
+        "framepack FRAME.jpg|FRAME.png... -o OUT [--alpha] [--quality 1..100] [--values A,B,C]");
   const int quality = o.quality.value_or(kDefaultJpegQuality);
   images::FramePackSource source;
   source.values = o.values;
@@ -208,7 +221,8 @@ int runFramePack(const Arguments& arguments) {
       width = png.width;
       height = png.height;
       pixels = std::move(png.pixels);
-      source.colour.push_back(codecs::encodeJpeg(pixels.data(), width, height, size_t(width) * 4, quality));
+      source.colour.push_back(
+          codecs::encodeJpeg(pixels.data(), width, height, size_t(width) * 4, quality));
       if (source.colour.back().empty()) {
         std::fprintf(stderr, "vxtool framepack: %s cannot be written as JPEG\n", frame.c_str());
         return 1;
@@ -218,10 +232,11 @@ int runFramePack(const Arguments& arguments) {
       return 1;
     }
     if (o.alpha) {
-      source.alpha.push_back(codecs::encodeJpeg(pixels.data(), width, height, size_t(width) * 4, quality,
-                                                codecs::JpegPlanes::Alpha));
+      source.alpha.push_back(codecs::encodeJpeg(pixels.data(), width, height, size_t(width) * 4,
+                                                quality, codecs::JpegPlanes::Alpha));
       if (source.alpha.back().empty()) {
-        std::fprintf(stderr, "vxtool framepack: the alpha of %s cannot be written\n", frame.c_str());
+        std::fprintf(stderr, "vxtool framepack: the alpha of %s cannot be written\n",
+                     frame.c_str());
         return 1;
       }
     }

@@ -61,7 +61,8 @@ std::optional<std::vector<uint8_t>> readArchiveEntry(const std::filesystem::path
   std::vector<uint8_t> repair;
   uint64_t repairAt = record.dataOffset + storedCount;
   size_t available = static_cast<size_t>(file.size() - std::min<uint64_t>(file.size(), repairAt));
-  file.readAt(repairAt, repair, std::min<size_t>(available, pack::repairRecordSize(1024, storedCount)));
+  file.readAt(repairAt, repair,
+              std::min<size_t>(available, pack::repairRecordSize(1024, storedCount)));
   if (pack::verifyAndRepair(stored, record.checksum, repair) < 0) {
     error = "damaged entry: " + record.name;
     return std::nullopt;

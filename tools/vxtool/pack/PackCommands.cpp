@@ -6,9 +6,9 @@
 #include <fstream>
 #include <iostream>
 
+#include "base/ShiftJis.h"
 #include "messages/LineMessageSink.h"
 #include "resources/DirectoryStore.h"
-#include "base/ShiftJis.h"
 #include "resources/ExecutableTrailer.h"
 #include "resources/PackWriter.h"
 #include "resources/ResourceStore.h"
@@ -43,17 +43,24 @@ Parsed parse(const Arguments& arguments) {
       }
       return arguments[++i];
     };
-    if (a == "-o") p.output = value();
-    else if (a == "--store") p.store = true;
+    if (a == "-o")
+      p.output = value();
+    else if (a == "--store")
+      p.store = true;
     else if (a == "--zlib") {
       std::string level = value();
       p.zlibLevel = level.size() == 1 && level[0] >= '0' && level[0] <= '9' ? level[0] - '0' : -1;
       if (p.zlibLevel < 0) p.ok = false;
-    } else if (a == "--no-repair") p.noRepair = true;
-    else if (a == "--title") p.title = value();
-    else if (a == "--player") p.player = value();
-    else if (a.size() > 1 && a[0] == '-') p.ok = false;
-    else p.positional.push_back(a);
+    } else if (a == "--no-repair")
+      p.noRepair = true;
+    else if (a == "--title")
+      p.title = value();
+    else if (a == "--player")
+      p.player = value();
+    else if (a.size() > 1 && a[0] == '-')
+      p.ok = false;
+    else
+      p.positional.push_back(a);
   }
   return p;
 }
@@ -65,14 +72,16 @@ int usage(const char* text) {
 
 std::vector<uint8_t> readWhole(const fs::path& path, bool& ok) {
   std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   ok = static_cast<bool>(in) || in.eof();
   return bytes;
 }
 
 bool writeWhole(const fs::path& path, std::span<const uint8_t> bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
 }
 
@@ -150,15 +159,16 @@ int runList(const Arguments& arguments) {
   }
   for (const auto& r : listing->records)
     std::printf("%s\tkind=%u\t%s\t%u\t%u\n", sjis::toUtf8Lossy(r.name).c_str(), r.kind,
-                r.compression == 1 ? "zlib" : r.compression == 0 ? "stored" : "unknown",
+                r.compression == 1   ? "zlib"
+                : r.compression == 0 ? "stored"
+                                     : "unknown",
                 r.unpackedSize, r.storedSize);
   return 0;
 }
 
 int runUnpack(const Arguments& arguments) {
   Parsed p = parse(arguments);
-  if (!p.ok || p.positional.size() != 1 || p.output.empty())
-    return usage("unpack NAME.vpf -o DIR");
+  if (!p.ok || p.positional.size() != 1 || p.output.empty()) return usage("unpack NAME.vpf -o DIR");
   std::string error;
   auto listing = readArchiveListing(p.positional[0], error);
   if (!listing) {
@@ -199,7 +209,8 @@ namespace {
 
 int findOrCat(const Arguments& arguments, bool cat) {
   Parsed p = parse(arguments);
-  if (!p.ok || p.positional.size() != 2) return usage(cat ? "cat GAME_DIR NAME" : "find GAME_DIR NAME");
+  if (!p.ok || p.positional.size() != 2)
+    return usage(cat ? "cat GAME_DIR NAME" : "find GAME_DIR NAME");
   GameSession session(p.positional[0]);
   if (session.opened != 0) return 1;
   auto name = sjis::fromUtf8(p.positional[1]);
@@ -210,12 +221,17 @@ int findOrCat(const Arguments& arguments, bool cat) {
   if (!cat) {
     const auto& packs = session.game.store.packs;
     switch (found) {
-      case 1: std::printf("loose file: %s\n", record.loosePath.c_str()); return 0;
+      case 1:
+        std::printf("loose file: %s\n", record.loosePath.c_str());
+        return 0;
       case 2:
         std::printf("archive: %s (kind %u)\n",
-                    sjis::toUtf8Lossy(packs.archives()[record.packArchive].path).c_str(), record.kind);
+                    sjis::toUtf8Lossy(packs.archives()[record.packArchive].path).c_str(),
+                    record.kind);
         return 0;
-      case 3: std::printf("compiler link\n"); return 0;
+      case 3:
+        std::printf("compiler link\n");
+        return 0;
       case 0: {
         std::printf("not found\n");
         // Archive names are found by the hash of their exact bytes, as the player does.
@@ -225,7 +241,9 @@ int findOrCat(const Arguments& arguments, bool cat) {
                       sjis::toUtf8Lossy(lowered).c_str());
         return 1;
       }
-      default: std::printf("lookup failed (an archive could not be opened)\n"); return 1;
+      default:
+        std::printf("lookup failed (an archive could not be opened)\n");
+        return 1;
     }
   }
   if (found <= 0) {
@@ -246,8 +264,12 @@ fs::path defaultPlayer() {
 
 }  // namespace
 
-int runFind(const Arguments& arguments) { return findOrCat(arguments, false); }
-int runCat(const Arguments& arguments) { return findOrCat(arguments, true); }
+int runFind(const Arguments& arguments) {
+  return findOrCat(arguments, false);
+}
+int runCat(const Arguments& arguments) {
+  return findOrCat(arguments, true);
+}
 
 int runBundle(const Arguments& arguments) {
   Parsed p = parse(arguments);
@@ -280,8 +302,7 @@ int runBundle(const Arguments& arguments) {
     return 1;
   }
   std::error_code ec;
-  fs::permissions(p.output,
-                  fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+  fs::permissions(p.output, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                   fs::perm_options::add, ec);
   std::printf("%s\n", p.output.c_str());
   return 0;
