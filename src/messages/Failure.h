@@ -18,8 +18,8 @@ namespace vx {
 class MessageSink;
 
 struct Failure {
-  int message = 0;          // numbered message, 0 when only a box is shown
-  std::string boxText;      // CP932 text of a plain box shown before the message
+  int message = 0;      // numbered message, 0 when only a box is shown
+  std::string boxText;  // CP932 text of a plain box shown before the message
   std::vector<MessageArg> args;
 
   Failure() = default;
@@ -79,6 +79,24 @@ class Status {
  private:
   std::optional<Failure> failure_;
 };
+
+// Early return of a failure: `VX_TRY(expr)` returns the failure of a Status or Result
+// expression from the enclosing function (whose own result type takes a Failure), and
+// `VX_TRY_ASSIGN(decl, expr)` does the same and otherwise moves the value into `decl`.
+#define VX_TRY(expr)                                                        \
+  do {                                                                      \
+    auto&& vxTryOutcome_ = (expr);                                          \
+    if (!vxTryOutcome_.ok()) return ::vx::Failure(vxTryOutcome_.failure()); \
+  } while (0)
+
+#define VX_TRY_CONCAT_INNER(a, b) a##b
+#define VX_TRY_CONCAT(a, b) VX_TRY_CONCAT_INNER(a, b)
+#define VX_TRY_ASSIGN(decl, expr) \
+  VX_TRY_ASSIGN_IMPL(VX_TRY_CONCAT(vxTryValue_, __LINE__), decl, expr)
+#define VX_TRY_ASSIGN_IMPL(tmp, decl, expr)           \
+  auto tmp = (expr);                                  \
+  if (!tmp.ok()) return ::vx::Failure(tmp.failure()); \
+  decl = std::move(tmp.value())
 
 // Shows the box (if any) and reports the message through the script form when
 // `fromScript`, else through the plain one. Failures are fatal unless said.
