@@ -10,6 +10,7 @@
 #include "input/commands/InputCommands.h"
 #include "save/commands/SaveCommands.h"
 #include "script/commands/Commands.h"
+#include "system/commands/SystemCommands.h"
 
 namespace vx {
 
@@ -28,8 +29,8 @@ constexpr std::array<HandlerBinding, kCommandSlotCount> kHandlers{{
     {2, "LAYER_DRAW", graphics::layerDraw},
     {3, "LAYER_DELETE", layerDelete},
     {4, "LAYER_INFO", layerInfo},
-    {5, "CLIPBOARD_SET", notYetAvailable},
-    {6, "CLIPBOARD_GET", notYetAvailable},
+    {5, "CLIPBOARD_SET", system_commands::clipboardSet},
+    {6, "CLIPBOARD_GET", system_commands::clipboardGet},
     {7, "CSV_READ", csvRead},
     {8, "CSV_COUNT", csvCount},
     {9, "NOP_9", noOperation},
@@ -44,8 +45,8 @@ constexpr std::array<HandlerBinding, kCommandSlotCount> kHandlers{{
     {17, "UNKNOWN_17", unknownCommand},
     {18, "UNKNOWN_18", unknownCommand},
     {19, "UNKNOWN_19", unknownCommand},
-    {20, "FILE_OP", graphics::fileOp},
-    {21, "FILE_INFO", notYetAvailable},
+    {20, "FILE_OP", system_commands::fileOp},
+    {21, "FILE_INFO", system_commands::fileInfo},
     {22, "FLASH", notYetAvailable},
     {23, "FLASH_CLOSE", notYetAvailable},
     {24, "FLASH_INFO", notYetAvailable},
@@ -102,7 +103,7 @@ constexpr std::array<HandlerBinding, kCommandSlotCount> kHandlers{{
     {75, "LAYER_MOVIE_INFO", notYetAvailable},
     {76, "MOVIE_NOP", bindOnly},
     {77, "NOP_77", noOperation},
-    {78, "REG_READ", notYetAvailable},
+    {78, "REG_READ", system_commands::regRead},
     {79, "RETURN", returnFromCall},
     {80, "NOP_80", noOperation},
     {81, "TEXT_END", textEnd},
@@ -140,7 +141,7 @@ constexpr std::array<HandlerBinding, kCommandSlotCount> kHandlers{{
     {113, "UNKNOWN_113", unknownCommand},
     {114, "UNKNOWN_114", unknownCommand},
     {115, "UNKNOWN_115", unknownCommand},
-    {116, "SYSTEM_COMMAND", systemCommand},
+    {116, "SYSTEM_COMMAND", system_commands::systemCommand},
     {117, "UNKNOWN_117", unknownCommand},
     {118, "UNKNOWN_118", unknownCommand},
     {119, "UNKNOWN_119", unknownCommand},

@@ -1,6 +1,6 @@
-// FILE_OP: saving a layer's picture, and preloading a resource into a memory bank.
-// Its directory, copy, delete and run operations are system services and are not
-// handled here; until they are, those arguments are bound and do nothing.
+// FILE_OP's picture side: saving a layer's picture, and preloading a resource into a
+// memory bank. The command itself (with its folder, copy, delete and run operations)
+// is the system commands' FILE_OP, which calls these with the arguments bound.
 #include "app/Engine.h"
 #include "base/ShiftJis.h"
 #include "graphics/commands/ImageCommands.h"
@@ -71,9 +71,8 @@ bool preload(Engine& e, std::string_view path, int64_t bank) {
 
 }  // namespace
 
-int8_t fileOp(Engine& e) {
+int8_t fileOpSaveLayer(Engine& e) {
   script::ScriptMachine& m = e.script;
-  if (m.args.bind(kSlot) != 0) return -1;
   if (m.args.has(kLayer)) {
     ObjectNode* node = layer_commands::findNamedLayer(e, kSlot, kLayer, kLayerIndex);
     if (!node) return -1;
@@ -83,6 +82,11 @@ int8_t fileOp(Engine& e) {
     images::saveLayerImage(e.resources, *layerOf(node), m.args.text(kPath), chosenFormat(m.args),
                            quality);
   }
+  return m.engineAborted() ? -1 : 0;
+}
+
+int8_t fileOpPreload(Engine& e) {
+  script::ScriptMachine& m = e.script;
   if (m.args.has(kPreloadBank) && !preload(e, m.args.text(kPath), m.args.value(kPreloadBank)))
     return -1;
   return m.engineAborted() ? -1 : 0;

@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessWindow.h"
+#include "platform/posix/DesktopServices.h"
 #include "platform/posix/PosixPlatform.h"
 
 namespace vx::platform {
@@ -25,7 +26,9 @@ constexpr DisplayMode kStandardModes[] = {
     {1280, 720, 32, 60},  {1024, 768, 32, 60}, {800, 600, 32, 60},   {640, 480, 32, 60},
 };
 
-class HeadlessPlatform final : public posix::PosixPlatform, public HeadlessControl {
+class HeadlessPlatform final : public posix::PosixPlatform,
+                               public HeadlessControl,
+                               public posix::DesktopServices {
  public:
   explicit HeadlessPlatform(const HeadlessOptions& options)
       : options_(options),
@@ -166,6 +169,38 @@ class HeadlessPlatform final : public posix::PosixPlatform, public HeadlessContr
   std::string documentsDirectory() override {
     return or_(options_.paths.documents, posix::documentsDirectory);
   }
+  // Dialogs take the next queued answer: a text chooses (or is entered), Cancel
+  // cancels, any other button takes the offered text as it stands.
+  std::optional<std::string> showFileDialog(const FileDialogRequest& request) override {
+    std::optional<std::string> chosen = takeDialogAnswer(request.initial);
+    record(boxLogLine(request.kind == FileDialogRequest::Kind::Folder ? "folder" : "save-file",
+                      request.title, request.filter, chosen.value_or("(cancel)")),
+           request.title);
+    return chosen;
+  }
+  std::optional<std::string> showTextDialog(const TextDialogRequest& request) override {
+    std::optional<std::string> entered = takeDialogAnswer(request.text);
+    rememberEntered(entered);
+    record(boxLogLine("text", request.caption, request.text, entered.value_or("(cancel)")),
+           request.caption);
+    return entered;
+  }
+
+  // The text-entry box keeps its text; typing reaches it while it has the focus.
+  bool openTextEntry(const TextEntryRequest& request) override {
+    textEntry_ = request;
+    textEntryFocused_ = false;
+    return true;
+  }
+  void closeTextEntry() override { textEntry_.reset(); }
+  void setTextEntryText(std::string_view text) override {
+    if (textEntry_) textEntry_->text = std::string(text);
+  }
+  std::optional<std::string> textEntryText() override {
+    if (!textEntry_) return std::nullopt;
+    return textEntry_->text;
+  }
+  void focusTextEntry(bool focused) override { textEntryFocused_ = focused && textEntry_; }
 
   int processorCount() override { return options_.processorCount; }
   DisplayMode desktopMode() override { return options_.desktop; }
@@ -225,6 +260,8 @@ class HeadlessPlatform final : public posix::PosixPlatform, public HeadlessContr
   void follow(const Event& event) {
     keyboard_.apply(event);
     followJoystick(event);
+    if (event.type == EventType::TextInput && textEntry_ && textEntryFocused_)
+      textEntry_->text += event.text;
     if (event.type == EventType::AnswerQueued)
       queueAnswer(event.text.empty() && event.key >= 0 ? BoxReply(BoxAnswer(event.key))
                                                        : BoxReply::entered(event.text));
@@ -289,6 +326,15 @@ class HeadlessPlatform final : public posix::PosixPlatform, public HeadlessContr
     }
   }
 
+  std::optional<std::string> takeDialogAnswer(const std::string& offered) {
+    if (answers_.empty()) return offered;
+    BoxReply reply = answers_.front();
+    answers_.pop_front();
+    if (reply.text) return *reply.text;
+    if (reply.answer == BoxAnswer::Cancel || reply.answer == BoxAnswer::No) return std::nullopt;
+    return offered;
+  }
+
   void record(const std::string& line, std::string_view text) {
     boxes_.emplace_back(text);
     if (options_.boxLog) {
@@ -309,6 +355,8 @@ class HeadlessPlatform final : public posix::PosixPlatform, public HeadlessContr
   KeyboardTracker keyboard_;
   std::array<ScriptedJoystick, kMaxJoysticks> joysticks_{};
   std::optional<std::string> clipboard_;
+  std::optional<TextEntryRequest> textEntry_;
+  bool textEntryFocused_ = false;
   bool cursorVisible_ = true;
   bool screenSaverAllowed_ = true;
   SystemCursor cursorShape_ = SystemCursor::Arrow;

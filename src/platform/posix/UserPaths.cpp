@@ -49,6 +49,11 @@ std::string appDataDirectory() {
   return homeDirectory() + "/.local/share";
 }
 
+std::string configDirectory() {
+  if (std::string config = absoluteEnvironment("XDG_CONFIG_HOME"); !config.empty()) return config;
+  return homeDirectory() + "/.config";
+}
+
 std::string documentsFromUserDirs(std::string_view fileText, std::string_view home) {
   std::string_view rest = fileText;
   while (!rest.empty()) {
@@ -82,8 +87,7 @@ std::string documentsFromUserDirs(std::string_view fileText, std::string_view ho
 
 std::string documentsDirectory() {
   std::string home = homeDirectory();
-  std::string config = absoluteEnvironment("XDG_CONFIG_HOME");
-  if (config.empty()) config = home + "/.config";
+  std::string config = configDirectory();
   std::ifstream file(config + "/user-dirs.dirs", std::ios::binary);
   if (file) {
     std::ostringstream text;

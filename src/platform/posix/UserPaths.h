@@ -13,6 +13,8 @@ std::string appDataDirectory();
 // XDG_DOCUMENTS_DIR from $XDG_CONFIG_HOME/user-dirs.dirs (default ~/.config), else
 // $HOME/Documents.
 std::string documentsDirectory();
+// $XDG_CONFIG_HOME when set and absolute, else $HOME/.config.
+std::string configDirectory();
 // The user's home ($HOME, else the password database); "/" as a last resort.
 std::string homeDirectory();
 

@@ -9,19 +9,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/sdl/SdlImGuiSession.h"
+
 namespace vx::platform::sdl {
 namespace {
 
 constexpr size_t kEntryBytes = 4096;
-constexpr float kFontSize = 18.0f;
-
-// Japanese prompts need a face with kana and kanji; the IPA fonts are the ones the
-// player depends on. Without them ImGui's own face shows at least the ASCII text.
-constexpr std::array<const char*, 2> kFontFiles{
-    "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
-    "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf",
-};
-
 // Cuts a UTF-8 text to at most `characters` characters (0: no limit) and to what
 // fits the entry buffer, on a character boundary.
 std::string limited(const std::string& text, int characters) {
@@ -51,36 +44,6 @@ int characterLimit(ImGuiInputTextCallbackData* data) {
   }
   return 0;
 }
-
-class ImGuiSession {
- public:
-  ImGuiSession(SDL_Window* window, SDL_Renderer* renderer) {
-    IMGUI_CHECKVERSION();
-    context_ = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;  // nothing of the dialog is remembered on disk
-    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_NavEnableGamepad;
-    for (const char* file : kFontFiles) {
-      std::error_code error;
-      if (!std::filesystem::exists(file, error)) continue;
-      if (io.Fonts->AddFontFromFileTTF(file, kFontSize, nullptr,
-                                       io.Fonts->GetGlyphRangesJapanese()))
-        break;
-    }
-    ImGui_ImplSDL2_InitForSDLRenderer(window);
-    ImGui_ImplSDLRenderer_Init(renderer);
-  }
-  ~ImGuiSession() {
-    ImGui_ImplSDLRenderer_Shutdown();
-    ImGui_ImplSDL2_Shutdown();
-    ImGui::DestroyContext(context_);
-  }
-  ImGuiSession(const ImGuiSession&) = delete;
-  ImGuiSession& operator=(const ImGuiSession&) = delete;
-
- private:
-  ImGuiContext* context_;
-};
 
 }  // namespace
 

@@ -11,9 +11,11 @@
 #include "platform/KeyboardTracker.h"
 #include "platform/Platform.h"
 #include "platform/VirtualKeys.h"
+#include "platform/posix/DesktopServices.h"
 #include "platform/posix/PosixPlatform.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlEvents.h"
+#include "platform/sdl/SdlFormDialog.h"
 #include "platform/sdl/SdlInputDialog.h"
 #include "platform/sdl/SdlJoysticks.h"
 #include "platform/sdl/SdlKeyMap.h"
@@ -85,7 +87,7 @@ constexpr std::array<SDL_SystemCursor, 14> kSystemCursors{
 };
 static_assert(kSystemCursors.size() == size_t(SystemCursor::Help) + 1);
 
-class SdlPlatform final : public posix::PosixPlatform {
+class SdlPlatform final : public posix::PosixPlatform, public posix::DesktopServices {
  public:
   SdlPlatform() : shared_(std::make_shared<SdlShared>()) {}
   ~SdlPlatform() override {
@@ -171,12 +173,65 @@ class SdlPlatform final : public posix::PosixPlatform {
     return pressed < 0 ? layout.closed : BoxAnswer(pressed);
   }
 
-  std::string showInputDialog(const InputDialogRequest& request) override {
-    // Drawn in the main window (the lowest-numbered one); with no window to draw in,
-    // the pre-filled text stands as if OK was pressed.
+  // The window dialogs are drawn in: the main window (the lowest-numbered one).
+  SdlWindow* dialogOwner() const {
     SdlWindow* owner = nullptr;
     for (const auto& [id, window] : shared_->byId)
       if (!owner || window->number() < owner->number()) owner = window;
+    return owner;
+  }
+
+  // Without a window to draw in, dialogs answer Cancel.
+  std::optional<std::string> showFileDialog(const FileDialogRequest& request) override {
+    SdlWindow* owner = dialogOwner();
+    if (!owner) return std::nullopt;
+    FormDialog form;
+    form.caption = request.title;
+    form.note = request.kind == FileDialogRequest::Kind::Folder ? "Folder" : request.filter;
+    form.text = request.initial;
+    return runFormDialog(*owner, form);
+  }
+  std::optional<std::string> showTextDialog(const TextDialogRequest& request) override {
+    SdlWindow* owner = dialogOwner();
+    if (!owner) return std::nullopt;
+    FormDialog form;
+    form.caption = request.caption;
+    form.text = request.text;
+    form.multiLine = true;
+    form.maxCharacters = request.maxCharacters;
+    std::optional<std::string> entered = runFormDialog(*owner, form);
+    rememberEntered(entered);
+    return entered;
+  }
+
+  // The text-entry box keeps its text here; while it has the focus an edit field is
+  // drawn at its rectangle and takes the typing until Enter or Escape.
+  bool openTextEntry(const TextEntryRequest& request) override {
+    textEntry_ = request;
+    return true;
+  }
+  void closeTextEntry() override { textEntry_.reset(); }
+  void setTextEntryText(std::string_view text) override {
+    if (textEntry_) textEntry_->text = std::string(text);
+  }
+  std::optional<std::string> textEntryText() override {
+    if (!textEntry_) return std::nullopt;
+    return textEntry_->text;
+  }
+  void focusTextEntry(bool focused) override {
+    SdlWindow* owner = dialogOwner();
+    if (!focused || !textEntry_ || !owner) return;
+    FormDialog form;
+    form.text = textEntry_->text;
+    form.maxCharacters = textEntry_->maxCharacters;
+    form.field = textEntry_->area;
+    if (auto edited = runFormDialog(*owner, form)) textEntry_->text = *edited;
+  }
+
+  std::string showInputDialog(const InputDialogRequest& request) override {
+    // Drawn in the main window; with no window to draw in, the pre-filled text stands
+    // as if OK was pressed.
+    SdlWindow* owner = dialogOwner();
     if (!owner) {
       logUnshown(boxLogLine("input", request.caption, request.prompt, request.text));
       return request.text;
@@ -328,6 +383,7 @@ class SdlPlatform final : public posix::PosixPlatform {
   std::shared_ptr<SdlShared> shared_;
   int pendingActivations_ = 0;
   DropCollector drops_;
+  std::optional<TextEntryRequest> textEntry_;
   std::array<SDL_Cursor*, kSystemCursors.size()> systemCursors_{};
   SDL_Cursor* pictureCursor_ = nullptr;
   SdlJoysticks joysticks_;

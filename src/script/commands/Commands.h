@@ -72,6 +72,5 @@ int8_t projection(Engine& e);
 int8_t scriptInfo(Engine& e);
 int8_t commandOptions(Engine& e);
 int8_t messageBox(Engine& e);
-int8_t systemCommand(Engine& e);
 
 }  // namespace vx::script::commands

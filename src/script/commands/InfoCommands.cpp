@@ -1,5 +1,4 @@
-// Engine information, command options, the message box and the script machine's
-// share of SYSTEM_COMMAND (revision, debug log).
+// Engine information, command options and the message box.
 #include <algorithm>
 
 #include "base/ShiftJis.h"
@@ -12,8 +11,7 @@ namespace vx::script::commands {
 
 namespace {
 constexpr auto kCommandOptions = command("COMMAND_OPTIONS"), kMessageBox = command("MESSAGE_BOX"),
-               kScriptInfo = command("SCRIPT_INFO"), kSystemCommand = command("SYSTEM_COMMAND");
-constexpr int64_t kCommandSetRevision = 502;
+               kScriptInfo = command("SCRIPT_INFO");
 }  // namespace
 
 int8_t unknownCommand(Engine& e) {
@@ -118,52 +116,6 @@ int8_t messageBox(Engine& e) {
   if (result == platform::BoxAnswer::Cancel)
     code = buttons == platform::BoxButtons::YesNoCancel ? 3 : 2;
   if (m.args.has(kResult)) m.storeNumber(answer, code);
-  return m.engineAborted() ? -1 : 0;
-}
-
-int8_t systemCommand(Engine& e) {
-  ScriptMachine& m = e.script;
-  if (m.args.bind(kSystemCommand.slot) != 0) return -1;
-  switch (m.args.value(kSystemCommand.param("command"))) {
-    case 1:
-      m.storeNumber(m.args.destination(kSystemCommand.param("result")), kCommandSetRevision);
-      break;
-    case 51:
-      e.debugLog.remove();
-      break;
-    case 52:
-      e.debugLog.write(devtools::DebugLog::kFileName, true,
-                       m.args.text(kSystemCommand.param("text1")));
-      break;
-    // Switches of the main loop: drawing while a window movie plays, composing after
-    // a device refresh, the pause while the caption is held, the script's suspend.
-    case 27:
-      e.frame.forcedDrawing = true;
-      break;
-    case 28:
-      e.frame.forcedDrawing = false;
-      break;
-    case 80:
-      e.frame.renderSuspend = true;
-      break;
-    case 81:
-      e.frame.renderSuspend = false;
-      break;
-    case 20011:
-      e.playClocks.setCaptionDragPause(true);
-      break;
-    case 20012:
-      e.playClocks.setCaptionDragPause(false);
-      break;
-    case 20013:
-      e.playClocks.suspend();
-      break;
-    case 20014:
-      e.playClocks.resume();
-      break;
-    default:
-      break;  // the other sub-commands belong to the system services
-  }
   return m.engineAborted() ? -1 : 0;
 }
 
