@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <functional>
 #include <set>
+#include <thread>
 
 #include "app/GameWindows.h"
+#include "platform/SystemServices.h"
 #include "resources/PackWriter.h"
 #include "support/ScriptGameTest.h"
 #include "system/FileListing.h"
@@ -22,12 +26,16 @@ constexpr const char* kGlobals =
     "global int codes[8]\nglobal int state\nglobal string words[4]\nglobal int lengths[4]\n";
 
 class SystemCommandTest : public test::ScriptGameTest {
- protected:
+ public:
+  // The cases of the table below reach the fixture from outside its members.
+  using ScriptGameTest::frame;
+  using ScriptGameTest::game;
+  using ScriptGameTest::h;
+
   void reset() override {
     startEngine(64, 48);
-    platform::HeadlessPaths paths;
-    paths.config = (game->path() / "user-config").string();
-    platform::headlessControl(h->engine->platform)->setPaths(paths);
+    platform::setHeadlessConfigDirectory(h->engine->platform,
+                                         (game->path() / "user-config").string());
   }
   Engine& engine() { return *h->engine; }
   int64_t n() { return h->var(0); }
@@ -39,6 +47,19 @@ class SystemCommandTest : public test::ScriptGameTest {
   bool boxShown(const std::string& text) {
     return std::any_of(h->boxes.begin(), h->boxes.end(),
                        [&](const std::string& b) { return b.find(text) != std::string::npos; });
+  }
+  void writeProgram(const fs::path& relative, const std::string& body) {
+    std::string text = "#!/bin/sh\ncd \"$(dirname \"$0\")\"\n" + body + "\n";
+    game->writeFile(relative, std::vector<uint8_t>(text.begin(), text.end()));
+    fs::permissions(game->path() / relative, fs::perms::owner_all);
+  }
+  // A program started without waiting leaves its mark a moment later.
+  bool waitForFile(const fs::path& relative) {
+    for (int i = 0; i < 500; ++i) {
+      if (fs::exists(game->path() / relative)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
   }
   // Typing reaches the backend with the next event poll.
   void type(const std::string& text) {
@@ -206,7 +227,9 @@ TEST_F(SystemCommandTest, EverySubCommandOfTheTableWorksEndToEnd) {
       {38,
        "n = 7\nSYSTEM_COMMAND command=38 result=n",
        {},
-       [](auto& t) { EXPECT_EQ(t.n(), t.engine().platform.isAdministrator() ? 1 : 0); }},
+       [](auto& t) {
+         EXPECT_EQ(t.n(), platform::systemServices(t.engine().platform)->isAdministrator() ? 1 : 0);
+       }},
       {51,
        "SYSTEM_COMMAND command=52 text1=\"x\"\nSYSTEM_COMMAND command=51",
        {},
@@ -231,11 +254,16 @@ TEST_F(SystemCommandTest, EverySubCommandOfTheTableWorksEndToEnd) {
       {110, "SYSTEM_COMMAND command=100\nSYSTEM_COMMAND command=110",
        [](auto& t) { ASSERT_TRUE(createMainWindow(t.engine(), true)); },
        [](auto& t) { EXPECT_TRUE(t.engine().windows[0].shown); }},
-      // A page that is not http(s) is refused before anything starts.
+      // A page that is neither http(s) nor a file of the game is refused; a program of
+      // the game starts (without waiting: the test waits for its mark).
       {120,
-       "SYSTEM_COMMAND command=120 text1=\"javascript:alert(1)\"",
-       {},
-       [](auto& t) { EXPECT_EQ(t.engine().system.refusedPaths, 1); }},
+       "SYSTEM_COMMAND command=120 text1=\"javascript:run.sh\"\n"
+       "SYSTEM_COMMAND command=120 text1=\"Run.sh\"",
+       [](auto& t) { t.writeProgram("run.sh", "echo started >> mark.txt"); },
+       [](auto& t) {
+         ASSERT_TRUE(t.waitForFile("mark.txt"));
+         EXPECT_EQ(t.fileText("mark.txt"), "started\n");  // once
+       }},
       {10102,
        "SYSTEM_COMMAND command=10102 text1=\"名前\" int1=4 int2=5 int3=50 int4=14\n"
        "SYSTEM_COMMAND command=10105 result=s",
