@@ -7,6 +7,7 @@
 #include "vxtool/compiler/CompileCommand.h"
 #include "vxtool/images/ImageTools.h"
 #include "vxtool/pack/PackCommands.h"
+#include "vxtool/settings/SettingCommand.h"
 
 namespace vx::tool {
 
@@ -33,6 +34,8 @@ constexpr ToolCommand kCommands[] = {
     {"framepack",
      "framepack FRAME... -o OUT [--alpha] [--quality Q] [--values A,B,C]  JPEG/PNG frames",
      runFramePack},
+    {"setting", "setting TITLE KEY NAME TYPE VALUE [--config DIR]  write the settings store",
+     runSetting},
 };
 
 int printUsage(const Arguments&) {
