@@ -23,7 +23,8 @@ Engine::Engine(platform::Platform& p)
       input(p),
       scriptInput(input),
       scriptHost(*this),
-      script(scriptHost, trees.tasks, scriptHost.dispatch()) {
+      script(scriptHost, trees.tasks, scriptHost.dispatch()),
+      movies(trees.layers) {
   script.input = &scriptInput;
   // The reporter names the failing script file and line of the current task.
   messages.currentScriptLocation = [this](ScriptLocation& where) {

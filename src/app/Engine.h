@@ -22,6 +22,7 @@
 #include "graphics/text/TextSystem.h"
 #include "input/Input.h"
 #include "messages/MessageReporter.h"
+#include "movie/Movies.h"
 #include "resources/ResourceStore.h"
 #include "resources/Settings.h"
 #include "save/SaveState.h"
@@ -91,6 +92,8 @@ class Engine {
   // runs that never start up), and where it reads sound files from.
   std::unique_ptr<audio::SoundFileLoader> soundFiles;
   std::unique_ptr<audio::SoundSystem> sound;
+  // The movie settings, the layer movie and the Flash window.
+  movie::Movies movies;
 };
 
 }  // namespace vx

@@ -8,6 +8,7 @@
 #include "graphics/commands/LayerDrawCommand.h"
 #include "graphics/commands/TextStyleCommands.h"
 #include "input/commands/InputCommands.h"
+#include "movie/commands/MovieCommands.h"
 #include "save/commands/SaveCommands.h"
 #include "script/commands/Commands.h"
 #include "system/commands/SystemCommands.h"
@@ -47,9 +48,9 @@ constexpr std::array<HandlerBinding, kCommandSlotCount> kHandlers{{
     {19, "UNKNOWN_19", unknownCommand},
     {20, "FILE_OP", system_commands::fileOp},
     {21, "FILE_INFO", system_commands::fileInfo},
-    {22, "FLASH", notYetAvailable},
-    {23, "FLASH_CLOSE", notYetAvailable},
-    {24, "FLASH_INFO", notYetAvailable},
+    {22, "FLASH", movie_commands::flash},
+    {23, "FLASH_CLOSE", movie_commands::flashClose},
+    {24, "FLASH_INFO", movie_commands::flashInfo},
     {25, "DIM_REAL", dimReal},
     {26, "TEXT_STYLE", graphics::textStyle},
     {27, "TEXT_INFO", graphics::textInfo},
@@ -95,12 +96,12 @@ constexpr std::array<HandlerBinding, kCommandSlotCount> kHandlers{{
     {67, "RESERVED_67", bindOnly},
     {68, "RESERVED_68", bindOnly},
     {69, "MOUSE_CURSOR", mouseCursor},
-    {70, "MOVIE", notYetAvailable},
-    {71, "MOVIE_CLOSE", notYetAvailable},
-    {72, "MOVIE_INFO", notYetAvailable},
-    {73, "LAYER_MOVIE", notYetAvailable},
-    {74, "LAYER_MOVIE_STOP", notYetAvailable},
-    {75, "LAYER_MOVIE_INFO", notYetAvailable},
+    {70, "MOVIE", movie_commands::movie},
+    {71, "MOVIE_CLOSE", movie_commands::movieClose},
+    {72, "MOVIE_INFO", movie_commands::movieInfo},
+    {73, "LAYER_MOVIE", movie_commands::layerMovie},
+    {74, "LAYER_MOVIE_STOP", movie_commands::layerMovieStop},
+    {75, "LAYER_MOVIE_INFO", movie_commands::layerMovieInfo},
     {76, "MOVIE_NOP", bindOnly},
     {77, "NOP_77", noOperation},
     {78, "REG_READ", system_commands::regRead},

@@ -6,6 +6,7 @@
 #include "app/FrameHandoff.h"
 #include "app/InputPolls.h"
 #include "app/SoundStartup.h"
+#include "movie/commands/MovieCommands.h"
 #include "platform/Platform.h"
 
 namespace vx {
@@ -57,7 +58,8 @@ int runFrame(Engine& engine, const FrameObserver& observer) {
   if (f.frameSuspend) return 0;
   if (engine.process.abortFlag) return 1;
 
-  // Layer movies are not built yet: nothing to advance here.
+  // The layer movie's due frame goes into its layer before the scripts run.
+  movie_commands::stepLayerMovie(engine);
 
   // Keys, buttons and joysticks; the pause follows the main window's focus.
   pollInputPerFrame(engine);
