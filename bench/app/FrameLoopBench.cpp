@@ -23,7 +23,6 @@ void BM_LoopFrames(benchmark::State& state) {
     engine.windows.main().logicalWidth = 32;
     engine.windows.main().logicalHeight = 32;
     vx::createMainWindow(engine, true);
-    vx::installPauseWait(engine);
     engine.playClocks.reset();
     engine.pacer.start();
     vx::FrameObserver observer;

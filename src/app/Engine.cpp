@@ -18,7 +18,7 @@ Engine::Engine(platform::Platform& p)
       resources(process, messages, settings.game),
       clock(p),
       pacer(clock),
-      playClocks(clock, engineLock),
+      playClocks(clock),
       debugLog(process.gameDirectoryNative, messages),
       input(p),
       scriptInput(input),
@@ -30,6 +30,10 @@ Engine::Engine(platform::Platform& p)
   messages.currentScriptLocation = [this](ScriptLocation& where) {
     return script.currentLocation(where);
   };
+  // The error dialog needs the pointer, whatever the cursor's auto-hide did.
+  messages.onDialogOpen = [this] { input.showCursorForDialog(); };
+  // messages.onEdit stays empty until opening the failing script in the author's
+  // editor is built: until then Edit closes the dialog as End does.
   text.note = [this](std::string_view line) {
     debugLog.write(devtools::DebugLog::kFileName, false, line);
   };

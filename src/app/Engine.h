@@ -1,11 +1,15 @@
 // The engine object: owns every subsystem and the process-wide state. There are no
 // mutable globals; several engines can live in one process (tests do this).
 //
-// Subsystems are members here, each added by the subsystem's own header. Code that
-// needs a subsystem takes an Engine& and reaches it through the member.
+// Subsystems are members here, each added by the subsystem's own header. Only app/
+// and the command handlers take an Engine&; code below them takes the narrow
+// interfaces the engine wires up here (the store, a message sink, a clock, a host).
+//
+// There is no engine-wide lock: everything here belongs to the thread that runs the
+// frames, and the main thread touches it only in its turn at the window events (the
+// frame handoff keeps the two apart). Other threads have locks of their own: the
+// sound system, the message reporter's queue, the debug log, the worker pool.
 #pragma once
-
-#include <mutex>
 
 #include "app/EngineScriptHost.h"
 #include "app/FramePacer.h"
@@ -58,9 +62,6 @@ class Engine {
 
   platform::Platform& platform;
   ProcessState process;
-  // The one engine-wide lock: sound queue, thread status bytes, pause and clocks,
-  // dropped files, debug log.
-  std::recursive_mutex engineLock;
   MessageReporter messages;
   resources::Settings settings;
   resources::ResourceStore resources;

@@ -1,7 +1,6 @@
 #include "app/EngineScriptHost.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "app/Engine.h"
 #include "app/HandlerTable.h"
@@ -36,16 +35,30 @@ uint32_t EngineScriptHost::ticks() {
   return engine_.platform.ticks();
 }
 bool EngineScriptHost::paused() {
-  return engine_.playClocks.paused();
-}
-bool EngineScriptHost::runInBackground() {
-  return engine_.playClocks.runInBackground();
+  return engine_.playClocks.holdsScripts();
 }
 int64_t EngineScriptHost::screenWidth() {
   return engine_.windows.main().logicalWidth;
 }
 int64_t EngineScriptHost::screenHeight() {
   return engine_.windows.main().logicalHeight;
+}
+
+script::ScriptHost::DisplayPointer EngineScriptHost::displayPointer() {
+  DisplayPointer p;
+  const GameWindow& main = engine_.windows.main();
+  if (!main.handle) return p;
+  // The window's client position plus the pointer in client coordinates, which the
+  // platform reads at the moment of the call.
+  const platform::Rect display = main.handle->displayBounds();
+  int windowX = 0, windowY = 0, x = 0, y = 0;
+  main.handle->position(windowX, windowY);
+  main.handle->mousePosition(x, y);
+  p.x = int64_t{windowX} + x - display.x;
+  p.y = int64_t{windowY} + y - display.y;
+  p.width = display.width;
+  p.height = display.height;
+  return p;
 }
 
 bool EngineScriptHost::confirmDebugStop() {
@@ -113,7 +126,6 @@ bool EngineScriptHost::readSystemInteger(int64_t n, int64_t e, int64_t& value) {
 bool EngineScriptHost::readSystemString(int64_t n, int64_t e, std::string& value) {
   switch (n) {
     case sysvar::FILE_LIST: {
-      std::lock_guard guard(engine_.engineLock);  // a drop may replace the list
       const WindowScriptEvents& events = engine_.windows.events;
       if (e < 0 || e >= events.fileListCount || static_cast<uint64_t>(e) >= events.fileList.size())
         engine_.messages.reportScript(msg::kIndexOutOfRange, true, {e, events.fileListCount - 1});
@@ -146,7 +158,6 @@ bool EngineScriptHost::writeSystemInteger(int64_t n, int64_t, int64_t value) {
   switch (n) {
     case sysvar::FILE_LIST_COUNT: {
       // Never expose names beyond the stored list.
-      std::lock_guard guard(engine_.engineLock);
       events.fileListCount =
           std::clamp<int64_t>(value, 0, static_cast<int64_t>(events.fileList.size()));
       return true;

@@ -21,9 +21,9 @@ class EngineScriptHost final : public script::ScriptHost {
   ProcessState& process() override;
   uint32_t ticks() override;
   bool paused() override;
-  bool runInBackground() override;
   int64_t screenWidth() override;
   int64_t screenHeight() override;
+  DisplayPointer displayPointer() override;
   bool confirmDebugStop() override;
   bool readSystemInteger(int64_t n, int64_t e, int64_t& value) override;
   bool readSystemString(int64_t n, int64_t e, std::string& value) override;

@@ -12,7 +12,10 @@ struct PopupMenuRequest {
 };
 
 struct FrameState {
+  // Frames that ran: what scripts read as the frame count. The pause holds it.
   uint64_t frameCounter = 0;
+  // Passes of the main loop, held ones included (the frame observer counts these).
+  uint64_t loopPass = 0;
   bool skipDrawing = false;
   bool firstFrameShown = false;
   bool frameSuspend = false;   // the exit confirmation box is open

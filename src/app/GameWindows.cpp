@@ -308,7 +308,6 @@ void handleWindowEvent(Engine& engine, const platform::Event& event) {
       break;
     case T::DropFile: {
       // A drop replaces the previous list; folders keep their trailing separator.
-      std::lock_guard guard(engine.engineLock);
       auto& list = engine.windows.events.fileList;
       list.clear();
       for (const std::string& path : event.files) {

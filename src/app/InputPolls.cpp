@@ -24,6 +24,9 @@ void pollInputPerLoop(Engine& engine) {
 
 void pollInputPerFrame(Engine& engine) {
   engine.input.pollPerFrame(engine.pacer.frameTime());
+}
+
+void updatePauseState(Engine& engine) {
   for (int n = 0; n < GameWindows::kCount; ++n) {
     GameWindow& w = engine.windows[n];
     if (w.handle && w.handle->minimized()) w.active = false;

@@ -39,11 +39,18 @@ bool drawingDue(const Engine& engine) {
   return !engine.frame.skipDrawing && (engine.frame.forcedDrawing || !windowMoviePlaying(engine));
 }
 
-}  // namespace
-
-void installPauseWait(Engine& engine) {
-  engine.script.whilePaused = []() -> int8_t { return 1; };
+// A pass held by the pause: no task runs, no wait counts down, no frame is counted
+// and nothing new is composed. The pass keeps the frame rhythm, so the window events
+// (the focus coming back) are handled as between frames, the windows show their
+// picture again when the desktop asks, and headless runs count their passes on.
+int holdFrame(Engine& engine, const FrameObserver& observer) {
+  engine.frame.skipDrawing = engine.pacer.paceFrame();
+  if (!presentWindows(engine)) return 1;
+  if (observer.afterFrame) observer.afterFrame(engine.frame.loopPass, false);
+  return engine.process.abortFlag;
 }
+
+}  // namespace
 
 void requestCloseByProgram(Engine& engine) {
   engine.process.abortFlag = 1;
@@ -52,18 +59,23 @@ void requestCloseByProgram(Engine& engine) {
 
 int runFrame(Engine& engine, const FrameObserver& observer) {
   FrameState& f = engine.frame;
-  ++f.frameCounter;
+  ++f.loopPass;
   // Reports other threads made since the last frame are shown by this thread.
   engine.messages.deliverQueued();
   if (f.frameSuspend) return 0;
   if (engine.process.abortFlag) return 1;
 
+  // The pause follows the main window's focus; the sound pauses with it.
+  updatePauseState(engine);
+  soundFrame(engine);
+  if (engine.playClocks.holdsScripts()) return holdFrame(engine, observer);
+  ++f.frameCounter;
+
   // The layer movie's due frame goes into its layer before the scripts run.
   movie_commands::stepLayerMovie(engine);
 
-  // Keys, buttons and joysticks; the pause follows the main window's focus.
+  // Keys, buttons and joysticks.
   pollInputPerFrame(engine);
-  soundFrame(engine);
 
   // Task passes until no task asks for another one in this frame.
   if (engine.script.runFrame() != 0 || engine.process.abortFlag) return 1;
@@ -86,7 +98,7 @@ int runFrame(Engine& engine, const FrameObserver& observer) {
   // Pop-up menus are not built yet: a request is dropped.
   f.popup = {};
 
-  if (observer.afterFrame) observer.afterFrame(f.frameCounter, draw);
+  if (observer.afterFrame) observer.afterFrame(f.loopPass, draw);
   f.skipDrawing = skipNext;
   return engine.process.abortFlag;
 }
@@ -132,7 +144,7 @@ void runWithFrameThread(Engine& engine, const FrameObserver& observer) {
       continue;
     }
     if (observer.beforeFrame && !engine.process.abortFlag)
-      observer.beforeFrame(engine.frame.frameCounter + 1);
+      observer.beforeFrame(engine.frame.loopPass + 1);
     pumpEvents(engine);
     if (engine.process.runFlag && !engine.process.abortFlag) pollInputPerLoop(engine);
     handoff.endTurn();
@@ -154,7 +166,7 @@ void runMainLoop(Engine& engine, const FrameObserver& observer) {
   while (engine.process.runFlag) {
     // Events the observer queues for the coming frame are pumped before it runs.
     if (observer.beforeFrame && !engine.process.abortFlag)
-      observer.beforeFrame(engine.frame.frameCounter + 1);
+      observer.beforeFrame(engine.frame.loopPass + 1);
     pumpEvents(engine);
     if (!engine.process.runFlag) break;
     // While aborting no frame runs, yet a worker's fatal report must still be shown.

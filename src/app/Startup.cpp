@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -41,6 +42,21 @@ std::string keyFromPath(std::string path) {
   for (size_t i = 0; i < path.size(); i += sjis::charLength(path, i))
     if (path[i] == '\\') path[i] = ':';
   return path;
+}
+
+// A start that another copy refuses ends with one line saying why and a status that
+// is not success, so a scripted run cannot pass without having run anything.
+constexpr int kStartRefusedStatus = 3;
+int refuseStart(const std::string& reason) {
+  std::fprintf(stderr, "vxplay: not started: %s\n", reason.c_str());
+  return kStartRefusedStatus;
+}
+
+// A headless run (a test, a CI job, a scripted capture) is a run of its own with
+// nothing on screen to bring forward: it takes no single-instance lock, so two of
+// them never refuse each other.
+bool takesInstanceLocks(const Engine& engine) {
+  return !engine.platform.headless();
 }
 
 void showBoxUtf8(Engine& engine, const char* captionUtf8, const std::string& textUtf8) {
@@ -153,10 +169,12 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
 
   // The directory lock guards the game from here on (a packaged game keeps the
   // executable's lock instead).
-  if (!p.packagedMode) {
+  if (takesInstanceLocks(engine) && !p.packagedMode) {
     locks.lockB = engine.platform.tryLock(locks.keyB);
     if (!locks.lockB) {
-      engine.platform.activateOtherInstance(locks.keyA);
+      const bool raised = engine.platform.activateOtherInstance(locks.keyA);
+      locks.refusal = raised ? "the game is already running (its window was brought forward)"
+                             : "the game is already running";
       return StartupResult::Stop;
     }
     locks.lockA.reset();
@@ -202,7 +220,6 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
     requestCloseByProgram(engine);
     return StartupResult::DataNotLoaded;
   }
-  installPauseWait(engine);
 
   // The compositor's tables and its workers, at the processor level the machine and
   // the user's switches allow. A worker that cannot start stops start-up.
@@ -236,18 +253,24 @@ void shutdown(Engine& engine) {
 int runPlayer(Engine& engine, const PlayerOptions& options, const FrameObserver& observer) {
   // The settings tool, the licence notice and a second copy must not leave a
   // window behind, so nothing here creates one before initialise() decides.
-  // Entry: a copy that is starting right now holds this lock for a moment.
-  auto startLock = engine.platform.tryLock(kStartLockName);
-  if (!startLock) return 0;
-  setUpProcess(engine, options);
   InstanceLocks locks;
+  // Entry: a copy that is starting right now holds this lock for a moment.
+  std::unique_ptr<platform::InstanceLock> startLock;
+  if (takesInstanceLocks(engine)) {
+    startLock = engine.platform.tryLock(kStartLockName);
+    if (!startLock) return refuseStart("another copy of the player is starting");
+  }
+  setUpProcess(engine, options);
   locks.keyA = keyFromPath(engine.process.executablePath);
   engine.windows.classNameBase = sjis::toUtf8Lossy(locks.keyA);
   locks.keyB = keyFromPath(engine.process.gameDirectory);
-  locks.lockA = engine.platform.tryLock(locks.keyA);
-  if (!locks.lockA) {
-    engine.platform.activateOtherInstance(locks.keyA);
-    return 0;
+  if (takesInstanceLocks(engine)) {
+    locks.lockA = engine.platform.tryLock(locks.keyA);
+    if (!locks.lockA) {
+      return refuseStart(engine.platform.activateOtherInstance(locks.keyA)
+                             ? "the player is already running (its window was brought forward)"
+                             : "the player is already running");
+    }
   }
   startLock.reset();
 
@@ -258,6 +281,7 @@ int runPlayer(Engine& engine, const PlayerOptions& options, const FrameObserver&
   StartupResult result = initialise(engine, locks);
   if (result == StartupResult::Run) runMainLoop(engine, observer);
   shutdown(engine);
+  if (!locks.refusal.empty()) return refuseStart(locks.refusal);
   const int exitCode = engine.messages.lastReportFatal() ? 1 : 0;
   if (engine.process.restartRequest)
     engine.platform.spawn(engine.platform.executablePath(), {}, engine.process.gameDirectoryNative);

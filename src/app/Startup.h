@@ -14,12 +14,15 @@ namespace platform {
 class InstanceLock;
 }
 
-// The single-instance locks held across start-up (see runPlayer).
+// The single-instance locks held across start-up (see runPlayer); headless runs take
+// none.
 struct InstanceLocks {
   std::string keyA;  // executable path with "\" -> ":"
   std::string keyB;  // game directory with "\" -> ":"
   std::unique_ptr<platform::InstanceLock> lockA;
   std::unique_ptr<platform::InstanceLock> lockB;
+  // Set when another copy holds the game's lock: why this start was refused.
+  std::string refusal;
 };
 
 enum class StartupResult : int { Run = 0, DataNotLoaded = 1, Stop = -1 };
@@ -32,7 +35,8 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks);
 void shutdown(Engine& engine);
 
 // The whole process entry: locks, start-up, main loop, shutdown, restart.
-// Returns the exit status.
+// Returns the exit status; a start refused by another copy prints one line naming
+// the reason and returns 3.
 // The observer sees every frame (the headless runner uses it).
 int runPlayer(Engine& engine, const PlayerOptions& options, const struct FrameObserver& observer);
 

@@ -4,10 +4,18 @@
 
 namespace vx {
 
+std::tm localCalendarTime(std::time_t seconds) {
+  // The reentrant form: the frame thread, the debug log's writers and start-up may
+  // ask at the same time, and the plain one shares one result buffer among them.
+  std::tm fields{};
+  if (!localtime_r(&seconds, &fields)) return std::tm{};
+  return fields;
+}
+
 DateTimeFields localDateTime(std::chrono::system_clock::time_point when) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
-  // Only the main thread asks, so the library's shared result buffer is safe here.
-  const std::tm* local = std::localtime(&seconds);
+  std::tm fields{};
+  const std::tm* local = localtime_r(&seconds, &fields);
   if (!local) return {};
   const int64_t ms =
       std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count() % 1000;

@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 
 namespace vx {
 
@@ -12,5 +13,9 @@ using DateTimeFields = std::array<int64_t, 8>;
 
 // The fields of `when` in the local time zone; all 0 when the time cannot be converted.
 DateTimeFields localDateTime(std::chrono::system_clock::time_point when);
+
+// The calendar fields of `seconds` in the local time zone (all 0 when it cannot be
+// converted). Safe on any thread, unlike std::localtime's shared buffer.
+std::tm localCalendarTime(std::time_t seconds);
 
 }  // namespace vx

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/LocalTime.h"
 #include "base/ShiftJis.h"
 #include "messages/MessageSink.h"
 
@@ -20,9 +21,7 @@ constexpr const char* kOverBudgetUtf8 =
     "\t\t\t\t\t\t\t\t\t%s を削除していただくか、\n別の場所に待避させてください。";
 
 std::tm systemLocalTime() {
-  std::time_t now = std::time(nullptr);
-  std::tm* t = std::localtime(&now);
-  return t ? *t : std::tm{};
+  return localCalendarTime(std::time(nullptr));
 }
 
 std::string headerLine(const std::tm& t) {
@@ -62,27 +61,29 @@ void DebugLog::write(std::string_view name, bool fresh, std::string_view text) {
   std::string chunk;
   bool replaceOld = false;
   std::string warning;
-  {
-    std::lock_guard lock(stateLock_);
-    if (firstWrite_) {
-      replaceOld = fresh;
-      chunk = headerLine(localTime()) + '\n';
-      firstWrite_ = false;
-    }
-    chunk.append(text);
+  std::unique_lock state(stateLock_);
+  if (firstWrite_) {
+    replaceOld = fresh;
+    chunk = headerLine(localTime()) + '\n';
+    firstWrite_ = false;
+  }
+  chunk.append(text);
+  chunk += '\n';
+  // The count runs ahead of the file by this write; a failed write is not reported
+  // and the budget only decides when the author is warned.
+  bytesWritten_ += static_cast<int64_t>(chunk.size());
+  if (bytesWritten_ >= kBudgetBytes) {
+    warning = overBudgetWarning(name);
+    bytesWritten_ += static_cast<int64_t>(warning.size()) + 1;
+    chunk += warning;
     chunk += '\n';
-    // The count runs ahead of the file by this write; a failed write is not reported
-    // and the budget only decides when the author is warned.
-    bytesWritten_ += static_cast<int64_t>(chunk.size());
-    if (bytesWritten_ >= kBudgetBytes) {
-      warning = overBudgetWarning(name);
-      bytesWritten_ += static_cast<int64_t>(warning.size()) + 1;
-      chunk += warning;
-      chunk += '\n';
-    }
   }
   {
+    // The file lock is taken before the state lock goes, so writes reach the file in
+    // the order their texts were put together: the first write's header (and the
+    // removal of an old log) cannot fall behind a second writer's line.
     std::lock_guard lock(fileLock_);
+    state.unlock();
     if (replaceOld) {
       std::error_code ignored;
       std::filesystem::remove(path, ignored);

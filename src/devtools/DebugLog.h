@@ -2,11 +2,12 @@
 // to (SYSTEM_COMMAND 52). The first write of a run starts with a dated header (and
 // replaces an old log when asked); past 10 MiB every write also warns the author.
 //
-// Locking: the log has locks of its own and never takes the engine's. stateLock_
-// guards the first-write flag and the byte count and is held only while a write's
-// text is put together; fileLock_ serialises the file operations themselves, so
-// writes from several threads never interleave and nothing else ever waits on disk
-// I/O for the log's sake. The log never reports its own write failures.
+// Locking: the log has locks of its own. stateLock_ guards the first-write flag and
+// the byte count while a write's text is put together; the writer then takes
+// fileLock_ before it lets stateLock_ go, so the file receives the writes in the
+// order they were put together (the first write's header comes first) and writes
+// from several threads never interleave. Only other log writes wait on the file.
+// The log never reports its own write failures.
 #pragma once
 
 #include <cstdint>

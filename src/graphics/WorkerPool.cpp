@@ -13,15 +13,16 @@ int WorkerPool::threadCountFor(int processors, bool multithreading) {
 }
 
 std::unique_ptr<WorkerPool> WorkerPool::start(int threadCount) {
-  std::unique_ptr<WorkerPool> pool(new WorkerPool);
   threadCount = std::clamp(threadCount, 1, kMaxThreads);
-  // Every record exists before the first thread runs: a worker reads the count.
+  std::unique_ptr<WorkerPool> pool(new WorkerPool(threadCount));
+  // Every record exists before the first thread runs: a worker reads its own.
   for (int i = 0; i < threadCount; ++i) pool->workers_.push_back(std::make_unique<Worker>());
   for (int i = 0; i < threadCount; ++i) {
     try {
       pool->workers_[i]->thread = std::thread([&pool = *pool, i] { pool.loop(i); });
     } catch (const std::system_error&) {
-      pool->workers_.resize(i);  // the destructor stops the workers already running
+      // The records stay as they are (the running workers read them); the destructor
+      // stops and joins the threads that did start.
       return nullptr;
     }
   }

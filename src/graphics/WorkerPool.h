@@ -53,7 +53,7 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  int threadCount() const { return static_cast<int>(workers_.size()); }
+  int threadCount() const { return threadCount_; }
   // Splits `rows` among the workers (worker i: [i rows / n, (i + 1) rows / n)) and
   // returns when all are done.
   void run(JobCode code, int rows, Work work, const void* context);
@@ -75,9 +75,13 @@ class WorkerPool {
     std::thread thread;
     std::atomic<uint64_t> jobs{0};
   };
-  WorkerPool() = default;
+  explicit WorkerPool(int threadCount) : threadCount_(threadCount) {}
   void loop(int index);
 
+  // Fixed before the first thread starts: running workers read it, so it never
+  // changes, not even when a later thread fails to start.
+  const int threadCount_;
+  // One record per thread, all made before the first thread starts; never resized.
   std::vector<std::unique_ptr<Worker>> workers_;
   // The job: written by the poster only while no worker runs (before it bumps
   // `generation_`, after `pending_` reached zero), read by the workers in between.

@@ -29,6 +29,12 @@ class CursorAutoHide {
   void setTimeout(uint32_t milliseconds) { timeout_ = milliseconds; }
   // Mouse input switched off hides the cursor, switched on shows it.
   void setVisible(bool visible) { visible_ = visible; }
+  // The cursor shows now and the running timeout is dropped (the error dialog needs
+  // the pointer); with auto-hide on, the timeout starts again at the next frame.
+  void showAndCancelTimeout() {
+    visible_ = true;
+    timerRunning_ = false;
+  }
 
   bool visible() const { return visible_; }
   bool on() const { return on_; }

@@ -69,6 +69,7 @@ void Input::noteEvent(const platform::Event& event) {
       break;
     case EventType::MouseButtonDown:
       if (event.window == 0 && buttonFlag(event.button)) lastButton = buttonFlag(event.button);
+      wentDown_.apply(event);
       break;
     case EventType::Touch:
       if (event.window == 0) lastButton = 1;
@@ -76,6 +77,7 @@ void Input::noteEvent(const platform::Event& event) {
       break;
     case EventType::KeyDown:
       if (event.window == 0) lastKeyDown = event.key;
+      wentDown_.apply(event);
       break;
     default:
       break;
@@ -93,12 +95,16 @@ void Input::pollPerLoop(const WindowGeometries& windows) {
     // Nothing of ours has the focus: every key reads as up, and stays up until the
     // system reports it pressed again.
     keys.raw.fill(0);
+    wentDown_.reset();
     platform_.resetKeyboardState();
     return;
   }
   platform::KeyboardState snapshot;
   platform_.keyboardState(snapshot);
-  std::copy(snapshot.begin(), snapshot.end(), keys.raw.begin());
+  // The snapshot shows what is down now; a press that was already released again
+  // still counts once, or a click shorter than a frame would never be seen.
+  for (size_t k = 0; k < snapshot.size(); ++k) keys.raw[k] = snapshot[k] | wentDown_.state()[k];
+  wentDown_.reset();
   if (touchCountdown_ == 1) keys.raw[kLeftButtonKey] |= kPressed;
   if (touchCountdown_ > 0) --touchCountdown_;
   for (int n = 0; n < kWindows; ++n) mouse_[size_t(n)] = mouseIn(windows[size_t(n)]);
@@ -177,6 +183,11 @@ void Input::updateCursor(uint32_t frameTime, bool menuBarShown) {
 void Input::setMouseInput(bool on) {
   mouseOn_ = on;
   cursor_.setVisible(on);
+  applyCursorVisibility();
+}
+
+void Input::showCursorForDialog() {
+  cursor_.showAndCancelTimeout();
   applyCursorVisibility();
 }
 

@@ -12,6 +12,7 @@
 
 #include "input/CursorAutoHide.h"
 #include "input/KeyStates.h"
+#include "platform/KeyboardTracker.h"
 #include "platform/Platform.h"
 
 namespace vx::input {
@@ -46,7 +47,9 @@ class Input {
   bool initJoysticks();
 
   // An event from a window, between frames: mouse movement, wheel, buttons, touches
-  // and key presses leave the marks the next polls read.
+  // and key presses leave the marks the next polls read. A key or button that went
+  // down counts as pressed at the next per-loop poll even when it came up again
+  // before it (a quick click, a tap, a scripted down and up in one frame).
   void noteEvent(const platform::Event& event);
 
   // Before each frame: the input window, the keyboard snapshot, the touch countdown
@@ -62,6 +65,9 @@ class Input {
   // MOUSE_CURSOR's auto-hide parts (the cursor shapes go to the platform directly).
   CursorAutoHide& cursor() { return cursor_; }
   void applyCursorVisibility();
+  // The error dialog opens: the system cursor shows at once and its hiding timeout
+  // is cancelled.
+  void showCursorForDialog();
 
   KeyStates keys;
   const WindowMouse& mouse(int window) const { return mouse_[size_t(window)]; }
@@ -83,7 +89,10 @@ class Input {
   std::array<WindowMouse, kWindows> mouse_{};
 
   // Marks left by window events for the next polls.
-  uint8_t movedFlag_ = 0;   // 128 after a movement
+  uint8_t movedFlag_ = 0;  // 128 after a movement
+  // Keys and buttons that went down since the last per-loop poll: the presses alone
+  // of the events, kept in the keyboard state's numbering.
+  platform::KeyboardTracker wentDown_;
   int wheelDelta_ = 0;      // the last wheel turn: + away from the user
   int touchCountdown_ = 0;  // 2 after a touch: the left button counts two polls later
 

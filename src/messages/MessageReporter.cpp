@@ -97,9 +97,10 @@ void MessageReporter::deliverQueued() {
     if (item.kind == QueuedKind::Box) {
       showBox(item.caption, item.text);
     } else {
-      // A fatal report already set the flag when it was made; a non-fatal one never
-      // clears it.
-      reportHere(item.number, item.fatal, item.args, false);
+      // A fatal report set the flag when it was made, but a non-fatal report on this
+      // thread may have cleared it since: delivering it sets it again, so the run ends
+      // with the message it shows. A non-fatal one never touches the flag.
+      reportHere(item.number, item.fatal, item.args, item.fatal);
     }
   }
 }

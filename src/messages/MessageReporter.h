@@ -6,8 +6,9 @@
 // Other threads (workers, the sound thread) never touch the dialog or the reporter's
 // state: their reports are queued under the reporter's own lock and delivered by the
 // owning thread at its next frame (deliverQueued). A fatal report from another thread
-// sets the abort flag at once; a non-fatal one leaves it as it is, even when it is
-// delivered later, so a worker's warning can never cancel a pending abort.
+// sets the abort flag at once and again when it is delivered (a report on the owning
+// thread in between may have cleared it); a non-fatal one leaves it as it is, even when
+// it is delivered later, so a worker's warning can never cancel a pending abort.
 #pragma once
 
 #include <atomic>
@@ -64,7 +65,8 @@ class MessageReporter : public MessageSink {
   std::function<bool(ScriptLocation&)> currentScriptLocation;
   // Called with the formatted message of every numbered report (the debug log).
   std::function<void(int number, std::string_view text)> onReport;
-  // Debug mode enables the dialog's Edit button; Edit runs this with the location.
+  // Debug mode enables the dialog's Edit button; Edit runs this with the location
+  // (unset: Edit closes the dialog as End does).
   bool debugMode = false;
   std::function<void(const ScriptLocation&)> onEdit;
   // Called when the dialog opens (the cursor becomes visible and stops auto-hiding).

@@ -29,8 +29,9 @@ struct CommandDispatch {
   Engine* target = nullptr;
   CommandHandlers bySlot;  // one per command slot
   CommandHandler unknown;  // instruction codes beyond the table
-  // Runs in place of every instruction while the player is paused: it waits, then
-  // hands over to the instruction's own handler.
+  // Runs in place of every instruction while the player is paused: the task stops
+  // before the instruction until the pause is over, then the instruction's own
+  // handler runs.
   CommandHandler pausePrologue;
 };
 
@@ -47,12 +48,21 @@ class ScriptHost {
   // The millisecond clock (wraps at 2^32).
   virtual uint32_t ticks() = 0;
 
-  // The pause state, taken once per frame.
+  // True while the game holds its scripts (its window is inactive or a script
+  // suspended it, and it does not run in the background). The host owns the pause
+  // and holds whole frames while it lasts; the machine only asks, per instruction.
   virtual bool paused() = 0;
-  virtual bool runInBackground() = 0;
   // The main window's logical size: the range of screen coordinates.
   virtual int64_t screenWidth() = 0;
   virtual int64_t screenHeight() = 0;
+  // The debug stop's corners: the pointer on the display that shows the main window,
+  // read at the moment of the call (a script that never yields pumps no events), and
+  // that display's size. A zero size: no display to check.
+  struct DisplayPointer {
+    int64_t x = 0, y = 0;
+    int64_t width = 0, height = 0;
+  };
+  virtual DisplayPointer displayPointer() = 0;
   // The debug stop's question (the mouse went through all four corners); true when
   // the developer asks to end the run.
   virtual bool confirmDebugStop() = 0;

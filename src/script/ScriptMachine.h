@@ -72,9 +72,6 @@ struct RunState {
   int64_t resumeKey = 0;
   int64_t debugCounter = 0;
   uint8_t cornerFlags = 0;
-  // The pause state of the main loop: handlers run through the prologue while paused.
-  bool paused = false;
-  bool runInBackground = false;
   bool debugMode = false;
   // Debug mode only: end the run after this many instructions (0 = no limit). Lets
   // fuzzing and tests stop scripts that never yield.
@@ -109,10 +106,6 @@ class ScriptMachine {
   Mt19937 random;
   // The variable definitions, kept for per-script initialisation and resets.
   format::VariableFile definitions;
-
-  // While paused the prologue calls this: it pumps events and returns 1 to yield
-  // (run ended) or 0 once the player runs again. Unset: never paused.
-  std::function<int8_t()> whilePaused;
 
   // ---- lifecycle (ScriptLoading.cpp) ----
   int loadCompiledData();

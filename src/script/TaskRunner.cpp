@@ -7,11 +7,13 @@ namespace vx::script {
 
 namespace {
 
-// The debug stop: a developer moves the mouse through all four screen corners to end
-// a script that loops without yielding.
+// The debug stop: a developer moves the mouse through all four corners of the display
+// to end a script that loops without yielding. The pointer is read now: the loop pumps
+// no events, so the input's last poll never moves.
 void checkCorners(ScriptMachine& m) {
-  int64_t x = m.input->mouseX(0), y = m.input->mouseY(0);
-  int64_t w = m.host.screenWidth(), h = m.host.screenHeight();
+  const ScriptHost::DisplayPointer p = m.host.displayPointer();
+  if (p.width <= 0 || p.height <= 0) return;
+  const int64_t x = p.x, y = p.y, w = p.width, h = p.height;
   if (x <= 8 && y <= 8)
     m.run.cornerFlags |= 1;
   else if (x <= 8 && y >= h - 9)
@@ -28,9 +30,6 @@ void checkCorners(ScriptMachine& m) {
 }  // namespace
 
 int ScriptMachine::runFrame() {
-  // The pause state is taken once per frame; while paused the prologue keeps asking.
-  run.runInBackground = host.runInBackground();
-  run.paused = host.paused();
   do {
     run.rerunRequest = 0;
     ++run.passCounter;
@@ -84,7 +83,9 @@ int ScriptMachine::runTasks(TaskNode& node) {
       }
       run.currentIndex = i;
       t.index = i + 1;
-      run.yield = view->dispatch[run.runInBackground || !run.paused ? 1 : 0][i](*handlers.target);
+      // The pause belongs to the host; a pause that begins inside a pass (a script's
+      // suspend) sends the instructions after it through the prologue.
+      run.yield = view->dispatch[host.paused() ? 0 : 1][i](*handlers.target);
       if (run.debugMode) {
         if ((++run.debugCounter & 1023) == 0) checkCorners(*this);
         if (run.instructionLimit != 0 && run.debugCounter >= run.instructionLimit) abortRun();

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 #include "app/FramePacer.h"
 #include "app/PlayClocks.h"
 
@@ -81,8 +79,7 @@ TEST(FramePacer, StatisticsCountTheFramesOfTheLastCompleteSecond) {
 
 TEST(PlayClocks, InactivePauseCreditsRunningClocksOnly) {
   VirtualClock clock;
-  std::recursive_mutex lock;
-  PlayClocks clocks(clock, lock);
+  PlayClocks clocks(clock);
   clocks.reset();
   clocks.setRunInBackground(false);
   clocks.stopClock(1);
@@ -100,8 +97,7 @@ TEST(PlayClocks, InactivePauseCreditsRunningClocksOnly) {
 
 TEST(PlayClocks, RunningInTheBackgroundNeverPauses) {
   VirtualClock clock;
-  std::recursive_mutex lock;
-  PlayClocks clocks(clock, lock);
+  PlayClocks clocks(clock);
   clocks.reset();
   clocks.updatePauseState(false);
   clock.t += 5000;
@@ -112,8 +108,7 @@ TEST(PlayClocks, RunningInTheBackgroundNeverPauses) {
 
 TEST(PlayClocks, StoppingOneClockForThreeSecondsLeavesTheOthers) {
   VirtualClock clock;
-  std::recursive_mutex lock;
-  PlayClocks clocks(clock, lock);
+  PlayClocks clocks(clock);
   clocks.reset();
   clock.t += 1000;
   clocks.stopClock(2);
@@ -127,8 +122,7 @@ TEST(PlayClocks, StoppingOneClockForThreeSecondsLeavesTheOthers) {
 
 TEST(PlayClocks, ScriptSuspendCreditsLikeAPause) {
   VirtualClock clock;
-  std::recursive_mutex lock;
-  PlayClocks clocks(clock, lock);
+  PlayClocks clocks(clock);
   clocks.reset();
   clocks.suspend();
   EXPECT_TRUE(clocks.paused());

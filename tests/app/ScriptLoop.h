@@ -32,7 +32,6 @@ struct ScriptLoop {
     engine.windows.main().logicalWidth = 32;
     engine.windows.main().logicalHeight = 32;
     if (!createMainWindow(engine, true)) return false;
-    installPauseWait(engine);
     engine.playClocks.reset();
     engine.pacer.start();
     return true;

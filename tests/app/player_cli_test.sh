@@ -55,6 +55,22 @@ rm -f "$work/エンジン設定"
 [ -s "$work/f10.png" ] || fail "capture of frame 10 missing"
 [ "$(head -c 8 "$work/f10.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "capture is not a PNG"
 
+# While another copy is starting (it holds the start lock), a headless run still runs:
+# headless runs take no single-instance lock. A windowed copy is refused with one line
+# that says why and a status that is not success.
+exec 9>"$XDG_RUNTIME_DIR/vx-vextal1.lock"
+flock -n 9 || fail "could not take the start lock for the test"
+"$player" --headless --game "$work" --frames 12 --capture "10:$work/locked.png" >"$work/locked.log" 2>&1; rc=$?
+[ $rc -eq 0 ] || fail "headless run beside a starting copy: status $rc: $(cat "$work/locked.log")"
+[ -s "$work/locked.png" ] || fail "headless run beside a starting copy ran no frame"
+if command -v xvfb-run >/dev/null 2>&1; then
+  SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a "$player" --game "$work" --frames 30 >"$work/refused.log" 2>&1; rc=$?
+  [ $rc -ne 0 ] || fail "a windowed start refused by the start lock exited 0"
+  [ "$(grep -c "not started: another copy of the player is starting" "$work/refused.log")" = 1 ] ||
+    fail "a refused start did not say why in one line: $(cat "$work/refused.log")"
+fi
+exec 9>&-
+
 # A relative capture path names a file where the command ran, not in the game.
 mkdir -p "$work/elsewhere"
 (cd "$work/elsewhere" && "$player" --headless --game "$work" --frames 12 --capture "10:rel.png" >/dev/null 2>&1)

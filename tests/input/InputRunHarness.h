@@ -60,7 +60,6 @@ class InputRun {
     ASSERT_TRUE(script) << error;
     engine->pacer.start();
     engine->playClocks.reset();
-    installPauseWait(*engine);
     FrameObserver observer;
     const uint64_t first = engine->frame.frameCounter;
     observer.beforeFrame = [&](uint64_t frame) {

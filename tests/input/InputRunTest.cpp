@@ -16,6 +16,24 @@ TEST(InputRun, AKeyHeldThreeFramesReadsOneTwoThreeThenReleased) {
   EXPECT_EQ(run.var(2), 1);
 }
 
+// A press and its release between two polls (a quick click, a tap, both lines of an
+// input script on one frame) count as one frame pressed.
+TEST(InputRun, APressReleasedBeforeThePollCountsForOneFrame) {
+  struct Case {
+    const char* key;
+    const char* input;
+  };
+  for (const Case& c : {Case{"KEY_A", "2 key down A\n2 key up A\n"},
+                        Case{"KEY_MOUSE_LEFT", "2 mouse down left\n2 mouse up left\n"},
+                        Case{"KEY_MOUSE_RIGHT", "2 mouse down right\n2 mouse up right\n"}}) {
+    SCOPED_TRACE(c.key);
+    InputRun run;
+    ASSERT_TRUE(run.load(recordDeclarations(4), recordEachFrame(c.key, 4)));
+    run.run(5, c.input);
+    EXPECT_EQ(run.series(0, 4), (Series{-1, 1, -1, -2}));
+  }
+}
+
 TEST(InputRun, AnyKeyboardKeyMakesKeyZeroHeld) {
   InputRun run;
   ASSERT_TRUE(run.load(recordDeclarations(4), recordEachFrame("KEY_STATE[65]", 4)));
@@ -127,7 +145,10 @@ TEST(InputRun, TheSwitchesStopKeyboardAndMouseAndTheMouseSwitchHidesTheCursor) {
   ASSERT_TRUE(
       run.load(recordDeclarations(5) + "global int left[5]\n",
                "INPUT_SWITCH keyboard=0, mouse=0\n"
-               "loop 5\n  seq[i] = KEY_A\n  left[i] = KEY_MOUSE_LEFT\n  i += 1\n  WAIT 1\nend\n"));
+               "loop 5\n  seq[i] = KEY_A\n  left[i] = KEY_MOUSE_LEFT\n  i += 1\n  WAIT 1\nend\n"
+               // Stays in the frames: a script that ended would report and open the
+               // error dialog, which shows the cursor.
+               "*rest\n  WAIT 1\n  goto rest\n"));
   run.run(6, "2 key down A\n2 mouse move 5 5\n2 mouse down left\n");
   // The switches take effect after frame 1's poll; from then on nothing moves.
   EXPECT_EQ(run.series(0, 5), (Series{-1, -1, -1, -1, -1}));

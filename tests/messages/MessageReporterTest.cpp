@@ -39,6 +39,16 @@ TEST_F(MessageReporterTest, OnlyTheFirstMessageOfARunOpensTheDialogButEveryOneSe
   EXPECT_FALSE(m.lastReportFatal());
 }
 
+TEST_F(MessageReporterTest, TheDialogShowsTheHiddenCursorAndCancelsItsTimeout) {
+  engine->input.cursor().setMode(input::AutoHideMode::OffHidden);
+  engine->input.applyCursorVisibility();
+  ASSERT_FALSE(control->cursorVisible());
+  engine->messages.report(104060, false, {std::string("a.png")});
+  ASSERT_EQ(control->boxesShown().size(), 1u);
+  EXPECT_TRUE(control->cursorVisible());
+  EXPECT_TRUE(engine->input.cursor().visible());
+}
+
 TEST_F(MessageReporterTest, ScriptMessagesNameTheFileAndLineWithWindowsLineBreaks) {
   auto& m = engine->messages;
   m.currentScriptLocation = [](ScriptLocation& where) {

@@ -68,6 +68,16 @@ TEST_F(MessageSinkTest, AWorkersNonFatalReportNeverClearsAPendingAbort) {
   EXPECT_EQ(abortFlag, 0);
 }
 
+TEST_F(MessageSinkTest, AWorkersFatalReportStaysFatalWhenTheOwnerClearedTheFlagMeanwhile) {
+  onWorker([&] { reporter->report(104060, true, {std::string("se.ogg")}); });
+  ASSERT_EQ(abortFlag, 1);
+  reporter->report(104010, false, {std::string("a")});  // owner: clears the flag
+  ASSERT_EQ(abortFlag, 0);
+  reporter->deliverQueued();
+  EXPECT_EQ(abortFlag, 1);  // the fatal message it shows ends the run
+  EXPECT_TRUE(reporter->lastReportFatal());
+}
+
 TEST_F(MessageSinkTest, ReportsAndBoxesFromSeveralWorkersArriveInTheirOrderWithoutALocation) {
   reporter->currentScriptLocation = [](ScriptLocation& where) {
     where = {"main.vxs", 3};

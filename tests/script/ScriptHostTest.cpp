@@ -31,9 +31,9 @@ class MapHost final : public ScriptHost {
   ProcessState& process() override { return processState; }
   uint32_t ticks() override { return 1000; }
   bool paused() override { return false; }
-  bool runInBackground() override { return false; }
   int64_t screenWidth() override { return 640; }
   int64_t screenHeight() override { return 480; }
+  DisplayPointer displayPointer() override { return {}; }
   bool confirmDebugStop() override { return false; }
   bool readSystemInteger(int64_t n, int64_t, int64_t& value) override {
     auto it = integers.find(n);

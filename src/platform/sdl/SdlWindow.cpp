@@ -185,9 +185,11 @@ bool SdlWindow::readBack(std::vector<uint8_t>& pixels, int& width, int& height) 
 
 void SdlWindow::mousePosition(int& x, int& y) const {
   // Like the system's cursor position, this follows the mouse outside the window
-  // too; where the desktop does not tell (Wayland), the last motion event counts.
+  // too, and is read at the moment of the call: X11 is asked each time, so a script
+  // that loops without yielding (no events pumped) still sees the mouse move. Where
+  // the desktop does not tell (Wayland), the last motion event counts.
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (SDL_GetMouseFocus() == window_ || !driver || std::string_view(driver) != "x11") {
+  if (!driver || std::string_view(driver) != "x11") {
     x = mouseX_;
     y = mouseY_;
     return;

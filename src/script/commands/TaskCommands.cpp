@@ -236,12 +236,12 @@ int8_t wait(Engine& e) {
 
 int8_t pauseAwarePrologue(Engine& e) {
   ScriptMachine& m = e.script;
-  while (m.run.paused && !m.run.runInBackground && m.whilePaused) {
-    if (m.whilePaused() != 0) {
-      // The run is ending; leave the instruction to run if the task is ever resumed.
-      m.run.currentTask->index = m.run.currentIndex;
-      return 1;
-    }
+  if (m.host.paused()) {
+    // The pause began inside this pass. The task stops before its instruction; the
+    // main loop holds the frames that follow (no wait counts down, no frame is
+    // counted) and the instruction runs in the first frame after the pause.
+    m.run.currentTask->index = m.run.currentIndex;
+    return 1;
   }
   return m.run.currentTask->view->dispatch[1][m.run.currentIndex](e);
 }
