@@ -45,11 +45,14 @@ std::string keyFromPath(std::string path) {
 }
 
 // A start that another copy refuses ends with one line saying why and a status that
-// is not success, so a scripted run cannot pass without having run anything.
+// is not success, so a scripted run cannot pass without having run anything. Handing
+// over to a running copy whose window came forward is what the user asked for: that
+// start still says so, but ends with success.
 constexpr int kStartRefusedStatus = 3;
+constexpr char kHandedOver[] = "(its window was brought forward)";
 int refuseStart(const std::string& reason) {
   std::fprintf(stderr, "vxplay: not started: %s\n", reason.c_str());
-  return kStartRefusedStatus;
+  return reason.find(kHandedOver) != std::string::npos ? 0 : kStartRefusedStatus;
 }
 
 // A headless run (a test, a CI job, a scripted capture) is a run of its own with
@@ -173,7 +176,7 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
     locks.lockB = engine.platform.tryLock(locks.keyB);
     if (!locks.lockB) {
       const bool raised = engine.platform.activateOtherInstance(locks.keyA);
-      locks.refusal = raised ? "the game is already running (its window was brought forward)"
+      locks.refusal = raised ? std::string("the game is already running ") + kHandedOver
                              : "the game is already running";
       return StartupResult::Stop;
     }
@@ -268,8 +271,8 @@ int runPlayer(Engine& engine, const PlayerOptions& options, const FrameObserver&
     locks.lockA = engine.platform.tryLock(locks.keyA);
     if (!locks.lockA) {
       return refuseStart(engine.platform.activateOtherInstance(locks.keyA)
-                             ? "the player is already running (its window was brought forward)"
-                             : "the player is already running");
+                             ? std::string("the player is already running ") + kHandedOver
+                             : std::string("the player is already running"));
     }
   }
   startLock.reset();
