@@ -4,7 +4,7 @@
 
 #include "app/MainLoop.h"
 #include "app/WindowFixture.h"
-#include "script/ScriptHarness.h"
+#include "support/ScriptHarness.h"
 
 namespace vx {
 namespace {

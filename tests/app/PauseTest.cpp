@@ -3,7 +3,7 @@
 #include "app/Engine.h"
 #include "app/MainLoop.h"
 #include "platform/Platform.h"
-#include "script/ScriptHarness.h"
+#include "support/ScriptHarness.h"
 
 namespace vx {
 namespace {

@@ -9,7 +9,7 @@
 #include "app/WindowDrag.h"
 #include "app/WindowFixture.h"
 #include "messages/MessageNumbers.h"
-#include "script/ScriptHarness.h"
+#include "support/ScriptHarness.h"
 
 namespace vx::script::testing {
 namespace {

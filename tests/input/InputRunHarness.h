@@ -16,7 +16,7 @@
 #include "app/WindowFixture.h"
 #include "platform/Platform.h"
 #include "platform/headless/InputScript.h"
-#include "script/ScriptHarness.h"
+#include "support/ScriptHarness.h"
 
 namespace vx::input::testing {
 

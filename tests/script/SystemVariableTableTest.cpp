@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <string>
 
-#include "ScriptHarness.h"
 #include "compiler/CompilerTestSupport.h"
 #include "script/CommandTable.h"
 #include "script/ExpressionOpcodes.h"
 #include "script/SystemVariableTable.h"
+#include "support/ScriptHarness.h"
 
 namespace vx::script {
 namespace {
