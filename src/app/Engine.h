@@ -1,8 +1,10 @@
 // The engine object: owns every subsystem and the process-wide state. There are no
 // mutable globals; several engines can live in one process (tests do this).
 //
-// Subsystems are members here, each added by the subsystem's own header. Code that
-// needs a subsystem takes an Engine& and reaches it through the member.
+// Subsystems are members here, each added by the subsystem's own header. Only app/
+// and the command handlers (int8_t handler(Engine&)) take an Engine&; code below them
+// takes the narrow interfaces the subsystems declare (a MessageSink, the resource
+// store, a clock, ScriptHost), and tests/check-layering.sh keeps it so.
 #pragma once
 
 #include <mutex>
@@ -57,8 +59,9 @@ class Engine {
 
   platform::Platform& platform;
   ProcessState process;
-  // The one engine-wide lock: sound queue, thread status bytes, pause and clocks,
-  // dropped files, debug log.
+  // Guards the play-time clocks and pause state (PlayClocks) and the dropped-file list
+  // with its count; the sound system, the mixer and the debug log have locks of their
+  // own, and the frame handoff guards everything the frame and main threads share.
   std::recursive_mutex engineLock;
   MessageReporter messages;
   resources::Settings settings;
