@@ -4,6 +4,7 @@
 
 #include "app/MainLoop.h"
 #include "app/WindowFixture.h"
+#include "platform/headless/Headless.h"
 #include "support/ScriptHarness.h"
 
 namespace vx {

@@ -9,6 +9,7 @@
 #include "app/WindowDrag.h"
 #include "app/WindowFixture.h"
 #include "messages/MessageNumbers.h"
+#include "platform/headless/Headless.h"
 #include "support/ScriptHarness.h"
 
 namespace vx::script::testing {

@@ -15,6 +15,7 @@
 #include "app/MainLoop.h"
 #include "app/WindowFixture.h"
 #include "platform/Platform.h"
+#include "platform/headless/Headless.h"
 #include "platform/headless/InputScript.h"
 #include "support/ScriptHarness.h"
 

@@ -5,6 +5,7 @@
 
 #include "platform/Platform.h"
 #include "platform/VirtualKeys.h"
+#include "platform/headless/Headless.h"
 #include "platform/headless/InputScript.h"
 
 namespace vx::platform {

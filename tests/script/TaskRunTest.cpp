@@ -1,5 +1,6 @@
 // Tasks end to end: run order by key, same-frame starts with the resume key, frame
 // and time waits, run switches, ending tasks and the snapshot round trip.
+#include "platform/headless/Headless.h"
 #include "support/ScriptHarness.h"
 
 namespace vx::script::testing {

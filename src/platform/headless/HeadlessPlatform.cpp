@@ -11,6 +11,7 @@
 #include "platform/BoxText.h"
 #include "platform/KeyboardTracker.h"
 #include "platform/Platform.h"
+#include "platform/headless/Headless.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/posix/PosixPlatform.h"
