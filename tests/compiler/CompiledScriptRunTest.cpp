@@ -18,7 +18,7 @@ using script::testing::ScriptHarness;
 // A harness running the compiled game; a failed start fails the test.
 std::unique_ptr<ScriptHarness> run(const CompiledGame& game) {
   auto h = std::make_unique<ScriptHarness>();
-  EXPECT_TRUE(h->load(game));
+  EXPECT_TRUE(h->loadCompiled(game));
   return h;
 }
 

@@ -79,7 +79,7 @@ class ScriptHarness {
   }
   bool load(const std::string& source) { return load({{"main.vxs", source}}); }
   // Loads a game compiled by the test itself.
-  bool load(const compiler::CompiledGame& game) {
+  bool loadCompiled(const compiler::CompiledGame& game) {
     for (auto& [name, bytes] : game.files) files[name] = bytes;
     engine->process.titleCode = game.titleCode;
     return engine->script.loadCompiledData() == 0;
