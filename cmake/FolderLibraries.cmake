@@ -38,9 +38,13 @@ function(vx_folder_sources folder out)
 endfunction()
 
 # Reads the rules: VX_LAYERS (the folders of src/ that have a line, plus "commands"),
-# VX_LAYER_DEPENDS_<line> (allowed layers, "*" for all; also for "vxtool") and the
-# pending exceptions, which add the link dependency they still need.
+# VX_LAYER_DEPENDS_<line> (the layers it includes, "*" for all; also for "vxtool") and
+# the pending exceptions, which add the link dependency they still need. Lines of the
+# tests, benchmarks and fuzzers ("tests/app: ...") and the engine-users and
+# system-users lines concern only the layering check.
 function(vx_read_layering rules)
+  # The table decides the link lines: a changed table configures the build again.
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${rules})
   file(STRINGS ${rules} lines)
   set(layers)
   foreach(line ${lines})

@@ -6,6 +6,7 @@
 
 #include "app/Engine.h"
 #include "platform/Platform.h"
+#include "platform/headless/Headless.h"
 #include "script/ScriptMachine.h"
 #include "script/format/CommandTableFile.h"
 

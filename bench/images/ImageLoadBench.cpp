@@ -18,6 +18,7 @@
 #include "graphics/images/ImageLoader.h"
 #include "graphics/images/VcgFormat.h"
 #include "platform/Platform.h"
+#include "platform/headless/Headless.h"
 #include "resources/FileLayer.h"
 #include "resources/codecs/Jpeg.h"
 #include "resources/codecs/Png.h"

@@ -8,6 +8,7 @@
 
 #include "app/Engine.h"
 #include "platform/Platform.h"
+#include "platform/headless/Headless.h"
 #include "resources/FileLayer.h"
 #include "resources/PackWriter.h"
 #include "resources/ResourceStore.h"

@@ -8,6 +8,7 @@
 
 #include "app/Engine.h"
 #include "platform/Platform.h"
+#include "platform/headless/Headless.h"
 #include "script/ScriptMachine.h"
 #include "vxtool/compiler/GameCompiler.h"
 

@@ -2,8 +2,9 @@
 // mutable globals; several engines can live in one process (tests do this).
 //
 // Subsystems are members here, each added by the subsystem's own header. Only app/
-// and the command handlers take an Engine&; code below them takes the narrow
-// interfaces the engine wires up here (the store, a message sink, a clock, a host).
+// and the command handlers (int8_t handler(Engine&)) take an Engine&; code below them
+// takes the narrow interfaces the subsystems declare (a MessageSink, the resource
+// store, a clock, ScriptHost), and tests/check-layering.sh keeps it so.
 //
 // There is no engine-wide lock: everything here belongs to the thread that runs the
 // frames, and the main thread touches it only in its turn at the window events (the

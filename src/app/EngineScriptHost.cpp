@@ -69,87 +69,66 @@ bool EngineScriptHost::confirmDebugStop() {
   return answer == platform::BoxAnswer::Yes;
 }
 
-bool EngineScriptHost::readSystemInteger(int64_t n, int64_t e, int64_t& value) {
+int64_t EngineScriptHost::readSystemInteger(int64_t n, int64_t e) {
   const WindowScriptEvents& events = engine_.windows.events;
   switch (n) {
     case sysvar::TIMER:
-      if (e == 0)
-        value = engine_.platform.ticks();
-      else
-        value =
-            e >= 1 && e <= 4 ? int64_t{engine_.playClocks.readClock(static_cast<int>(e - 1))} : 0;
-      return true;
+      if (e == 0) return engine_.platform.ticks();
+      return e >= 1 && e <= 4 ? int64_t{engine_.playClocks.readClock(static_cast<int>(e - 1))} : 0;
     case sysvar::MEMORY_TOTAL:
-      value = static_cast<int64_t>(engine_.platform.memoryStatus().totalBytes);
-      return true;
+      return static_cast<int64_t>(engine_.platform.memoryStatus().totalBytes);
     case sysvar::MEMORY_LOAD:
-      value = engine_.platform.memoryStatus().loadPercent;
-      return true;
+      return engine_.platform.memoryStatus().loadPercent;
     case sysvar::MEMORY_FREE:
-      value = static_cast<int64_t>(engine_.platform.memoryStatus().availableBytes);
-      return true;
+      return static_cast<int64_t>(engine_.platform.memoryStatus().availableBytes);
     case sysvar::FILE_LIST_COUNT:
-      value = events.fileListCount;
-      return true;
+      return events.fileListCount;
     case sysvar::FRAME_COUNT:
-      value = static_cast<int64_t>(engine_.frame.frameCounter);
-      return true;
+      return static_cast<int64_t>(engine_.frame.frameCounter);
     case sysvar::PLAY_TIME:
-      value = engine_.playClocks.readClock(0);
-      return true;
+      return engine_.playClocks.readClock(0);
     case sysvar::SAVE_LOCATION:
-      value = engine_.settings.saveLocation;
-      return true;
+      return engine_.settings.saveLocation;
     case sysvar::MAXIMISE_REQUEST:
-      value = events.maximiseRequest;
-      return true;
+      return events.maximiseRequest;
     case sysvar::MINIMISE_REQUEST:
-      value = events.minimiseRequest;
-      return true;
+      return events.minimiseRequest;
     case sysvar::CLOSE_REQUEST:
-      value = events.closeRequest;
-      return true;
+      return events.closeRequest;
     case sysvar::CAPTION_DOUBLE_CLICK:
-      value = events.captionDoubleClick;
-      return true;
+      return events.captionDoubleClick;
     case sysvar::SETTINGS_VALUE:
-      value = engine_.settings.machine.scriptValue;
-      return true;
+      return engine_.settings.machine.scriptValue;
     case sysvar::MENU_COMMAND:
-      value = events.lastMenuCommand;
-      return true;
+      return events.lastMenuCommand;
     default:
-      return false;
+      return 0;
   }
 }
 
-bool EngineScriptHost::readSystemString(int64_t n, int64_t e, std::string& value) {
+std::string EngineScriptHost::readSystemString(int64_t n, int64_t e) {
   switch (n) {
     case sysvar::FILE_LIST: {
       const WindowScriptEvents& events = engine_.windows.events;
-      if (e < 0 || e >= events.fileListCount || static_cast<uint64_t>(e) >= events.fileList.size())
+      if (e < 0 || e >= events.fileListCount ||
+          static_cast<uint64_t>(e) >= events.fileList.size()) {
         engine_.messages.reportScript(msg::kIndexOutOfRange, true, {e, events.fileListCount - 1});
-      else
-        value = events.fileList[e];
-      return true;
+        return {};
+      }
+      return events.fileList[e];
     }
     case sysvar::APPDATA_DIR:
-      value = resources::systemFormOfDirectory(engine_.platform.appDataDirectory());
-      return true;
+      return resources::systemFormOfDirectory(engine_.platform.appDataDirectory());
     case sysvar::DOCUMENTS_DIR:
-      value = resources::systemFormOfDirectory(engine_.platform.documentsDirectory());
-      return true;
+      return resources::systemFormOfDirectory(engine_.platform.documentsDirectory());
     case sysvar::LAYER_DIR:
-      value = engine_.trees.layers.currentDirectory;
-      return true;
+      return engine_.trees.layers.currentDirectory;
     case sysvar::SOUND_DIR:
-      value = engine_.trees.sounds.currentDirectory;
-      return true;
+      return engine_.trees.sounds.currentDirectory;
     case sysvar::MENU_DIR:
-      value = engine_.trees.menus.currentDirectory;
-      return true;
+      return engine_.trees.menus.currentDirectory;
     default:
-      return false;
+      return {};
   }
 }
 
@@ -175,7 +154,7 @@ bool EngineScriptHost::writeSystemInteger(int64_t n, int64_t, int64_t value) {
       events.captionDoubleClick = static_cast<int>(value);
       return true;
     case sysvar::MENU_COMMAND:
-      events.lastMenuCommand = static_cast<int>(value);
+      events.lastMenuCommand = value;
       return true;
     default:
       return false;

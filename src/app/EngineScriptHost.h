@@ -25,8 +25,8 @@ class EngineScriptHost final : public script::ScriptHost {
   int64_t screenHeight() override;
   DisplayPointer displayPointer() override;
   bool confirmDebugStop() override;
-  bool readSystemInteger(int64_t n, int64_t e, int64_t& value) override;
-  bool readSystemString(int64_t n, int64_t e, std::string& value) override;
+  int64_t readSystemInteger(int64_t n, int64_t e) override;
+  std::string readSystemString(int64_t n, int64_t e) override;
   bool writeSystemInteger(int64_t n, int64_t e, int64_t value) override;
   bool writeSystemString(int64_t n, int64_t e, std::string_view value) override;
 

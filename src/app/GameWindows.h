@@ -18,10 +18,10 @@ class Engine;
 
 // Window events the scripts read on the next frame.
 struct WindowScriptEvents {
-  int lastMenuCommand = 0;
-  int minimiseRequest = 0;  // window number + 1
-  int maximiseRequest = 0;  // window number + 1
-  int closeRequest = 0;     // window number + 1
+  int64_t lastMenuCommand = 0;  // scripts may store any 64-bit value
+  int minimiseRequest = 0;      // window number + 1
+  int maximiseRequest = 0;      // window number + 1
+  int closeRequest = 0;         // window number + 1
   int captionDoubleClick = 0;
   // The file list: the files of the last drop (the listing commands also fill it).
   // CP932 full paths, folders end in "\"; scripts may shorten the visible count.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Engine.h"
+#include "platform/headless/Headless.h"
 #include "resources/codecs/Png.h"
 
 namespace vx {

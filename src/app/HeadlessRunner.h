@@ -8,6 +8,7 @@
 #include "app/MainLoop.h"
 #include "app/PlayerOptions.h"
 #include "platform/Platform.h"
+#include "platform/headless/Headless.h"
 #include "platform/headless/InputScript.h"
 
 namespace vx {

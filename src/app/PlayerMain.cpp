@@ -10,6 +10,7 @@
 #include "app/PlayerOptions.h"
 #include "app/Startup.h"
 #include "platform/Platform.h"
+#include "platform/headless/Headless.h"
 
 int main(int argc, char** argv) {
   std::string error;

@@ -196,7 +196,9 @@ constexpr KeyName kKeyNames[] = {{"ENTER", 13},
                                  {"LEFT_CONTROL", 162},
                                  {"RIGHT_CONTROL", 163},
                                  {"LEFT_ALT", 164},
-                                 {"RIGHT_ALT", 165}};
+                                 {"RIGHT_ALT", 165},
+                                 // Key 0: held while any keyboard key is (KEY_ANY).
+                                 {"ANY", 0}};
 static_assert(std::size(kKeyNames) <= kKeyCounters.count, "every named key has its key variables");
 
 }  // namespace

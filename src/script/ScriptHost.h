@@ -67,11 +67,12 @@ class ScriptHost {
   // the developer asks to end the run.
   virtual bool confirmDebugStop() = 0;
 
-  // System variables whose values live in other subsystems (clocks, windows, the
-  // dropped-file list, settings, the layer and menu trees). Each returns false when
-  // the variable is not one of the host's; a read then gives the machine's own value.
-  virtual bool readSystemInteger(int64_t n, int64_t e, int64_t& value) = 0;
-  virtual bool readSystemString(int64_t n, int64_t e, std::string& value) = 0;
+  // The system variables the table marks as the host's (their values live in other
+  // subsystems: clocks, windows, the dropped-file list, settings, the layer, sound and
+  // menu trees); the machine asks for no other. A write returns false when the
+  // variable cannot be written, which the machine reports.
+  virtual int64_t readSystemInteger(int64_t n, int64_t e) = 0;
+  virtual std::string readSystemString(int64_t n, int64_t e) = 0;
   virtual bool writeSystemInteger(int64_t n, int64_t e, int64_t value) = 0;
   virtual bool writeSystemString(int64_t n, int64_t e, std::string_view value) = 0;
 };

@@ -1,6 +1,7 @@
 // System variables 0-999: values computed when a script reads them, and the few
-// that change state when written. The machine answers for its own state, the
-// process facts and input; the host answers for what other subsystems own.
+// that change state when written. The table's owner column decides who answers: the
+// host for what other subsystems own, this file for the machine's own state, the
+// process facts and input.
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -82,6 +83,7 @@ bool isPressVariable(int64_t n) {
 }  // namespace
 
 int64_t ScriptMachine::readSystemInteger(int64_t n, int64_t e) {
+  if (isHostVariable(n)) return host.readSystemInteger(n, e);
   ScriptTask* task = run.currentTask;
   auto received = [&]() -> const CallValues* {
     return task ? &task->frame(task->callDepth).received : nullptr;
@@ -199,11 +201,8 @@ int64_t ScriptMachine::readSystemInteger(int64_t n, int64_t e) {
       return input->lastKeyDown();
     case sysvar::LAST_BUTTON:
       return input->lastMouseButton();
-    default: {
-      int64_t value = 0;
-      if (host.readSystemInteger(n, e, value)) return value;
+    default:
       break;
-    }
   }
   if (isDirection(n, sysvar::JOYCODE_UP))
     return isJoystick(e) ? joystickKey(e, n - sysvar::JOYCODE_UP) : 0;
@@ -247,8 +246,9 @@ double ScriptMachine::readSystemReal(int64_t n, int64_t e) {
 }
 
 size_t ScriptMachine::readSystemString(int64_t n, int64_t e, char* out, size_t capacity) {
-  ScriptTask* task = run.currentTask;
   out[0] = 0;
+  if (isHostVariable(n)) return copyOut(host.readSystemString(n, e), out, capacity);
+  ScriptTask* task = run.currentTask;
   switch (n) {
     case sysvar::ARGS:
       return inRange(e, process_.arguments.size()) ? copyOut(process_.arguments[e], out, capacity)
@@ -290,14 +290,14 @@ size_t ScriptMachine::readSystemString(int64_t n, int64_t e, char* out, size_t c
     }
     case sysvar::TASK_DIR:
       return copyOut(tasks.currentDirectory(), out, capacity);
-    default: {
-      std::string value;
-      return host.readSystemString(n, e, value) ? copyOut(value, out, capacity) : 0;
-    }
+    default:
+      return 0;
   }
 }
 
 int ScriptMachine::writeSystemInteger(int64_t n, int64_t e, int64_t value, uint8_t op) {
+  if (isHostVariable(n))
+    return host.writeSystemInteger(n, e, value) ? 0 : reportError(msg::kReadOnlyVariable, {n});
   ScriptTask* task = run.currentTask;
   switch (n) {
     case sysvar::DEREF_INT: {
@@ -322,7 +322,6 @@ int ScriptMachine::writeSystemInteger(int64_t n, int64_t e, int64_t value, uint8
       input->setLastMouseButton(value);
       return 0;
     default:
-      if (host.writeSystemInteger(n, e, value)) return 0;
       break;
   }
   if ((n == sysvar::KEY_STATE && e >= 1) || (n >= kKeyCounters.first && n <= sysvar::JOY_BUTTON)) {
@@ -357,6 +356,8 @@ int ScriptMachine::writeSystemReal(int64_t n, int64_t e, double value, uint8_t o
 }
 
 int ScriptMachine::writeSystemString(int64_t n, int64_t e, std::string_view value) {
+  if (isHostVariable(n))
+    return host.writeSystemString(n, e, value) ? 0 : reportError(msg::kReadOnlyVariable, {n});
   switch (n) {
     case sysvar::DEREF_STRING: {
       Dereference d = split(e);
@@ -373,7 +374,7 @@ int ScriptMachine::writeSystemString(int64_t n, int64_t e, std::string_view valu
       messageBuffer.setClasses(value);
       return 0;
     default:
-      return host.writeSystemString(n, e, value) ? 0 : reportError(msg::kReadOnlyVariable, {n});
+      return reportError(msg::kReadOnlyVariable, {n});
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/MainLoop.h"
+#include "platform/headless/Headless.h"
 #include "support/HeadlessDemo.h"
 
 namespace vx {

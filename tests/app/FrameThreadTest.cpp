@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/ScriptLoop.h"
+#include "platform/headless/Headless.h"
 #include "support/HeadlessDemo.h"
 
 namespace vx {

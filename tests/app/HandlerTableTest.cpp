@@ -5,8 +5,8 @@
 
 #include "app/HandlerTable.h"
 #include "script/CommandTable.h"
-#include "script/ScriptHarness.h"
 #include "script/commands/Commands.h"
+#include "support/ScriptHarness.h"
 
 namespace vx {
 namespace {

@@ -4,7 +4,8 @@
 
 #include "app/MainLoop.h"
 #include "app/WindowFixture.h"
-#include "script/ScriptHarness.h"
+#include "platform/headless/Headless.h"
+#include "support/ScriptHarness.h"
 
 namespace vx {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "app/Engine.h"
 #include "platform/Platform.h"
+#include "platform/headless/Headless.h"
 
 namespace vx {
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ScriptLoop.h"
+#include "platform/headless/Headless.h"
 
 namespace vx {
 namespace {

@@ -3,6 +3,7 @@
 #include "app/Engine.h"
 #include "app/MainLoop.h"
 #include "platform/Platform.h"
+#include "platform/headless/Headless.h"
 
 namespace vx {
 namespace {

@@ -8,6 +8,7 @@
 #include "app/MainLoop.h"
 #include "app/ScriptLoop.h"
 #include "platform/Platform.h"
+#include "platform/headless/Headless.h"
 
 namespace vx {
 namespace {

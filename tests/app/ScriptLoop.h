@@ -10,7 +10,8 @@
 #include "app/Engine.h"
 #include "app/MainLoop.h"
 #include "platform/Platform.h"
-#include "script/ScriptHarness.h"
+#include "platform/headless/Headless.h"
+#include "support/ScriptHarness.h"
 
 namespace vx::testing {
 

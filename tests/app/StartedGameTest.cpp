@@ -14,6 +14,7 @@
 #include "app/Startup.h"
 #include "base/ShiftJis.h"
 #include "platform/Platform.h"
+#include "platform/headless/Headless.h"
 #include "vxtool/ToolCommands.h"
 
 namespace vx {

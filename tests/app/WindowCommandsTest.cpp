@@ -9,7 +9,8 @@
 #include "app/WindowDrag.h"
 #include "app/WindowFixture.h"
 #include "messages/MessageNumbers.h"
-#include "script/ScriptHarness.h"
+#include "platform/headless/Headless.h"
+#include "support/ScriptHarness.h"
 
 namespace vx::script::testing {
 namespace {

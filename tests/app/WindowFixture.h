@@ -12,6 +12,7 @@
 #include "app/Engine.h"
 #include "app/GameWindows.h"
 #include "platform/Platform.h"
+#include "platform/headless/Headless.h"
 
 namespace vx::testing {
 

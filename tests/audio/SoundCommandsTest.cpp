@@ -3,7 +3,7 @@
 #include "app/SoundStartup.h"
 #include "audio/SoundEngineFixture.h"
 #include "audio/SoundSystem.h"
-#include "script/ScriptHarness.h"
+#include "support/ScriptHarness.h"
 
 namespace vx {
 namespace {

@@ -7,49 +7,20 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/Engine.h"
-#include "platform/Platform.h"
+#include "support/ScriptHarness.h"
 #include "vxtool/compiler/GameCompiler.h"
 
 namespace vx::compiler {
 namespace {
 
-struct RunningGame {
-  std::unique_ptr<platform::Platform> platform;
-  std::unique_ptr<Engine> engine;
-  std::vector<std::string> boxes;
+using script::testing::ScriptHarness;
 
-  explicit RunningGame(const CompiledGame& game) {
-    platform::HeadlessOptions options;
-    options.boxLog = [this](std::string_view text) { boxes.emplace_back(text); };
-    platform = platform::createHeadlessPlatform(options);
-    engine = std::make_unique<Engine>(*platform);
-    engine->process.titleCode = game.titleCode;
-    auto files = game.files;
-    engine->script.files = [files](std::string_view name) {
-      std::string key(name);
-      for (auto& c : key)
-        if (c == '\\') c = '/';
-      script::LoadedFile f;
-      auto it = files.find(key);
-      if (it == files.end())
-        f.status = -1;
-      else
-        f.bytes = it->second;
-      return f;
-    };
-  }
-  bool start() { return engine->script.loadCompiledData() == 0; }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine->script.runFrame();
-  }
-  int64_t integer(int64_t number, int64_t element = 0) {
-    return engine->script.readInteger(number, element);
-  }
-  std::string text(int64_t number, int64_t element = 0) {
-    return engine->script.readString(number, element);
-  }
-};
+// A harness running the compiled game; a failed start fails the test.
+std::unique_ptr<ScriptHarness> run(const CompiledGame& game) {
+  auto h = std::make_unique<ScriptHarness>();
+  EXPECT_TRUE(h->loadCompiled(game));
+  return h;
+}
 
 CompiledGame compile(const std::string& source) {
   CompiledGame game;
@@ -95,30 +66,28 @@ TEST(CompiledScriptRun, StatementsComputeWhatTheySay) {
     std::string source =
         std::string("global int r\nglobal int x\nglobal int a[1][1]\n*SYSTEM_START\n") + c.body +
         "\nr = r\n*stop\nWAIT 1\ngoto stop\n";
-    RunningGame game(compile(source));
-    ASSERT_TRUE(game.start()) << c.name;
-    game.frames(3);
-    EXPECT_EQ(game.integer(1000), c.expected) << c.name;
-    EXPECT_TRUE(game.boxes.empty()) << c.name << ": " << (game.boxes.empty() ? "" : game.boxes[0]);
+    auto game = run(compile(source));
+    game->frames(3);
+    EXPECT_EQ(game->integerAt(1000), c.expected) << c.name;
+    EXPECT_TRUE(game->boxes.empty())
+        << c.name << ": " << (game->boxes.empty() ? "" : game->boxes[0]);
   }
 }
 
 TEST(CompiledScriptRun, MessagesReachTheMessageBuffer) {
-  RunningGame game(
+  auto game = run(
       compile("global int n = 5\n*SYSTEM_START\n> Hi {n}\n@\nn = 6\n*stop\nWAIT 1\ngoto stop\n"));
-  ASSERT_TRUE(game.start());
-  game.frames(1);  // TEXT_END yields
-  EXPECT_EQ(game.text(122), "Hi 5");
-  EXPECT_EQ(game.integer(1000), 5);
-  game.frames(1);
-  EXPECT_EQ(game.integer(1000), 6);
+  game->frames(1);  // TEXT_END yields
+  EXPECT_EQ(game->textAt(122), "Hi 5");
+  EXPECT_EQ(game->integerAt(1000), 5);
+  game->frames(1);
+  EXPECT_EQ(game->integerAt(1000), 6);
 }
 
 TEST(CompiledScriptRun, WaitCountsFrames) {
-  RunningGame game(compile("global int n\n*SYSTEM_START\nloop\n n += 1\n WAIT frames=2\nend\n"));
-  ASSERT_TRUE(game.start());
-  game.frames(6);
-  EXPECT_EQ(game.integer(1000), 3);
+  auto game = run(compile("global int n\n*SYSTEM_START\nloop\n n += 1\n WAIT frames=2\nend\n"));
+  game->frames(6);
+  EXPECT_EQ(game->integerAt(1000), 3);
 }
 
 TEST(CompiledScriptRun, TheDemoGameRunsItsScene) {
@@ -138,13 +107,12 @@ TEST(CompiledScriptRun, TheDemoGameRunsItsScene) {
   CompiledGame compiled;
   Diagnostics d;
   ASSERT_TRUE(compileGame(sources, {}, compiled, d)) << d.text();
-  RunningGame game(compiled);
-  ASSERT_TRUE(game.start());
+  auto game = run(compiled);
   // Nobody clicks: the message moves on by itself after 180 frames.
-  game.frames(300);
-  EXPECT_EQ(game.integer(1000), 60);  // frame: counted to 60, one per frame
-  EXPECT_EQ(game.integer(1001), 55);  // total of 1 ... 10
-  EXPECT_TRUE(game.boxes.empty()) << (game.boxes.empty() ? "" : game.boxes[0]);
+  game->frames(300);
+  EXPECT_EQ(game->integerAt(1000), 60);  // frame: counted to 60, one per frame
+  EXPECT_EQ(game->integerAt(1001), 55);  // total of 1 ... 10
+  EXPECT_TRUE(game->boxes.empty()) << (game->boxes.empty() ? "" : game->boxes[0]);
 }
 
 }  // namespace

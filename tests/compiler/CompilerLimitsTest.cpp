@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "CompilerTestSupport.h"
-#include "script/ScriptHarness.h"
+#include "support/ScriptHarness.h"
 
 namespace vx::compiler::testing {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "CompilerTestSupport.h"
 #include "script/ExpressionOpcodes.h"
-#include "script/ScriptHarness.h"
+#include "support/ScriptHarness.h"
 #include "vxtool/disasm/ExpressionPrinter.h"
 
 namespace vx::compiler::testing {

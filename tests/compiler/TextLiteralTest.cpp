@@ -2,7 +2,7 @@
 // offers, quotes of both kinds, and texts holding the usual delimiter characters.
 #include "CompilerTestSupport.h"
 #include "base/ShiftJis.h"
-#include "script/ScriptHarness.h"
+#include "support/ScriptHarness.h"
 #include "vxtool/compiler/Expression.h"
 
 namespace vx::compiler::testing {

@@ -13,6 +13,7 @@
 #include "app/PlayerOptions.h"
 #include "app/Startup.h"
 #include "platform/Platform.h"
+#include "platform/headless/Headless.h"
 #include "resources/codecs/Jpeg.h"
 #include "resources/codecs/Png.h"
 #include "support/GoldenPng.h"

@@ -10,7 +10,7 @@
 #include "resources/codecs/Jpeg.h"
 #include "resources/codecs/Png.h"
 #include "resources/codecs/WebP.h"
-#include "script/ScriptHarness.h"
+#include "support/ScriptHarness.h"
 #include "support/TemporaryGameDirectory.h"
 
 namespace vx::images {

@@ -15,8 +15,9 @@
 #include "app/MainLoop.h"
 #include "app/WindowFixture.h"
 #include "platform/Platform.h"
+#include "platform/headless/Headless.h"
 #include "platform/headless/InputScript.h"
-#include "script/ScriptHarness.h"
+#include "support/ScriptHarness.h"
 
 namespace vx::input::testing {
 

@@ -1,6 +1,7 @@
 // MESSAGE_BOX's text-input form and its default button on the headless backend: the
 // answer queue carries the entered text (options, --answer text:..., input script).
 #include "input/InputRunHarness.h"
+#include "platform/headless/Headless.h"
 
 namespace vx::input::testing {
 namespace {

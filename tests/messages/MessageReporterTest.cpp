@@ -3,6 +3,7 @@
 #include "app/Engine.h"
 #include "base/ShiftJis.h"
 #include "platform/Platform.h"
+#include "platform/headless/Headless.h"
 
 namespace vx {
 namespace {

@@ -13,6 +13,7 @@
 #include "messages/LineMessageSink.h"
 #include "messages/MessageReporter.h"
 #include "platform/Platform.h"
+#include "platform/headless/Headless.h"
 
 namespace vx {
 namespace {

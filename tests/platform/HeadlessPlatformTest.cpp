@@ -5,6 +5,8 @@
 
 #include "platform/Platform.h"
 #include "platform/VirtualKeys.h"
+#include "platform/headless/Headless.h"
+#include "platform/headless/InputScript.h"
 
 namespace vx::platform {
 namespace {
@@ -214,6 +216,35 @@ TEST(HeadlessWindows, KeepStateAndReportChanges) {
   std::vector<uint8_t> pixels;
   EXPECT_FALSE(control->lastPresented(0, pixels, w, h));  // nothing presented yet
   EXPECT_FALSE(control->lastPresented(3, pixels, w, h));  // no such window
+}
+
+// A "resize W H" line of an input script is the user dragging the window's border:
+// the window takes the size, and the event that reports it carries that size.
+TEST(HeadlessInput, AResizeLineResizesTheWindow) {
+  std::string error;
+  auto script = InputScript::parse("3 resize 800 600\n3 window 1 resize 320 200\n", error);
+  ASSERT_TRUE(script) << error;
+  auto platform = makeHeadless({});
+  auto* control = headlessControl(*platform);
+  auto window = platform->createWindow(0, WindowConfig{"t", 640, 480});
+  auto second = platform->createWindow(1, WindowConfig{"t", 100, 100});
+  Event event;
+  while (platform->pollEvent(event)) {
+  }
+  for (const Event& e : script->eventsForFrame(3)) control->queueEvent(e);
+  std::vector<Event> delivered;
+  while (platform->pollEvent(event)) delivered.push_back(event);
+  int w = 0, h = 0;
+  window->clientSize(w, h);
+  EXPECT_EQ(std::make_pair(w, h), std::make_pair(800, 600));
+  second->clientSize(w, h);
+  EXPECT_EQ(std::make_pair(w, h), std::make_pair(320, 200));
+  ASSERT_EQ(delivered.size(), 2u);
+  for (const Event& e : delivered) EXPECT_EQ(e.type, EventType::WindowResized);
+  EXPECT_EQ(delivered[0].window, 0);
+  EXPECT_EQ(std::make_pair(delivered[0].width, delivered[0].height), std::make_pair(800, 600));
+  EXPECT_EQ(delivered[1].window, 1);
+  EXPECT_EQ(std::make_pair(delivered[1].width, delivered[1].height), std::make_pair(320, 200));
 }
 
 TEST(HeadlessInput, QueuedEventsDriveKeyboardStateAndMouse) {

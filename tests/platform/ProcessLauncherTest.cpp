@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/Platform.h"
+#include "platform/headless/Headless.h"
 #include "platform/posix/ProcessLauncher.h"
 
 namespace vx::platform::posix {

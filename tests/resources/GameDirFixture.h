@@ -10,6 +10,7 @@
 
 #include "app/Engine.h"
 #include "platform/Platform.h"
+#include "platform/headless/Headless.h"
 #include "resources/PackWriter.h"
 #include "resources/ResourceStore.h"
 #include "support/TemporaryGameDirectory.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "save/SaveFiles.h"
-#include "script/ScriptHarness.h"
+#include "support/ScriptHarness.h"
 #include "support/TemporaryGameDirectory.h"
 
 namespace vx::save::testing {

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/Platform.h"
+#include "platform/headless/Headless.h"
 #include "platform/posix/ProcessLauncher.h"
 #include "save/SaveFiles.h"
 #include "save/SaveFixture.h"

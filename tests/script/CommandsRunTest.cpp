@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ScriptHarness.h"
 #include "app/HandlerTable.h"
 #include "script/commands/Commands.h"
+#include "support/ScriptHarness.h"
 
 namespace vx::script::testing {
 namespace {

@@ -1,6 +1,6 @@
 // Control flow run end to end: nested loops with break and continue, while loops,
 // the call depth limit, jumps into another script and the error location.
-#include "ScriptHarness.h"
+#include "support/ScriptHarness.h"
 
 namespace vx::script::testing {
 namespace {

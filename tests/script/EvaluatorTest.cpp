@@ -8,6 +8,7 @@
 #include "app/Engine.h"
 #include "base/ShiftJis.h"
 #include "platform/Platform.h"
+#include "platform/headless/Headless.h"
 #include "script/ScriptMachine.h"
 
 namespace vx::script {

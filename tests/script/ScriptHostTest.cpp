@@ -14,6 +14,7 @@
 #include "objects/ObjectTree.h"
 #include "resources/ResourceStore.h"
 #include "resources/Settings.h"
+#include "script/InputView.h"
 #include "script/ScriptMachine.h"
 #include "script/SystemVariableTable.h"
 
@@ -35,17 +36,15 @@ class MapHost final : public ScriptHost {
   int64_t screenHeight() override { return 480; }
   DisplayPointer displayPointer() override { return {}; }
   bool confirmDebugStop() override { return false; }
-  bool readSystemInteger(int64_t n, int64_t, int64_t& value) override {
+  int64_t readSystemInteger(int64_t n, int64_t) override {
+    asked.push_back(n);
     auto it = integers.find(n);
-    if (it == integers.end()) return false;
-    value = it->second;
-    return true;
+    return it == integers.end() ? 0 : it->second;
   }
-  bool readSystemString(int64_t n, int64_t, std::string& value) override {
+  std::string readSystemString(int64_t n, int64_t) override {
+    asked.push_back(n);
     auto it = strings.find(n);
-    if (it == strings.end()) return false;
-    value = it->second;
-    return true;
+    return it == strings.end() ? std::string() : it->second;
   }
   bool writeSystemInteger(int64_t n, int64_t, int64_t value) override {
     if (!integers.contains(n)) return false;
@@ -59,12 +58,28 @@ class MapHost final : public ScriptHost {
   }
 
   std::vector<std::string> lines;
+  std::vector<int64_t> asked;  // the numbers the machine read through the host
   LineMessageSink sink{[this](std::string_view line) { lines.emplace_back(line); }};
   ProcessState processState;
   resources::GameConfiguration configuration;
   resources::ResourceStore store{processState, sink, configuration};
   std::map<int64_t, int64_t> integers{{sysvar::CLOSE_REQUEST, 3}};
   std::map<int64_t, std::string> strings{{sysvar::LAYER_DIR, "w0\\"}};
+};
+
+// Input that is never touched: every key up, the mouse at the origin.
+class StillInput final : public InputView {
+ public:
+  int64_t keyCounter(int) const override { return 0; }
+  int64_t pressCount(int) const override { return 0; }
+  void writeKeyCounter(int, int64_t) override {}
+  void writePressCount(int, int64_t) override {}
+  int64_t mouseX(int) const override { return 0; }
+  int64_t mouseY(int) const override { return 0; }
+  int64_t lastKeyDown() const override { return 0; }
+  int64_t lastMouseButton() const override { return 0; }
+  void setLastKeyDown(int64_t) override {}
+  void setLastMouseButton(int64_t) override {}
 };
 
 struct HostedMachine : ::testing::Test {
@@ -89,6 +104,24 @@ TEST_F(HostedMachine, HostOwnedVariablesAreReadAndWrittenThroughTheHost) {
   EXPECT_EQ(machine.writeSystemString(sysvar::LAYER_DIR, 0, "w0\\menu\\"), 0);
   EXPECT_EQ(host.strings[sysvar::LAYER_DIR], "w0\\menu\\");
   EXPECT_TRUE(host.lines.empty());
+}
+
+// The owner column decides alone: a read of every number below 1000, each by the
+// reader of its kind, reaches the host exactly for the rows marked as the host's.
+TEST_F(HostedMachine, OnlyTheHostsRowsAreAskedOfTheHost) {
+  StillInput input;
+  machine.input = &input;
+  std::vector<int64_t> hostRows;
+  for (const SystemVariableRow& row : kSystemVariables)
+    if (row.owner == SystemVariableOwner::Host) hostRows.push_back(row.number);
+  ASSERT_FALSE(hostRows.empty());
+  for (int64_t n = 0; n < kSystemVariableCount; ++n) {
+    machine.readSystemInteger(n, 0);
+    readText(n, 0);
+  }
+  std::vector<int64_t> expected;
+  for (int64_t n : hostRows) expected.insert(expected.end(), {n, n});
+  EXPECT_EQ(host.asked, expected);
 }
 
 TEST_F(HostedMachine, ProcessFactsComeFromTheHostsProcessState) {

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <string>
 
-#include "ScriptHarness.h"
 #include "compiler/CompilerTestSupport.h"
 #include "script/CommandTable.h"
 #include "script/ExpressionOpcodes.h"
 #include "script/SystemVariableTable.h"
+#include "support/ScriptHarness.h"
 
 namespace vx::script {
 namespace {
@@ -71,6 +71,35 @@ TEST(SystemVariableTable, EveryKeyCodeVariableReadsItsKey) {
   ASSERT_FALSE(h.aborted()) << h.lastMessage();
   for (size_t i = 0; i < count; ++i)
     EXPECT_EQ(h.var(0, int64_t(i)), keys[i].keyNumber) << keys[i].name;
+}
+
+// The last menu command is a 64-bit value: what a script stores comes back whole.
+TEST(SystemVariableTable, TheMenuCommandKeepsSixtyFourBits) {
+  testing::ScriptHarness h;
+  ASSERT_TRUE(
+      h.load("global int high\nglobal int low\n*SYSTEM_START\n"
+             "MENU_COMMAND = 1099511627783\nhigh = MENU_COMMAND\n"
+             "MENU_COMMAND = -4294967296\nlow = MENU_COMMAND\nWAIT 1\n"));
+  h.frames(1);
+  ASSERT_FALSE(h.aborted()) << h.lastMessage();
+  EXPECT_EQ(h.var(0), 1099511627783);
+  EXPECT_EQ(h.var(1), -4294967296);
+}
+
+// Key 0 is "any key": scripts reach it as ANY in every key family. A counter written
+// while the key is up is kept when negative, so the write proves which key it names.
+TEST(SystemVariableTable, AnyKeyHasItsName) {
+  testing::ScriptHarness h;
+  ASSERT_TRUE(
+      h.load("global int code\nglobal int counter\nglobal int presses\n*SYSTEM_START\n"
+             "code = KEYCODE_ANY\nKEY_ANY = -5\ncounter = KEY_ANY\n"
+             "KEYPRESS_ANY = 3\npresses = KEYPRESS_ANY\nWAIT 1\n"));
+  h.frames(1);
+  ASSERT_FALSE(h.aborted()) << h.lastMessage();
+  EXPECT_EQ(h.var(0), 0);
+  EXPECT_EQ(h.var(1), -5);
+  EXPECT_EQ(h.var(2), 3);
+  EXPECT_EQ(h.engine->input.keys[0].counter, -5);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Tasks end to end: run order by key, same-frame starts with the resume key, frame
 // and time waits, run switches, ending tasks and the snapshot round trip.
-#include "ScriptHarness.h"
+#include "platform/headless/Headless.h"
+#include "support/ScriptHarness.h"
 
 namespace vx::script::testing {
 namespace {

@@ -6,6 +6,7 @@
 #include "app/MainLoop.h"
 #include "app/PlayerOptions.h"
 #include "base/ShiftJis.h"
+#include "platform/headless/Headless.h"
 #include "support/GoldenPng.h"
 
 namespace vx::test {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "script/ScriptHarness.h"
+#include "support/ScriptHarness.h"
 #include "support/TemporaryGameDirectory.h"
 
 namespace vx::test {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/Platform.h"
+#include "platform/headless/Headless.h"
 #include "platform/posix/ProcessLauncher.h"
 #include "support/TemporaryGameDirectory.h"
 #include "system/SettingsStoreFile.h"

@@ -144,138 +144,267 @@ void minimiseOwn(GameWindow& w) {
   w.handle->minimize();
 }
 
+// One run of WINDOW on one window: the steps of kSteps in order, each applying the
+// arguments it owns. A step answers kGoOn, or the handler's result when the command
+// ends there (0 quietly, -1 after a message).
+class WindowChange {
+ public:
+  WindowChange(Engine& e, int number)
+      : e_(e),
+        m_(e.script),
+        a_(e.script.args),
+        all_(e.windows),
+        w_(e.windows[number]),
+        n_(number) {}
+
+  int8_t run();
+
+ private:
+  static constexpr int8_t kGoOn = 1;
+  using Step = int8_t (WindowChange::*)();
+
+  int8_t sizes();
+  int8_t create();
+  int8_t title();
+  int8_t alpha();
+  int8_t visibility();
+  int8_t position();
+  int8_t zOrder();
+  int8_t allowances();
+  int8_t closeMode();
+  int8_t flashing();
+  int8_t layerSet();
+  int8_t menu();
+  int8_t icon();
+  int8_t dragLayer();
+  int8_t maximiseBox();
+  int8_t foreground();
+  int8_t fullscreen();
+  int8_t minimise();
+  int8_t maximise();
+  int8_t resizable();
+
+  int8_t badArgument(int p, int64_t value) {
+    return fail(m_, msg::kBadWindowArgument,
+                {commandName(m_, kWindowSlot), parameterName(m_, kWindowSlot, p), value});
+  }
+
+  // The order is the command's: sizes before the window exists, so that a new
+  // window is created at its size, and the window states last.
+  static constexpr Step kSteps[] = {
+      &WindowChange::sizes,      &WindowChange::create,     &WindowChange::title,
+      &WindowChange::alpha,      &WindowChange::visibility, &WindowChange::position,
+      &WindowChange::zOrder,     &WindowChange::allowances, &WindowChange::closeMode,
+      &WindowChange::flashing,   &WindowChange::layerSet,   &WindowChange::menu,
+      &WindowChange::icon,       &WindowChange::dragLayer,  &WindowChange::maximiseBox,
+      &WindowChange::foreground, &WindowChange::fullscreen, &WindowChange::minimise,
+      &WindowChange::maximise,   &WindowChange::resizable,
+  };
+
+  Engine& e_;
+  ScriptMachine& m_;
+  const script::ArgumentBinder& a_;
+  GameWindows& all_;
+  GameWindow& w_;
+  const int n_;
+};
+
+int8_t WindowChange::run() {
+  for (Step step : kSteps)
+    if (int8_t r = (this->*step)(); r != kGoOn) return r;
+  return m_.engineAborted() ? -1 : 0;
+}
+
+int8_t WindowChange::sizes() {
+  applyLogicalSize(e_, w_, a_);
+  applyDisplayedSize(e_, w_, a_, kDisplayWidth);
+  applyDisplayedSize(e_, w_, a_, kDisplayHeight);
+  return kGoOn;
+}
+
+// A missing sub-window is created (it needs a title); the main window is missing only
+// when it has closed and the run is ending.
+int8_t WindowChange::create() {
+  if (exists(w_)) return kGoOn;
+  if (n_ == 0) return 0;
+  if (!a_.has(kTitle)) return fail(m_, msg::kNewWindowWithoutTitle, {commandName(m_, kWindowSlot)});
+  if (!a_.has(kWidth)) w_.logicalWidth = kNewWindowSize;
+  if (!a_.has(kHeight)) w_.logicalHeight = kNewWindowSize;
+  return createSubWindow(e_, n_) ? kGoOn : -1;
+}
+
+int8_t WindowChange::title() {
+  if (!a_.has(kTitle)) return kGoOn;
+  std::string title(a_.text(kTitle).substr(0, kTitleBytes));
+  w_.title = title.empty() ? " " : title;
+  w_.handle->setTitle(sjis::toUtf8Lossy(w_.title));
+  return kGoOn;
+}
+
+// The opacity is kept for the scripts to read; the window is not made translucent.
+int8_t WindowChange::alpha() {
+  if (a_.has(kAlpha))
+    w_.alpha = static_cast<int>(std::clamp<int64_t>(applied(a_, kAlpha, w_.alpha), 0, 256));
+  return kGoOn;
+}
+
+int8_t WindowChange::visibility() {
+  if (!a_.has(kShown)) return kGoOn;
+  w_.shown = a_.value(kShown) != 0;
+  w_.handle->setVisible(w_.shown);
+  if (w_.shown) redrawWindow(w_);
+  return kGoOn;
+}
+
+int8_t WindowChange::position() {
+  if (!a_.has(kX) && !a_.has(kY)) return kGoOn;
+  if (a_.has(kX)) w_.x = static_cast<int>(applied(a_, kX, w_.x));
+  if (a_.has(kY)) w_.y = static_cast<int>(applied(a_, kY, w_.y));
+  w_.handle->setPosition(w_.x, w_.y);
+  return kGoOn;
+}
+
+int8_t WindowChange::zOrder() {
+  if (!a_.has(kZOrder)) return kGoOn;
+  const int64_t order = a_.value(kZOrder);
+  if (n_ == 0 && order == 3) return badArgument(kZOrder, order);
+  if (order >= 0 && order <= 3)
+    w_.handle->setZOrder(static_cast<platform::ZOrder>(order), all_.main().handle.get());
+  return kGoOn;
+}
+
+int8_t WindowChange::allowances() {
+  if (a_.has(kAllowMaximise)) w_.maximiseAllowed = a_.value(kAllowMaximise) != 0;
+  if (a_.has(kAllowMinimise)) w_.minimiseAllowed = a_.value(kAllowMinimise) != 0;
+  return kGoOn;
+}
+
+int8_t WindowChange::closeMode() {
+  if (!a_.has(kCloseMode)) return kGoOn;
+  const int64_t mode = a_.value(kCloseMode);
+  if (n_ == 0 && (mode < 0 || mode > 2)) return badArgument(kCloseMode, mode);
+  if (mode >= 0 && mode <= 3) w_.closeMode = static_cast<GameWindow::CloseMode>(mode);
+  return kGoOn;
+}
+
+int8_t WindowChange::flashing() {
+  if (!a_.has(kFlashCount) && !a_.has(kFlashFlags)) return kGoOn;
+  // Without flags the caption and the task-bar button both flash.
+  constexpr int64_t kFlashAll = 3;
+  w_.handle->flash(static_cast<int>(a_.value(kFlashCount, 0)),
+                   static_cast<int>(a_.value(kFlashFlags, kFlashAll)));
+  return kGoOn;
+}
+
+int8_t WindowChange::layerSet() {
+  if (!a_.has(kLayerSet)) return kGoOn;
+  ObjectNode* set = findNamedLayer(e_, kWindowSlot, a_.text(kLayerSet), true);
+  if (!set) return -1;
+  const Layer* layer = layerOf(set);
+  if (layer->width == 0 && layer->height == 0) {
+    e_.messages.showBox("", sjis::fromUtf8(kEmptySetUtf8).value_or(""));
+    e_.process.abortFlag = 1;
+    return -1;
+  }
+  setDisplaySet(e_, w_, set);
+  return kGoOn;
+}
+
+// Menus belong to the menu subsystem; the path is kept for it.
+int8_t WindowChange::menu() {
+  if (a_.has(kMenu)) w_.menuPath = std::string(a_.text(kMenu));
+  return kGoOn;
+}
+
+int8_t WindowChange::icon() {
+  if (!a_.has(kIcon)) return kGoOn;
+  ObjectNode* node = findNamedLayer(e_, kWindowSlot, a_.text(kIcon), false);
+  if (!node) return -1;
+  if (const LayerSurface* surface = layerOf(node)->display())
+    w_.handle->setIcon(platform::PictureView{surface->data(), surface->width(), surface->height(),
+                                             static_cast<int>(surface->pitch())});
+  return kGoOn;
+}
+
+int8_t WindowChange::dragLayer() {
+  if (!a_.has(kDragLayer)) return kGoOn;
+  w_.dragLayer.clear();
+  if (!a_.text(kDragLayer).empty()) {
+    ResolvedPath path = e_.trees.layers.resolve(a_.text(kDragLayer));
+    if (path.kind < 0) {
+      reportFailure(e_.messages, path.failure, true);
+      return -1;
+    }
+    w_.dragLayer = path.path;
+  }
+  installDragTest(e_, w_);
+  return kGoOn;
+}
+
+int8_t WindowChange::maximiseBox() {
+  if (a_.has(kMaximiseBox) && !(n_ == 0 && all_.fullscreen))
+    w_.handle->setMaximizable(a_.value(kMaximiseBox) == 1);
+  return kGoOn;
+}
+
+int8_t WindowChange::foreground() {
+  if (a_.has(kForeground) && a_.value(kForeground) == 1) w_.handle->raise();
+  return kGoOn;
+}
+
+int8_t WindowChange::fullscreen() {
+  if (a_.has(kFullscreen) && n_ == 0) setFullScreen(e_, a_.value(kFullscreen) != 0);
+  return kGoOn;
+}
+
+// 0 restores the window, 1 minimises the main window, 2 minimises and hides this one.
+int8_t WindowChange::minimise() {
+  if (!a_.has(kMinimise)) return kGoOn;
+  switch (a_.value(kMinimise)) {
+    case 0:
+      w_.handle->restore();
+      if (n_ == 0) leaveMaximised(e_);
+      redrawWindow(w_);
+      break;
+    case 1:
+      minimiseOwn(all_.main());
+      break;
+    case 2:
+      minimiseOwn(w_);
+      w_.handle->setVisible(false);
+      w_.shown = false;
+      break;
+    default:
+      break;
+  }
+  return kGoOn;
+}
+
+// Toggles: a maximised window is restored, any other is maximised.
+int8_t WindowChange::maximise() {
+  if (!a_.has(kMaximise)) return kGoOn;
+  const bool maximised = n_ == 0 ? all_.maximised : w_.handle->maximized();
+  if (!maximised)
+    maximiseWindow(e_, n_, false);
+  else if (n_ == 0)
+    leaveMaximised(e_);
+  else
+    w_.handle->restore();
+  return kGoOn;
+}
+
+int8_t WindowChange::resizable() {
+  if (!a_.has(kResizable) || n_ != 0) return kGoOn;
+  all_.resizable = a_.value(kResizable) != 0;
+  if (!all_.fullscreen && !all_.maximised) w_.handle->setResizable(all_.resizable);
+  return kGoOn;
+}
+
 }  // namespace
 
 int8_t window(Engine& e) {
-  ScriptMachine& m = e.script;
-  if (m.args.bind(kWindowSlot) != 0) return -1;
-  const script::ArgumentBinder& a = m.args;
-  const int n = static_cast<int>(a.value(kNumber));
-  GameWindows& all = e.windows;
-  GameWindow& w = all[n];
-
-  applyLogicalSize(e, w, a);
-  applyDisplayedSize(e, w, a, kDisplayWidth);
-  applyDisplayedSize(e, w, a, kDisplayHeight);
-
-  if (!exists(w)) {
-    if (n == 0) return 0;  // the main window has closed: the run is ending
-    if (!a.has(kTitle)) return fail(m, msg::kNewWindowWithoutTitle, {commandName(m, kWindowSlot)});
-    if (!a.has(kWidth)) w.logicalWidth = kNewWindowSize;
-    if (!a.has(kHeight)) w.logicalHeight = kNewWindowSize;
-    if (!createSubWindow(e, n)) return -1;
-  }
-
-  if (a.has(kTitle)) {
-    std::string title(a.text(kTitle).substr(0, kTitleBytes));
-    w.title = title.empty() ? " " : title;
-    w.handle->setTitle(sjis::toUtf8Lossy(w.title));
-  }
-  // The opacity is kept for the scripts to read; the window is not made translucent.
-  if (a.has(kAlpha))
-    w.alpha = static_cast<int>(std::clamp<int64_t>(applied(a, kAlpha, w.alpha), 0, 256));
-  if (a.has(kShown)) {
-    w.shown = a.value(kShown) != 0;
-    w.handle->setVisible(w.shown);
-    if (w.shown) redrawWindow(w);
-  }
-  if (a.has(kX) || a.has(kY)) {
-    if (a.has(kX)) w.x = static_cast<int>(applied(a, kX, w.x));
-    if (a.has(kY)) w.y = static_cast<int>(applied(a, kY, w.y));
-    w.handle->setPosition(w.x, w.y);
-  }
-  if (a.has(kZOrder)) {
-    const int64_t order = a.value(kZOrder);
-    if (n == 0 && order == 3)
-      return fail(m, msg::kBadWindowArgument,
-                  {commandName(m, kWindowSlot), parameterName(m, kWindowSlot, kZOrder), order});
-    if (order >= 0 && order <= 3)
-      w.handle->setZOrder(static_cast<platform::ZOrder>(order), all.main().handle.get());
-  }
-  if (a.has(kAllowMaximise)) w.maximiseAllowed = a.value(kAllowMaximise) != 0;
-  if (a.has(kAllowMinimise)) w.minimiseAllowed = a.value(kAllowMinimise) != 0;
-  if (a.has(kCloseMode)) {
-    const int64_t mode = a.value(kCloseMode);
-    if (n == 0 && (mode < 0 || mode > 2))
-      return fail(m, msg::kBadWindowArgument,
-                  {commandName(m, kWindowSlot), parameterName(m, kWindowSlot, kCloseMode), mode});
-    if (mode >= 0 && mode <= 3) w.closeMode = static_cast<GameWindow::CloseMode>(mode);
-  }
-  if (a.has(kFlashCount) || a.has(kFlashFlags)) {
-    // Without flags the caption and the task-bar button both flash.
-    constexpr int64_t kFlashAll = 3;
-    w.handle->flash(static_cast<int>(a.value(kFlashCount, 0)),
-                    static_cast<int>(a.value(kFlashFlags, kFlashAll)));
-  }
-  if (a.has(kLayerSet)) {
-    ObjectNode* set = findNamedLayer(e, kWindowSlot, a.text(kLayerSet), true);
-    if (!set) return -1;
-    const Layer* layer = layerOf(set);
-    if (layer->width == 0 && layer->height == 0) {
-      e.messages.showBox("", sjis::fromUtf8(kEmptySetUtf8).value_or(""));
-      e.process.abortFlag = 1;
-      return -1;
-    }
-    setDisplaySet(e, w, set);
-  }
-  // Menus belong to the menu subsystem; the path is kept for it.
-  if (a.has(kMenu)) w.menuPath = std::string(a.text(kMenu));
-  if (a.has(kIcon)) {
-    ObjectNode* node = findNamedLayer(e, kWindowSlot, a.text(kIcon), false);
-    if (!node) return -1;
-    if (const LayerSurface* surface = layerOf(node)->display())
-      w.handle->setIcon(platform::PictureView{surface->data(), surface->width(), surface->height(),
-                                              static_cast<int>(surface->pitch())});
-  }
-  if (a.has(kDragLayer)) {
-    w.dragLayer.clear();
-    if (!a.text(kDragLayer).empty()) {
-      ResolvedPath path = e.trees.layers.resolve(a.text(kDragLayer));
-      if (path.kind < 0) {
-        reportFailure(e.messages, path.failure, true);
-        return -1;
-      }
-      w.dragLayer = path.path;
-    }
-    installDragTest(e, w);
-  }
-  if (a.has(kMaximiseBox) && !(n == 0 && all.fullscreen))
-    w.handle->setMaximizable(a.value(kMaximiseBox) == 1);
-  if (a.has(kForeground) && a.value(kForeground) == 1) w.handle->raise();
-  if (a.has(kFullscreen) && n == 0) setFullScreen(e, a.value(kFullscreen) != 0);
-  if (a.has(kMinimise)) {
-    switch (a.value(kMinimise)) {
-      case 0:
-        w.handle->restore();
-        if (n == 0) leaveMaximised(e);
-        redrawWindow(w);
-        break;
-      case 1:
-        minimiseOwn(all.main());
-        break;
-      case 2:
-        minimiseOwn(w);
-        w.handle->setVisible(false);
-        w.shown = false;
-        break;
-      default:
-        break;
-    }
-  }
-  if (a.has(kMaximise)) {
-    const bool maximised = n == 0 ? all.maximised : w.handle->maximized();
-    if (!maximised)
-      maximiseWindow(e, n, false);
-    else if (n == 0)
-      leaveMaximised(e);
-    else
-      w.handle->restore();
-  }
-  if (a.has(kResizable) && n == 0) {
-    all.resizable = a.value(kResizable) != 0;
-    if (!all.fullscreen && !all.maximised) w.handle->setResizable(all.resizable);
-  }
-  return m.engineAborted() ? -1 : 0;
+  if (e.script.args.bind(kWindowSlot) != 0) return -1;
+  return WindowChange(e, static_cast<int>(e.script.args.value(kNumber))).run();
 }
 
 int8_t windowHide(Engine& e) {

@@ -11,6 +11,7 @@
 #include "platform/BoxText.h"
 #include "platform/KeyboardTracker.h"
 #include "platform/Platform.h"
+#include "platform/headless/Headless.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/posix/DesktopServices.h"
@@ -207,7 +208,18 @@ class HeadlessPlatform final : public posix::PosixPlatform,
   std::vector<DisplayMode> displayModes() override { return shared_->modes; }
 
   // HeadlessControl
-  void queueEvent(const Event& event) override { shared_->events.push_back(event); }
+  // A resize is the user's act on a window, not news of one: the window takes the size
+  // and queues the event that reports it, as a desktop would.
+  void queueEvent(const Event& event) override {
+    if (event.type == EventType::WindowResized) {
+      auto it = shared_->windows.find(event.window);
+      if (it != shared_->windows.end()) {
+        it->second->resizeByUser(event.width, event.height);
+        return;
+      }
+    }
+    shared_->events.push_back(event);
+  }
   void queueAnswer(const BoxReply& reply) override { answers_.push_back(reply); }
   void advance(uint32_t milliseconds) override {
     ticks_.fetch_add(milliseconds);

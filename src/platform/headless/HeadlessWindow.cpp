@@ -60,6 +60,12 @@ void HeadlessWindow::resizeClient(int width, int height) {
   queue(EventType::WindowResized);
 }
 
+void HeadlessWindow::resizeByUser(int width, int height) {
+  if (state_.fullscreen || state_.minimized) return;
+  state_.maximized = false;
+  resizeClient(width, height);
+}
+
 void HeadlessWindow::setClientSize(int width, int height) {
   // A full-screen or maximised window keeps the size the desktop gives it.
   if (state_.fullscreen || state_.maximized) {

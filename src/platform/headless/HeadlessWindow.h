@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/headless/Headless.h"
 
 namespace vx::platform::headless {
 
@@ -73,6 +74,9 @@ class HeadlessWindow final : public Window {
   // A left button press at a draggable point starts a move instead of a click.
   bool startsDrag(int x, int y) const { return dragTest_ && dragTest_(x, y); }
   void noteDragStarted() { ++state_.dragStarts; }
+  // The user dragged the window's border: the client area takes the size (a maximised
+  // window becomes a normal one, as on a desktop; full screen has no border to drag).
+  void resizeByUser(int width, int height);
 
  private:
   void queue(EventType type);

@@ -70,7 +70,6 @@ void box(Call& c, std::string_view utf8) {
 // 14 and 15), and say once when the limit stopped them.
 void publish(Call& c, system::Listing listing) {
   if (listing.reachedLimit) c.e.messages.showBox({}, system::limitBoxText());
-  std::lock_guard guard(c.e.engineLock);
   c.e.windows.events.fileListCount = static_cast<int64_t>(listing.names.size());
   c.e.windows.events.fileList = std::move(listing.names);
 }

@@ -11,7 +11,7 @@
 
 #include "graphics/commands/LayerDrawWalk.h"
 #include "script/CommandTable.h"
-#include "script/ScriptHarness.h"
+#include "support/ScriptHarness.h"
 
 namespace vx {
 namespace {

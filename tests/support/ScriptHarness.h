@@ -1,7 +1,8 @@
-// End-to-end harness: compiles scripts in-process with vxtool's compiler, hands the
-// compiled files to an engine on the headless platform and runs frames.
-// Variables are read by number: the compiler numbers declared variables from 1000
-// in declaration order, so tests declare their globals first and read var(0), ...
+// The one end-to-end harness: compiles scripts in-process with vxtool's compiler (or
+// takes a game compiled elsewhere), hands the compiled files to an engine on the
+// headless platform and runs frames. Declared variables are read by their place:
+// the compiler numbers them from 1000 in declaration order, so tests declare their
+// globals first and read var(0), ...; system variables are read by their number.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "app/Engine.h"
 #include "base/ShiftJis.h"
 #include "platform/Platform.h"
+#include "platform/headless/Headless.h"
 #include "script/ScriptMachine.h"
 #include "vxtool/compiler/GameCompiler.h"
 
@@ -76,6 +78,12 @@ class ScriptHarness {
     return engine->script.loadCompiledData() == 0;
   }
   bool load(const std::string& source) { return load({{"main.vxs", source}}); }
+  // Loads a game compiled by the test itself.
+  bool loadCompiled(const compiler::CompiledGame& game) {
+    for (auto& [name, bytes] : game.files) files[name] = bytes;
+    engine->process.titleCode = game.titleCode;
+    return engine->script.loadCompiledData() == 0;
+  }
 
   // Runs up to n frames; stops early when the run aborted. Returns frames run.
   int frames(int n) {
@@ -98,6 +106,9 @@ class ScriptHarness {
   std::string text(int k, int64_t e = 0) {
     return variable(k).holds(e) ? variable(k).strings[e] : "<none>";
   }
+  // Any variable by its number, system variables included.
+  int64_t integerAt(int64_t number, int64_t e = 0) { return engine->script.readInteger(number, e); }
+  std::string textAt(int64_t number, int64_t e = 0) { return engine->script.readString(number, e); }
   bool aborted() const { return engine->process.abortFlag != 0; }
   std::string lastMessage() const { return sjis::toUtf8Lossy(engine->messages.lastMessage()); }
 
