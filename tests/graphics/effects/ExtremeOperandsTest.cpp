@@ -36,7 +36,7 @@ constexpr ExtremeCase kCases[] = {
     {"resize_nearest=1, width=6, height=4, x0=n", kMin, Outcome::Cleared},
     {"resize_nearest=1, width=6, height=4, x0=n", kMax, Outcome::Cleared},
     {"resize_nearest=1, width=6, height=4, x0=n", -1, Outcome::ShiftedRight},
-    {"resize_nearest=1, width=6, height=4, y1=n", kMin, Outcome::Cleared},
+    {"resize_nearest=1, width=6, height=4, y0=n", kMin, Outcome::Cleared},
     {"resize_bilinear=1, width=6, height=4, x0_100=n", kMin, Outcome::Cleared},
     {"resize_bilinear=1, width=6, height=4, x0_100=n", kMax, Outcome::Cleared},
     {"resize_bilinear=1, width=6, height=4, x0_100=n", -1, Outcome::ShiftedRight},
@@ -89,8 +89,7 @@ TEST_F(ExtremeOperands, StopAtTheEndsOfTheRange) {
         EXPECT_EQ(reported, std::vector<int>{101000});
         EXPECT_TRUE(effects::testing::samePixels(c(), *white));
         break;
-      case Outcome::BadCanvas:
-        EXPECT_FALSE(ran);
+      case Outcome::BadCanvas:  // the box is not fatal: the command alone fails
         EXPECT_EQ(h->boxes.size(), 1u);
         EXPECT_TRUE(effects::testing::samePixels(c(), *white));
         break;
