@@ -50,19 +50,20 @@ TEST(ProcessLauncher, ArgumentsAreNotInterpretedByAShell) {
   std::filesystem::remove_all(directory);
 }
 
-// Starts `sh -c` with the script, which first writes its process id into a pipe that
-// this test reads to the end; returns that id. The child has then closed the pipe, and
-// waitid with WNOWAIT below waits for it to end without collecting it.
+// Starts `sh -c` with the script, which first writes its process id into a named pipe;
+// returns that id. The pipe is read to its end, that is until the child has closed
+// it, so the next child's writes cannot meet this reader. Then waitid with WNOWAIT
+// below waits for the child to end without collecting it.
 pid_t startReportingPid(ProcessLauncher& launcher, const std::filesystem::path& fifo,
                         const std::string& then, std::unique_ptr<ChildProcess>* keep) {
   auto child =
       launcher.start("/bin/sh", {"-c", "echo $$ > \"$1\"; " + then, "sh", fifo.string()}, {});
   if (!child) return -1;
   std::ifstream in(fifo);  // blocks until the child opens its end
-  pid_t pid = -1;
-  in >> pid;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (keep) *keep = std::move(child);
-  return pid;  // a dropped handle leaves the program to the launcher
+  // A dropped handle leaves the program to the launcher.
+  return text.empty() ? -1 : static_cast<pid_t>(std::stol(text));
 }
 
 // Waits until the child has ended, leaving it to be collected (a zombie until then).
