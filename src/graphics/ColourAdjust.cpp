@@ -43,16 +43,15 @@ void saturatePixel(uint8_t* bgr, int g) {
   }
 }
 
-bool updateAdjustedCopy(Layer& layer, int64_t frameCounter, const effects::FilterRowSet& rows,
-                        Failure* failure) {
-  if (!layer.toneOrSaturationActive() || !layer.source) {
-    layer.adjusted.reset();
-    return true;
-  }
-  if (layer.adjusted && layer.transformStamp == frameCounter) return true;
+namespace {
+
+// The stamp of a copy made between frames, which no frame counter value matches.
+constexpr int64_t kStampOutsideFrames = -1;
+
+// Makes the adjusted copy from the source as it is now, reusing the last copy's
+// surface while the size still fits, through the processor's row routines.
+bool rebuildAdjustedCopy(Layer& layer, const effects::FilterRowSet& rows, Failure* failure) {
   const LayerSurface& source = *layer.source;
-  // The copy is made again every frame, so the last frame's surface is written over
-  // while the size still fits, and the steps go through the processor's row routines.
   if (!layer.adjusted || layer.adjusted->width() != source.width() ||
       layer.adjusted->height() != source.height()) {
     auto copy = LayerSurface::allocate(source.width(), source.height(), "", failure);
@@ -67,8 +66,34 @@ bool updateAdjustedCopy(Layer& layer, int64_t frameCounter, const effects::Filte
     if (layer.saturation != Layer::kNeutralSaturation)
       rows.saturation(out, toned ? out : source.row(y), source.width(), layer.saturation);
   }
+  return true;
+}
+
+}  // namespace
+
+bool updateAdjustedCopy(Layer& layer, int64_t frameCounter, const effects::FilterRowSet& rows,
+                        Failure* failure) {
+  if (!layer.toneOrSaturationActive() || !layer.source) {
+    layer.adjusted.reset();
+    return true;
+  }
+  if (layer.adjusted && layer.transformStamp == frameCounter) return true;
+  if (!rebuildAdjustedCopy(layer, rows, failure)) return false;
   layer.transformStamp = frameCounter;
   return true;
+}
+
+Result<const LayerSurface*> currentDisplayPixels(Layer& layer, const effects::FilterRowSet& rows) {
+  if (!layer.toneOrSaturationActive() || !layer.source) {
+    layer.adjusted.reset();
+    return layer.source.get();
+  }
+  Failure failure;
+  if (!rebuildAdjustedCopy(layer, rows, &failure)) return failure;
+  // Made between frames: the next frame makes its own, as anything may change the
+  // tone or the pixels before it is drawn.
+  layer.transformStamp = kStampOutsideFrames;
+  return static_cast<const LayerSurface*>(layer.adjusted.get());
 }
 
 MaskTable buildMaskTable(int alpha, int progress, int softness) {

@@ -23,6 +23,13 @@ void saturatePixel(uint8_t* bgr, int saturation);
 bool updateAdjustedCopy(Layer& layer, int64_t frameCounter, const effects::FilterRowSet& rows,
                         Failure* failure = nullptr);
 
+// The pixels the layer shows with its tone and saturation as they are at this moment,
+// for the commands that read what is displayed: a toned layer's adjusted copy is made
+// again now (its tone, or the pixels, may have changed since the last frame, and a
+// layer toned before its first frame has none yet). The failure when the copy cannot
+// be allocated; null when the layer has no pixels.
+Result<const LayerSurface*> currentDisplayPixels(Layer& layer, const effects::FilterRowSet& rows);
+
 // Weights of the masked draws for mask values 0 ... 255, from the layer alpha A,
 // mask progress P and mask softness S (256 = hard edge).
 using MaskTable = std::array<int32_t, 256>;

@@ -43,6 +43,5 @@ inline constexpr std::array<KindExtension, 10> kKindExtensions{{
 
 // The kind a name's extension gives (compared at the end, without regard to case).
 DataKind kindFromName(std::string_view name);
-bool endsWithIgnoreCase(std::string_view text, std::string_view suffix);
 
 }  // namespace vx::resources

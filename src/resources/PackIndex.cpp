@@ -5,6 +5,7 @@
 #include <deque>
 #include <unordered_map>
 
+#include "base/AsciiCase.h"
 #include "base/ByteReader.h"
 #include "base/ProcessState.h"
 #include "base/ShiftJis.h"

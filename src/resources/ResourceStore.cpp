@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "base/AsciiCase.h"
 #include "base/Hash.h"
 #include "base/ProcessState.h"
 #include "base/ShiftJis.h"

@@ -3,10 +3,12 @@
 #include <cstring>
 #include <vector>
 
+#include "base/AsciiCase.h"
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "base/Hash.h"
 #include "base/Mt19937.h"
+#include "base/SaturatingArithmetic.h"
 #include "base/ShiftJis.h"
 
 namespace vx {
@@ -134,6 +136,51 @@ TEST(Mt19937, MatchesTheReferenceOutput) {
   uint32_t v = 0;
   for (int i = 0; i < 10000; ++i) v = standard.next();
   EXPECT_EQ(v, 4123659995u);
+}
+
+TEST(AsciiCase, SuffixesCompareAsciiLettersWithoutCase) {
+  struct Case {
+    std::string_view text, suffix;
+    bool ends;
+  };
+  static constexpr Case kCases[] = {
+      {"bgm.OGG", ".ogg", true},      {"bgm.ogg", ".OgG", true}, {"a.wav", "a.wav", true},
+      {"wav", ".wav", false},         {"a.wavx", ".wav", false}, {"", "", true},
+      {"\x83\x41.png", ".png", true},  // a double-byte name
+      {"x\xC1", "x\xE1", false},       // bytes above ASCII are not folded
+  };
+  for (const Case& c : kCases) EXPECT_EQ(endsWithIgnoreCase(c.text, c.suffix), c.ends) << c.text;
+}
+
+TEST(SaturatingArithmetic, StopsAtTheEndsOfTheRange) {
+  constexpr int64_t kMin = kInt64Min, kMax = kInt64Max;
+  struct Case {
+    int64_t a, b;
+    int64_t sum, difference, product;
+  };
+  static constexpr Case kCases[] = {
+      {kMin, 100, kMin + 100, kMin, kMin},
+      {kMax, 100, kMax, kMax - 100, kMax},
+      {kMin, -1, kMin, kMin + 1, kMax},
+      {kMax, -1, kMax - 1, kMax, -kMax},
+      {-1, kMin, kMin, kMax, kMax},
+      {-1, kMax, kMax - 1, kMin, -kMax},
+      {kMin, kMin, kMin, 0, kMax},
+      {kMax, kMax, kMax, 0, kMax},
+      {kMin, kMax, -1, kMin, kMin},
+      {-1, -1, -2, 0, 1},
+      {3, -7, -4, 10, -21},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.a) + ", " + std::to_string(c.b));
+    EXPECT_EQ(saturatingAdd(c.a, c.b), c.sum);
+    EXPECT_EQ(saturatingSubtract(c.a, c.b), c.difference);
+    EXPECT_EQ(saturatingMultiply(c.a, c.b), c.product);
+    EXPECT_EQ(saturatingMultiply(c.b, c.a), c.product);
+  }
+  EXPECT_EQ(saturatingNegate(kMin), kMax);
+  EXPECT_EQ(saturatingNegate(kMax), -kMax);
+  EXPECT_EQ(saturatingNegate(-1), 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "objects/NodeLookup.h"
 #include "objects/ObjectTree.h"
 
 namespace vx {
@@ -226,19 +227,23 @@ TEST(ObjectTree, RemovalObserversSeeTheWholeSubtreeBeforeItGoes) {
   ObjectNode* ui = tree.create("W0/ui", true, 1);
   ObjectNode* button = tree.create("W0/ui/button", false, 1);
   ObjectNode* other = tree.create("W0/other", false, 2);
+  // A node of the subtree being announced and one that stays: both are alive while
+  // the observer runs, so it may follow their parent links.
+  ObjectNode* inside = button;
   std::vector<std::string> heard;
   const size_t token = tree.subscribe([&](ObjectNode& top) {
     std::string names;
     forEachInSubtree(top, [&](ObjectNode& n) { names += n.name + (n.parent ? "" : "!"); });
     heard.push_back(names);
-    EXPECT_TRUE(isInSubtree(button, top));
+    EXPECT_TRUE(isInSubtree(inside, top));
     EXPECT_FALSE(isInSubtree(other, top));
   });
   tree.remove(*ui);
   EXPECT_EQ(heard, std::vector<std::string>{"uibutton"});
 
+  // `button` went with ui: the next removal is checked against a node of its own.
   ObjectNode* later = tree.create("W0/later", true, 3);
-  tree.create("W0/later/leaf", false, 1);
+  inside = tree.create("W0/later/leaf", false, 1);
   tree.removeLater(*later);
   EXPECT_EQ(heard.size(), 2u);
   EXPECT_EQ(heard[1], "laterleaf");
@@ -248,6 +253,37 @@ TEST(ObjectTree, RemovalObserversSeeTheWholeSubtreeBeforeItGoes) {
   tree.unsubscribe(token);
   tree.remove(*other);
   EXPECT_EQ(heard.size(), 2u);
+}
+
+// A name as a command gives it: resolved against the current directory, then found by
+// its kind; a path that cannot be resolved is the resolver's failure.
+TEST(NodeLookup, ResolvesAgainstTheCurrentDirectoryThenFinds) {
+  ObjectTree tree("S0", true, 1);
+  ObjectNode* group = tree.create("S0/bgm", true, 1);
+  ObjectNode* track = tree.create("S0/bgm/track", false, 1);
+  tree.currentDirectory = "S0/bgm";
+  struct Case {
+    const char* name;
+    std::string path;
+    bool isSet;
+    ObjectNode* node;
+  };
+  const Case cases[] = {
+      {"track", "S0/bgm/track", false, track},        {":/S0/bgm/", "S0/bgm", true, group},
+      {":/S0/bgm", "S0/bgm", false, nullptr},         {"missing", "S0/bgm/missing", false, nullptr},
+      {"../bgm/track", "S0/bgm/track", false, track},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result<NodeLookup> found = lookUpNode(tree, c.name);
+    ASSERT_TRUE(found.ok());
+    EXPECT_EQ(found->path, c.path);
+    EXPECT_EQ(found->isSet, c.isSet);
+    EXPECT_EQ(found->node, c.node);
+  }
+  const Result<NodeLookup> refused = lookUpNode(tree, "a b");
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.failure().message, 100242);
 }
 
 }  // namespace

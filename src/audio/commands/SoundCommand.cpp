@@ -5,6 +5,7 @@
 #include "audio/SoundSystem.h"
 #include "audio/commands/SoundCommandSupport.h"
 #include "audio/commands/SoundCommands.h"
+#include "base/AsciiCase.h"
 #include "messages/MessageNumbers.h"
 #include "resources/ResourceStore.h"
 
@@ -66,9 +67,9 @@ int loadFile(Engine& e, SoundEngine& sound, ObjectNode& node, std::string_view g
   if (located < 0) return -1;
   if (located == 1) return 0;
   SourceKind kind = SourceKind::None;
-  if (endsWithIgnoringCase(name, ".wav"))
+  if (endsWithIgnoreCase(name, ".wav"))
     kind = SourceKind::Wave;
-  else if (endsWithIgnoringCase(name, ".ogg"))
+  else if (endsWithIgnoreCase(name, ".ogg"))
     kind = SourceKind::OggVorbis;
   if (kind == SourceKind::None) {
     e.messages.reportScript(msg::kUnsupportedImageType, true,

@@ -2,6 +2,7 @@
 
 #include "app/Engine.h"
 #include "audio/SoundSystem.h"
+#include "objects/NodeLookup.h"
 
 namespace vx::script::commands {
 
@@ -10,21 +11,17 @@ constexpr int64_t kScriptNodeOrderKey = 1;
 }
 
 bool findSoundNode(Engine& e, std::string_view name, SoundNodeLookup& found) {
-  ObjectTree& tree = e.trees.sounds;
-  ResolvedPath resolved = tree.resolve(name);
-  if (resolved.kind < 0) {
-    reportFailure(e.messages, resolved.failure, true);
+  const ObjectTree& tree = e.trees.sounds;
+  Result<NodeLookup> lookup = [&] {
+    if (!e.sound) return lookUpNode(tree, name);
+    auto guard = e.sound->engine().lock();
+    return lookUpNode(tree, name);
+  }();
+  if (!lookup) {
+    reportFailure(e.messages, lookup.failure(), true);
     return false;
   }
-  found.path = std::move(resolved.path);
-  found.isGroup = resolved.kind == 1;
-  if (found.path.empty()) return true;
-  if (e.sound) {
-    auto guard = e.sound->engine().lock();
-    found.node = tree.find(found.path, resolved.kind);
-  } else {
-    found.node = tree.find(found.path, resolved.kind);
-  }
+  found = {std::move(lookup->path), lookup->isSet, lookup->node};
   return true;
 }
 
@@ -39,18 +36,6 @@ ObjectNode* createSoundNode(Engine& e, const SoundNodeLookup& found) {
   }
   if (!node) reportFailure(e.messages, failure, true);
   return node;
-}
-
-bool endsWithIgnoringCase(std::string_view text, std::string_view suffix) {
-  if (text.size() < suffix.size()) return false;
-  const std::string_view tail = text.substr(text.size() - suffix.size());
-  for (size_t i = 0; i < suffix.size(); ++i) {
-    char a = tail[i], b = suffix[i];
-    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
-    if (a != b) return false;
-  }
-  return true;
 }
 
 }  // namespace vx::script::commands

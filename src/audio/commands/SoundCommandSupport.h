@@ -24,6 +24,4 @@ bool findSoundNode(Engine& e, std::string_view name, SoundNodeLookup& found);
 // Creates the node with order key 1 and a default channel; null after a report.
 ObjectNode* createSoundNode(Engine& e, const SoundNodeLookup& found);
 
-bool endsWithIgnoringCase(std::string_view text, std::string_view suffix);
-
 }  // namespace vx::script::commands

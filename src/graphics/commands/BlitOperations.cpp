@@ -1,9 +1,10 @@
-// The blits read the target's displayed pixels and write into the receiving layer's
-// own pixels; any toned copy of the receiver is dropped so that it is made again from
-// the new pixels.
+// The blits read the target's displayed pixels (as toned now) and write into the
+// receiving layer's own pixels; any toned copy of the receiver is dropped so that it is made again
+// from the new pixels.
 #include "graphics/commands/BlitOperations.h"
 
 #include "app/Engine.h"
+#include "graphics/commands/DisplayedPixels.h"
 #include "graphics/commands/EffectsContext.h"
 #include "graphics/effects/LayerBlits.h"
 
@@ -23,9 +24,10 @@ void received(ObjectNode& node, Layer& layer) {
 template <class Blit>
 int8_t blitOnto(DrawOperands& o, ObjectNode& receiverNode, Blit blit) {
   Layer& receiver = *layerOf(&receiverNode);
-  const LayerSurface* target = o.layer.display();
-  if (!target || !receiver.source) return 0;
-  blit(*target, receiver);
+  const std::optional<const LayerSurface*> target = displayedPixels(o.engine, o.layer);
+  if (!target) return -1;
+  if (!*target || !receiver.source) return 0;
+  blit(**target, receiver);
   received(receiverNode, receiver);
   return 0;
 }
@@ -55,12 +57,13 @@ int8_t drawOverBakedOperation(DrawOperands& o) {
 
 int8_t crossfadeOperation(DrawOperands& o) {
   const effects::BlitContext context = blitContext(o.engine);
-  const LayerSurface* second = layerOf(o.second())->display();
-  if (!second) return 0;
+  const std::optional<const LayerSurface*> second = displayedPixels(o.engine, *layerOf(o.second()));
+  if (!second) return -1;
+  if (!*second) return 0;
   // Without a third layer the crossfade lands in the second layer itself.
   ObjectNode& out = o.third() ? *o.third() : *o.second();
   return blitOnto(o, out, [&](const LayerSurface& target, Layer& receiver) {
-    effects::crossfade(context, target, *second, *receiver.source, o.x0, o.y0, o.v);
+    effects::crossfade(context, target, **second, *receiver.source, o.x0, o.y0, o.v);
   });
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/Engine.h"
 #include "base/ShiftJis.h"
+#include "graphics/commands/DisplayedPixels.h"
 #include "graphics/commands/DrawDestination.h"
 #include "graphics/commands/EffectsContext.h"
 #include "graphics/effects/CanvasResize.h"
@@ -21,12 +22,18 @@ constexpr const char* kBadCanvasSizeUtf8 = "リサイズ後のサイズが不正
 enum class Filter { Nearest, Bilinear, Bicubic, Supersampled, Lanczos2 };
 
 // Every resampling: the result size from the hundredths, the destination, the filter.
-// The filters other than nearest read the source pixels, nearest the displayed ones.
+// The filters other than nearest read the source pixels, nearest the displayed ones
+// (as toned now).
 // Any value of the selector runs its filter (a result that no filter filled would
 // hold nothing useful).
 int8_t resample(DrawOperands& o, Filter filter) {
   Layer& layer = o.layer;
-  const LayerSurface* source = filter == Filter::Nearest ? layer.display() : layer.source.get();
+  const LayerSurface* source = layer.source.get();
+  if (filter == Filter::Nearest) {
+    const std::optional<const LayerSurface*> displayed = displayedPixels(o.engine, layer);
+    if (!displayed) return -1;
+    source = *displayed;
+  }
   if (!source) return 0;
   const effects::ResultSize size{static_cast<int>(o.targetWidthHundredths / 100),
                                  static_cast<int>(o.targetHeightHundredths / 100)};
@@ -59,7 +66,9 @@ int8_t resample(DrawOperands& o, Filter filter) {
 
 int8_t rotateWith(DrawOperands& o, effects::RotationSampling sampling) {
   Layer& layer = o.layer;
-  const LayerSurface* source = layer.display();
+  const std::optional<const LayerSurface*> displayed = displayedPixels(o.engine, layer);
+  if (!displayed) return -1;
+  const LayerSurface* source = *displayed;
   if (!source) return 0;
   DrawDestination to;
   if (!to.prepare(o, source->width(), source->height(), SurfaceReuse::SameSize, source)) return -1;
@@ -100,7 +109,9 @@ int8_t rotatePreciseOperation(DrawOperands& o) {
 
 int8_t cropOperation(DrawOperands& o) {
   Layer& layer = o.layer;
-  const LayerSurface* source = layer.display();
+  const std::optional<const LayerSurface*> displayed = displayedPixels(o.engine, layer);
+  if (!displayed) return -1;
+  const LayerSurface* source = *displayed;
   if (!source) return 0;
   const effects::CropBox box =
       effects::contentBox(*source, static_cast<int>(o.w & 0xFF), static_cast<unsigned>(o.v & 0xF));
@@ -113,7 +124,9 @@ int8_t cropOperation(DrawOperands& o) {
 
 int8_t canvasOperation(DrawOperands& o) {
   Layer& layer = o.layer;
-  const LayerSurface* source = layer.display();
+  const std::optional<const LayerSurface*> displayed = displayedPixels(o.engine, layer);
+  if (!displayed) return -1;
+  const LayerSurface* source = *displayed;
   if (!source) return 0;
   // The margins are the rectangle's corners as given (left and top may come from
   // the text operation's x); absent ones keep the rectangle's defaults.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/Engine.h"
+#include "base/SaturatingArithmetic.h"
 #include "graphics/effects/LayerBlits.h"
 
 namespace vx::graphics {
@@ -57,8 +58,9 @@ int8_t moveImage(DrawOperands& o, bool withProperties) {
   }
   // The rectangle lies inside the target unless the text operation moved its left
   // edge on; only the part on the target is copied, the rest stays clear.
-  const effects::BlitOverlap part = effects::blitOverlap(
-      from.source->width(), from.source->height(), image->width(), image->height(), -o.x0, -o.y0);
+  const effects::BlitOverlap part =
+      effects::blitOverlap(from.source->width(), from.source->height(), image->width(),
+                           image->height(), saturatingNegate(o.x0), saturatingNegate(o.y0));
   for (int r = 0; r < part.height; ++r)
     std::memcpy(image->pixel(part.receiverX, part.receiverY + r),
                 from.source->pixel(part.sourceX, part.sourceY + r),

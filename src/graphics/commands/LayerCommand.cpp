@@ -8,6 +8,7 @@
 
 #include "app/Engine.h"
 #include "base/ShiftJis.h"
+#include "graphics/commands/DisplayedPixels.h"
 #include "graphics/commands/LayerCommandSupport.h"
 #include "graphics/commands/LayerCommands.h"
 #include "graphics/images/ImageLoader.h"
@@ -336,13 +337,15 @@ int8_t LayerChange::loadFile() {
 int8_t LayerChange::copyMask() {
   FoundLayer mask;
   if (!findLayer(e_, a_.text(kMaskFrom), mask)) return -1;
-  const Layer* from = layerOf(mask.node);
+  Layer* from = layerOf(mask.node);
   if (!from) return 0;
   if (from->width != layer_->width || from->height != layer_->height) {
     e_.messages.showBox("", sjis::fromUtf8(kMaskSizeTextUtf8).value_or(""));
     return failWithErrorFlag();
   }
-  const LayerSurface* pixels = from->display();
+  const std::optional<const LayerSurface*> displayed = graphics::displayedPixels(e_, *from);
+  if (!displayed) return -1;
+  const LayerSurface* pixels = *displayed;
   LayerSurface* target = layer_->source.get();
   if (!pixels || !target) return 0;
   const int width = std::min(pixels->width(), target->width());

@@ -16,15 +16,12 @@ std::string nameWithIndex(std::string_view name, std::optional<int64_t> index) {
 }
 
 bool findLayer(Engine& engine, std::string_view name, FoundLayer& out) {
-  ObjectTree& tree = engine.trees.layers;
-  ResolvedPath resolved = tree.resolve(name);
-  if (resolved.kind < 0) {
-    reportFailure(engine.messages, resolved.failure, true);
+  Result<NodeLookup> found = lookUpNode(engine.trees.layers, name);
+  if (!found) {
+    reportFailure(engine.messages, found.failure(), true);
     return false;
   }
-  out.path = std::move(resolved.path);
-  out.isSet = resolved.kind == 1;
-  out.node = out.path.empty() ? nullptr : tree.find(out.path, resolved.kind);
+  out = std::move(*found);
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "graphics/BoundedOperators.h"
 #include "graphics/Layer.h"
 #include "graphics/images/ImageLoader.h"
+#include "objects/NodeLookup.h"
 
 namespace vx {
 class Engine;
@@ -22,11 +23,9 @@ namespace vx::layer_commands {
 // "name", or "name.index" when an index is given.
 std::string nameWithIndex(std::string_view name, std::optional<int64_t> index);
 
-struct FoundLayer {
-  std::string path;  // the full path in the layer tree
-  bool isSet = false;
-  ObjectNode* node = nullptr;  // none when the layer does not exist
-};
+// A layer's full path in the layer tree, whether it names a set, and its node (none
+// when the layer does not exist).
+using FoundLayer = NodeLookup;
 
 // Resolves a script's layer name against the tree's current directory and looks it
 // up. False after a reported (fatal) message, e.g. a space in the path.

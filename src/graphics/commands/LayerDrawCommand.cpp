@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/Engine.h"
+#include "base/SaturatingArithmetic.h"
 #include "graphics/commands/LayerCommandSupport.h"
 #include "graphics/commands/LayerDrawWalk.h"
 #include "messages/MessageNumbers.h"
@@ -81,16 +82,19 @@ void computeRectangle(const script::ArgumentBinder& a, DrawOperands& o) {
   o.y0 = coordinate(kY0, 0, h - 1);
   o.x1 = coordinate(kX1, w - 1, w - 1);
   o.y1 = coordinate(kY1, h - 1, h - 1);
-  o.rectWidth = o.x1 - o.x0 + 1;
-  o.rectHeight = o.y1 - o.y0 + 1;
-  o.x0Hundredths = coordinate(kX0Hundredths, 100 * o.x0, 100 * (w - 1));
-  o.y0Hundredths = coordinate(kY0Hundredths, 100 * o.y0, 100 * (h - 1));
-  o.x1Hundredths = coordinate(kX1Hundredths, 100 * o.x1, 100 * (w - 1));
-  o.y1Hundredths = coordinate(kY1Hundredths, 100 * o.y1, 100 * (h - 1));
+  // Unclamped corners may be any 64-bit number: sizes and hundredths that would leave
+  // the range stop at its ends, which lie as far off the layer as anything can.
+  o.rectWidth = saturatingAdd(saturatingSubtract(o.x1, o.x0), 1);
+  o.rectHeight = saturatingAdd(saturatingSubtract(o.y1, o.y0), 1);
+  auto hundredths = [](int64_t pixels) { return saturatingMultiply(pixels, 100); };
+  o.x0Hundredths = coordinate(kX0Hundredths, hundredths(o.x0), hundredths(w - 1));
+  o.y0Hundredths = coordinate(kY0Hundredths, hundredths(o.y0), hundredths(h - 1));
+  o.x1Hundredths = coordinate(kX1Hundredths, hundredths(o.x1), hundredths(w - 1));
+  o.y1Hundredths = coordinate(kY1Hundredths, hundredths(o.y1), hundredths(h - 1));
   o.targetWidthHundredths =
-      a.has(kWidthHundredths) ? a.value(kWidthHundredths) : 100 * a.value(kWidth, 0);
+      a.has(kWidthHundredths) ? a.value(kWidthHundredths) : hundredths(a.value(kWidth, 0));
   o.targetHeightHundredths =
-      a.has(kHeightHundredths) ? a.value(kHeightHundredths) : 100 * a.value(kHeight, 0);
+      a.has(kHeightHundredths) ? a.value(kHeightHundredths) : hundredths(a.value(kHeight, 0));
 }
 
 // The conditions of a row, in the order the operations check them. False after a

@@ -1,6 +1,7 @@
 #include "graphics/commands/TextDrawOperation.h"
 
 #include "app/Engine.h"
+#include "base/SaturatingArithmetic.h"
 #include "graphics/commands/LayerDrawCommand.h"
 #include "messages/MessageNumbers.h"
 
@@ -10,6 +11,14 @@ namespace {
 constexpr auto kLayerDraw = script::command("LAYER_DRAW");
 constexpr int kText = kLayerDraw.param("text");
 constexpr int kTextStyle = kLayerDraw.param("text_style");
+
+// The position may be any script number when a selector that leaves the rectangle
+// unclamped comes with the text. The painter adds cell sizes and advances to it, so a
+// start this far off (where no surface reaches) is not handed to it.
+constexpr int64_t kFarOff = int64_t{1} << 62;
+bool farOff(int64_t coordinate) {
+  return coordinate <= -kFarOff || coordinate >= kFarOff;
+}
 }  // namespace
 
 int8_t selectTextSlot(DrawOperands& o) {
@@ -33,8 +42,13 @@ int8_t drawText(DrawOperands& o) {
   Layer& layer = o.layer;
   bool fontFailed = false;
   if (layer.source) {
-    o.x0 = e.text.draw(*layer.source, e.text.slot(e.text.currentSlot), a.text(kText), o.x0, o.y0,
-                       o.v, &fontFailed);
+    const text::TextStyle& style = e.text.slot(e.text.currentSlot);
+    if (farOff(o.x0) || farOff(o.y0)) {
+      // Nothing can land on the surface; x still moves past the text.
+      o.x0 = saturatingAdd(o.x0, e.text.measure(style, a.text(kText)).width);
+    } else {
+      o.x0 = e.text.draw(*layer.source, style, a.text(kText), o.x0, o.y0, o.v, &fontFailed);
+    }
     // The toned copy, if any, was made from the pixels before the text.
     layer.adjusted.reset();
     markLayerDirty(o.target);

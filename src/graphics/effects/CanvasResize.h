@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "base/SaturatingArithmetic.h"
 #include "graphics/LayerSurface.h"
 
 namespace vx::effects {
@@ -12,8 +13,10 @@ constexpr uint32_t kCanvasBorder = 0x00808080;
 
 struct CanvasMargins {
   int64_t left = 0, top = 0, right = 0, bottom = 0;
-  int64_t newWidth(int width) const { return left + width + right; }
-  int64_t newHeight(int height) const { return top + height + bottom; }
+  // Margins are a script's numbers: a sum beyond the 64-bit range stops at its end
+  // (and is refused as a size like any other too large one).
+  int64_t newWidth(int width) const { return saturatingAdd(saturatingAdd(left, width), right); }
+  int64_t newHeight(int height) const { return saturatingAdd(saturatingAdd(top, height), bottom); }
   bool anyPositive() const { return left > 0 || top > 0 || right > 0 || bottom > 0; }
 };
 

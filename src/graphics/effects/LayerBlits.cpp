@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/SaturatingArithmetic.h"
 #include "graphics/effects/BlitRows.h"
 
 namespace vx::effects {
@@ -12,8 +13,9 @@ BlitOverlap blitOverlap(int sourceWidth, int sourceHeight, int receiverWidth, in
                         int64_t x, int64_t y) {
   BlitOverlap o;
   const int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
-  const int64_t right = std::min<int64_t>(x + sourceWidth, receiverWidth);
-  const int64_t bottom = std::min<int64_t>(y + sourceHeight, receiverHeight);
+  // The position is a script's number: its far edge stops at the end of the range.
+  const int64_t right = std::min<int64_t>(saturatingAdd(x, sourceWidth), receiverWidth);
+  const int64_t bottom = std::min<int64_t>(saturatingAdd(y, sourceHeight), receiverHeight);
   if (right <= left || bottom <= top) return o;
   o.receiverX = static_cast<int>(left);
   o.receiverY = static_cast<int>(top);

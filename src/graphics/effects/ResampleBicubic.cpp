@@ -54,9 +54,9 @@ CubicAxis cubicAxis(int64_t from100, int64_t to100, int size, int64_t sourceSize
   const int64_t first = from100 / 100, span = to100 / 100 - first + 1;
   for (int i = 0; i < size; ++i) {
     // The division comes first, as the positions have always been computed.
-    const int64_t position = ((int64_t{i} * 65536 / size) * span) >> 8;
+    const Wide position = (Wide{int64_t{i} * 65536 / size} * span) >> 8;
     const auto k = static_cast<size_t>(i);
-    a.pixel[k] = first + (position >> 8);
+    a.pixel[k] = first + static_cast<int64_t>(position >> 8);
     a.fraction[k] = static_cast<uint8_t>(position & 0xFF);
     if (a.inside(i, sourceSize)) {
       a.firstTap[k] = static_cast<int32_t>(a.pixel[k] - 1);

@@ -19,13 +19,13 @@ void resampleNearest(const LayerSurface& source, const SourceWindow& window, Lay
   const int64_t spanX = window.x1 / 100 - left + 1, spanY = window.y1 / 100 - top + 1;
   std::vector<int32_t> columns(static_cast<size_t>(size.width));
   for (int i = 0; i < size.width; ++i) {
-    const int64_t x = left + floorDivide(int64_t{i} * spanX, size.width);
+    const int64_t x = left + static_cast<int64_t>(floorDivideWide(Wide{i} * spanX, size.width));
     columns[static_cast<size_t>(i)] = x >= 0 && x < source.width() ? static_cast<int32_t>(x) : -1;
   }
   int64_t previousY = -1;
   for (int r = 0; r < size.height; ++r) {
     uint32_t* row = reinterpret_cast<uint32_t*>(out.row(r));
-    const int64_t y = top + floorDivide(int64_t{r} * spanY, size.height);
+    const int64_t y = top + static_cast<int64_t>(floorDivideWide(Wide{r} * spanY, size.height));
     if (y < 0 || y >= source.height()) {
       std::fill_n(row, size.width, 0u);
       previousY = -1;
@@ -66,15 +66,15 @@ BilinearAxis bilinearAxis(int64_t from100, int64_t to100, int size, int sourceSi
   a.second.assign(n, 0);
   a.weight.assign(n, 0);
   a.weightPairs.assign(n, 0);
-  const int64_t span = to100 - from100 + 100;
+  const Wide span = Wide{to100} - from100 + 100;
   a.begin = size;
   for (int i = 0; i < size; ++i) {
-    const int64_t position = from100 + floorDivide(int64_t{i} * span, size);
-    const int64_t whole = floorDivide(position, 100);
+    const Wide position = from100 + floorDivideWide(Wide{i} * span, size);
+    const Wide whole = floorDivideWide(position, 100);
     if (whole < 0 || whole >= sourceSize) continue;
     const auto k = static_cast<size_t>(i);
     a.first[k] = static_cast<int32_t>(whole);
-    a.second[k] = static_cast<int32_t>(std::min<int64_t>(whole + 1, sourceSize - 1));
+    a.second[k] = static_cast<int32_t>(std::min<Wide>(whole + 1, sourceSize - 1));
     a.weight[k] = static_cast<int>((position - whole * 100) * 256 / 100);
     a.weightPairs[k] = static_cast<uint32_t>(a.weight[k]) * 0x10001u;
     a.begin = std::min(a.begin, i);

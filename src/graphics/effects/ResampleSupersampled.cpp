@@ -34,19 +34,20 @@ SampleAxis sampleAxis(int64_t from100, int64_t to100, int size, int64_t size100,
   a.second.resize(n);
   a.onSource.assign(n, 0);
   const int64_t steps = size100 == 100 ? 100 : size100 - 100;
-  const int64_t span = to100 - from100, origin = from100 / 100;
-  auto tapAt = [&](int64_t position, Tap& tap) {
-    const int64_t pixel = origin + (position >> 8);
+  const Wide span = Wide{to100} - from100;
+  const int64_t origin = from100 / 100;
+  auto tapAt = [&](Wide position, Tap& tap) {
+    const Wide pixel = origin + (position >> 8);
     if (pixel < 0 || pixel >= sourceSize) return false;
     tap.near = static_cast<int32_t>(pixel);
-    tap.far = static_cast<int32_t>(std::min<int64_t>(pixel + 1, sourceSize - 1));
+    tap.far = static_cast<int32_t>(std::min<Wide>(pixel + 1, sourceSize - 1));
     tap.fraction = static_cast<int>(position & 0xFF);
     return true;
   };
   for (int i = 0; i < size; ++i) {
     const auto k = static_cast<size_t>(i);
-    const bool a0 = tapAt(256 * int64_t{i} * span / steps, a.first[k]);
-    const bool a1 = tapAt((256 * int64_t{i} + 128) * span / steps, a.second[k]);
+    const bool a0 = tapAt(256 * Wide{i} * span / steps, a.first[k]);
+    const bool a1 = tapAt((256 * Wide{i} + 128) * span / steps, a.second[k]);
     a.onSource[k] = a0 && a1;
   }
   return a;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "base/AsciiCase.h"
 #include "base/ByteWriter.h"
 #include "base/ShiftJis.h"
 #include "graphics/Layer.h"
 #include "messages/MessageSink.h"
 #include "platform/FileReplacer.h"
-#include "resources/DataKind.h"
 #include "resources/ResourceStore.h"
 #include "resources/codecs/Jpeg.h"
 #include "resources/codecs/Png.h"
@@ -69,7 +69,7 @@ int encoderQuality(SaveFormat format, std::optional<int64_t> quality) {
 
 std::string withSaveExtension(std::string_view path, SaveFormat format) {
   std::string out(path);
-  if (!resources::endsWithIgnoreCase(out, saveExtension(format))) out += saveExtension(format);
+  if (!endsWithIgnoreCase(out, saveExtension(format))) out += saveExtension(format);
   return out;
 }
 

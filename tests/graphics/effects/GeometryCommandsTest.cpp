@@ -194,5 +194,43 @@ TEST_F(GeometryCommands, MovingCopiesTheRectangleAndTheDisplayProperties) {
   EXPECT_EQ(n.alpha, 256);
 }
 
+// The operations that read what a layer shows see its tone as it is when they run:
+// toned before its first frame (no toned copy drawn yet), toned a frame earlier, or
+// toned anew after a frame drew it with another tone, the result is the same.
+TEST_F(GeometryCommands, ToneIsReadAsItStandsWheneverTheCommandRuns) {
+  // Each statement reads a's displayed pixels and leaves its result in c.
+  static constexpr const char* kReaders[] = {
+      "LAYER_DRAW name=\"a\", second=\"c\", resize_nearest=1, width=6, height=4",
+      "LAYER_DRAW name=\"a\", second=\"c\", rotate=1, value=90",
+      "LAYER_DRAW name=\"a\", second=\"c\", rotate_precise=1, value=30",
+      "LAYER_DRAW name=\"a\", second=\"c\", crop=1",
+      "LAYER_DRAW name=\"a\", second=\"c\", canvas=1, x0=1, y0=1, x1=1, y1=1",
+      "LAYER_DRAW name=\"a\", second=\"c\", blit=1",
+      "LAYER_DRAW name=\"b\", second=\"a\", third=\"c\", crossfade=1, value=255",
+      "LAYER_DRAW name=\"a\", second=\"c\", keep_equal=1",
+      "LAYER name=\"c\", mask_from=\"a\"",
+  };
+  const std::string layers = "LAYER name=\"c\", order=3, file=\"wide.png\"\n";
+  const std::string tone = "LAYER name=\"a\", tone=8405024\n";        // 0x804020
+  const std::string otherTone = "LAYER name=\"a\", tone=16777215\n";  // white
+  for (const char* reader : kReaders) {
+    SCOPED_TRACE(reader);
+    auto resultOf = [&](const std::string& before) {
+      reset();
+      EXPECT_TRUE(run(layers + before + reader)) << h->lastMessage();
+      // The statement ran after a WAIT when the lines before hold one.
+      if (before.find("WAIT") != std::string::npos) {
+        EXPECT_TRUE(frame()) << h->lastMessage();
+      }
+      return effects::testing::pixelsOf(*layer("c").source);
+    };
+    const std::vector<uint32_t> untoned = resultOf("");
+    const std::vector<uint32_t> beforeFirstFrame = resultOf(tone);
+    EXPECT_NE(beforeFirstFrame, untoned);
+    EXPECT_EQ(resultOf(tone + "WAIT 1\n"), beforeFirstFrame);
+    EXPECT_EQ(resultOf(otherTone + "WAIT 1\n" + tone), beforeFirstFrame);
+  }
+}
+
 }  // namespace
 }  // namespace vx

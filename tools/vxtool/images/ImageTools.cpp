@@ -7,6 +7,7 @@
 #include <iterator>
 #include <optional>
 
+#include "base/AsciiCase.h"
 #include "base/ShiftJis.h"
 #include "graphics/Layer.h"
 #include "graphics/images/FramePack.h"
@@ -202,7 +203,7 @@ int runFramePack(const Arguments& arguments) {
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;  // B, G, R, A; filled for PNG frames (and for --alpha)
     const auto kind = resources::kindFromName(frame);
-    if (kind == resources::DataKind::Jpeg || resources::endsWithIgnoreCase(frame, ".jpeg")) {
+    if (kind == resources::DataKind::Jpeg || endsWithIgnoreCase(frame, ".jpeg")) {
       codecs::JpegInfo info;
       if (!codecs::readJpegInfo(*bytes, info)) {
         std::fprintf(stderr, "vxtool framepack: %s is not a readable JPEG\n", frame.c_str());
