@@ -6,6 +6,7 @@
 #include "script/format/CommandTableFile.h"
 #include "script/format/ScriptFiles.h"
 #include "script/format/VariableFile.h"
+#include "vxtool/compiler/Declarations.h"
 #include "vxtool/compiler/GameConfig.h"
 #include "vxtool/compiler/ScriptCompiler.h"
 
