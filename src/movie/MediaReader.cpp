@@ -121,6 +121,9 @@ MediaReader::~MediaReader() = default;
 
 std::unique_ptr<MediaReader> MediaReader::open(std::span<const uint8_t> bytes) {
   if (bytes.empty()) return nullptr;
+  // Damaged files are expected here and end in fewer pictures; FFmpeg's own complaints
+  // about them would only clutter the player's output.
+  av_log_set_level(AV_LOG_QUIET);
   auto s = std::make_unique<State>();
   s->input.bytes = bytes;
   auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
@@ -152,7 +155,8 @@ std::unique_ptr<MediaReader> MediaReader::open(std::span<const uint8_t> bytes) {
   s->timeBase = stream->time_base;
   AVRational rate = stream->avg_frame_rate;
   if (rate.num <= 0 || rate.den <= 0) rate = stream->r_frame_rate;
-  if (rate.num > 0 && rate.den > 0) s->frameMs = std::max<int64_t>(1, av_rescale(1000, rate.den, rate.num));
+  if (rate.num > 0 && rate.den > 0)
+    s->frameMs = std::max<int64_t>(1, av_rescale(1000, rate.den, rate.num));
   s->packet = av_packet_alloc();
   s->frame = av_frame_alloc();
   if (!s->packet || !s->frame) return nullptr;
@@ -178,16 +182,17 @@ bool MediaReader::next(int width, int height, MediaFrame& out) {
     int64_t startMs = s.nextMs;
     if (pts != AV_NOPTS_VALUE) {
       if (s.firstPts == AV_NOPTS_VALUE) s.firstPts = pts;
-      startMs = std::max<int64_t>(av_rescale_q(pts - s.firstPts, s.timeBase, AVRational{1, 1000}), 0);
+      startMs =
+          std::max<int64_t>(av_rescale_q(pts - s.firstPts, s.timeBase, AVRational{1, 1000}), 0);
     }
     s.nextMs = startMs + s.frameMs;
     if (f.width <= 0 || f.height <= 0 || f.format < 0) {
       av_frame_unref(&f);
       continue;
     }
-    s.scaler = sws_getCachedContext(s.scaler, f.width, f.height, static_cast<AVPixelFormat>(f.format),
-                                    width, height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr,
-                                    nullptr);
+    s.scaler = sws_getCachedContext(s.scaler, f.width, f.height,
+                                    static_cast<AVPixelFormat>(f.format), width, height,
+                                    AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!s.scaler) {
       av_frame_unref(&f);
       return false;

@@ -8,7 +8,7 @@
 namespace vx {
 class Engine;
 struct PresentedPicture;
-}
+}  // namespace vx
 
 namespace vx::movie_commands {
 

@@ -28,8 +28,7 @@ constexpr const char* kPlaybackErrorUtf8 = "ムービー再生エラー (Error N
 
 movie::MoviePlacement mainPlacement(Engine& e) {
   const GameWindow& w = e.windows.main();
-  return {w.logicalWidth, w.logicalHeight, w.fit.offsetX, w.fit.offsetY, w.fit.width,
-          w.fit.height};
+  return {w.logicalWidth, w.logicalHeight, w.fit.offsetX, w.fit.offsetY, w.fit.width, w.fit.height};
 }
 
 movie::MovieRect settingsRectangle(Engine& e) {
@@ -46,8 +45,8 @@ void stopWindowMovie(Engine& e) {
 
 int8_t playWindowMovie(Engine& e) {
   movie::MovieSettings& s = movieSettings(e);
-  const int result = e.movies.window.start(e.resources, s.file, settingsRectangle(e),
-                                           e.clock.now(), e.platform.headless());
+  const int result = e.movies.window.start(e.resources, s.file, settingsRectangle(e), e.clock.now(),
+                                           e.platform.headless());
   if (result == 0) {
     s.windowMoviePlaying = true;
     return 0;
