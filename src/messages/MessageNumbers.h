@@ -111,7 +111,6 @@ inline constexpr int kDeleteTakePastEnd = 120120;
 inline constexpr int kInternal = 900000;
 inline constexpr int kUnknownOpcode = 900030;
 inline constexpr int kUnknownCommand = 900050;
-inline constexpr int kNoMovieFile = 101510;     // MOVIE play=1 before any movie file
 inline constexpr int kNotInThisBuild = 900060;  // command name: a command this build does not have
 inline constexpr int kVariableOutsideTable = 900070;
 inline constexpr int kScriptNumberOutsideList = 901030;

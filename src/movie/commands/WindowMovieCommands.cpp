@@ -6,7 +6,6 @@
 
 #include "app/Engine.h"
 #include "base/ShiftJis.h"
-#include "messages/MessageNumbers.h"
 #include "movie/commands/MovieCommandSupport.h"
 #include "movie/commands/MovieCommands.h"
 #include "script/CommandTable.h"
@@ -24,6 +23,8 @@ constexpr int kWidth = kMovie.param("width");
 constexpr int kHeight = kMovie.param("height");
 constexpr int kVolume = kMovie.param("volume");
 
+// MOVIE play=1 before any movie file (its text is in the message table).
+constexpr int kNoMovieFile = 101510;
 constexpr const char* kPlaybackErrorUtf8 = "ムービー再生エラー (Error No.%d)";
 
 movie::MoviePlacement mainPlacement(Engine& e) {
@@ -54,7 +55,7 @@ int8_t playWindowMovie(Engine& e) {
   s.windowMoviePlaying = false;
   redrawWindow(e.windows.main());
   if (result == movie::WindowMovie::kNoFile) {
-    e.messages.reportScript(msg::kNoMovieFile, false);
+    e.messages.reportScript(kNoMovieFile, false);
   } else if (result < -1) {
     std::string text = kPlaybackErrorUtf8;
     text.replace(text.find("%d"), 2, std::to_string(result));
@@ -116,7 +117,8 @@ void placeWindowMovie(Engine& e) {
 void drawWindowMovie(Engine& e, PresentedPicture& shown) {
   movie::WindowMovie& movie = e.movies.window;
   const bool changed = movie.takeChanged();
-  if (!movie.playing()) return;
+  // Nothing new under the movie and no new picture of it: the window keeps what it shows.
+  if (!movie.playing() || (!changed && shown.dirty.empty())) return;
   const GameWindow& w = e.windows.main();
   const movie::MoviePlacement placement = mainPlacement(e);
   // A black window is one pixel stretched over the picture's place.
@@ -136,8 +138,7 @@ void drawWindowMovie(Engine& e, PresentedPicture& shown) {
   if (!movie.drawOver({pixels.data(), width, height, static_cast<int>(pitch)}, placement)) return;
   shown.picture = {pixels.data(), width, height, static_cast<int>(pitch)};
   shown.black = false;
-  // The whole picture is handed over while the movie plays; nothing new, nothing shown.
-  if (changed || !shown.dirty.empty()) shown.dirty = {0, 0, width, height};
+  shown.dirty = {0, 0, width, height};
 }
 
 }  // namespace vx::movie_commands
