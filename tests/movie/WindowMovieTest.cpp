@@ -37,6 +37,8 @@ class WindowMovieCommands : public test::ScriptGameTest {
   void reset() override {
     startEngine(64, 48);
     Engine& e = *h->engine;
+    e.windows.main().logicalWidth = 64;
+    e.windows.main().logicalHeight = 48;
     ASSERT_TRUE(createMainWindow(e, true));
     resources::MachineSettings single;
     single.multiThreadedDrawing = false;
@@ -76,20 +78,26 @@ class WindowMovieCommands : public test::ScriptGameTest {
 
 TEST_F(WindowMovieCommands, PlaysInItsRectangleByTheClockAndEnds) {
   addMovie("mv\\m.m1v", redThenBlue());
-  ASSERT_TRUE(start("")) << h->lastMessage();
+  // The test moves the script on by setting `step`; each step's commands run once.
+  ASSERT_TRUE(
+      start("global int step = 0\nglobal int done = 0\n*steps\nif step != done\n  done = step\n"
+            "  if step == 1\n"
+            "    MOVIE file=\"MV/M.m1v\", x=16, y=8, width=24, height=16, play=1\n  end\n"
+            "  if step == 2\n    MOVIE x=0, play=1\n  end\n"
+            "  if step == 3\n    MOVIE_CLOSE\n  end\nend\n"
+            "MOVIE_INFO playing=1, result=playing\nWAIT 1\ngoto steps\n"))
+      << h->lastMessage();
+  const auto toStep = [&](int64_t n) { h->variable(1).integers[0] = n; };
   after(0);
   const uint32_t background = shown(20, 12);
-  ASSERT_TRUE(
-      runScript("global int playing = 0\n"
-                "MOVIE file=\"MV/M.m1v\", x=16, y=8, width=24, height=16, play=1\n"
-                "*stay\nMOVIE_INFO playing=1, result=playing\nWAIT 1\ngoto stay\n"))
-      << h->lastMessage();
+  toStep(1);
+  after(0);  // the movie starts in this frame's script pass
   after(10);
   EXPECT_EQ(h->var(0), 1);
   EXPECT_TRUE(near(shown(16, 8), kRed)) << std::hex << shown(16, 8);
   EXPECT_TRUE(near(shown(39, 23), kRed)) << std::hex << shown(39, 23);
-  EXPECT_EQ(shown(15, 8), shown(0, 0));
-  EXPECT_EQ(shown(40, 24), shown(0, 0));
+  EXPECT_EQ(shown(15, 8), background);
+  EXPECT_EQ(shown(40, 24), background);
   after(200);  // 210 ms: frame 5, the first blue one
   EXPECT_TRUE(near(shown(20, 12), kBlue)) << std::hex << shown(20, 12);
   after(180);  // 390 ms: the last frame still shows
@@ -97,22 +105,24 @@ TEST_F(WindowMovieCommands, PlaysInItsRectangleByTheClockAndEnds) {
   EXPECT_TRUE(h->engine->movies.window.playing());
   after(20);  // 410 ms: past the last frame's time
   EXPECT_FALSE(h->engine->movies.window.playing());
-  after(1);
   EXPECT_EQ(h->var(0), 0);
   EXPECT_EQ(shown(20, 12), background);
   EXPECT_TRUE(reported.empty());
   EXPECT_TRUE(h->boxes.empty());
 
   // play 1 with x and no file plays the last file again at the new place.
-  ASSERT_TRUE(runScript("MOVIE x=0, play=1\n")) << h->lastMessage();
+  toStep(2);
+  after(0);
   after(1);
   EXPECT_TRUE(h->engine->movies.window.playing());
+  EXPECT_EQ(h->var(0), 1);
   EXPECT_TRUE(near(shown(0, 8), kRed)) << std::hex << shown(0, 8);
   EXPECT_EQ(shown(30, 12), background);
   // MOVIE_CLOSE stops it at once.
-  ASSERT_TRUE(runScript("MOVIE_CLOSE\n")) << h->lastMessage();
+  toStep(3);
   after(1);
   EXPECT_FALSE(h->engine->movies.window.playing());
+  EXPECT_EQ(h->var(0), 0);
   EXPECT_EQ(shown(4, 12), background);
 }
 
@@ -134,20 +144,24 @@ TEST_F(WindowMovieCommands, DamagedFilesEndQuietly) {
   const Case cases[] = {
       {"empty", {}, false},
       {"garbage", garbage, false},
-      {"half", {good.begin(), good.begin() + long(good.size() / 2)}, true},
-      {"cut into a frame", {good.begin(), good.begin() + long(good.size() / 3 + 7)}, true},
+      // Cut inside a picture: the whole ones play, then the movie ends.
+      {"half", {good.begin(), good.begin() + long(good.size() / 2 + 5)}, true},
+      // Too few pictures left for FFmpeg to recognise the stream.
+      {"a third", {good.begin(), good.begin() + long(good.size() / 3 + 7)}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     reset();
     addMovie("bad.m1v", c.bytes);
     ASSERT_TRUE(start("MOVIE file=\"bad.m1v\", play=1\n")) << h->lastMessage();
+    after(60);
+    EXPECT_EQ(h->engine->movies.window.playing(), c.opens);
     for (int i = 0; i < 10; ++i) after(60);
     EXPECT_FALSE(h->engine->movies.window.playing());
     EXPECT_EQ(h->var(0), 0);
     EXPECT_TRUE(reported.empty()) << reported.front();
     if (c.opens) {
-      EXPECT_TRUE(h->boxes.empty());
+      EXPECT_TRUE(h->boxes.empty()) << h->boxes.front();
     } else {
       ASSERT_EQ(h->boxes.size(), 1u);
       EXPECT_NE(h->boxes[0].find("(Error No.-100)"), std::string::npos) << h->boxes[0];
