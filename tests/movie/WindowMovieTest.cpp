@@ -126,6 +126,22 @@ TEST_F(WindowMovieCommands, PlaysInItsRectangleByTheClockAndEnds) {
   EXPECT_EQ(shown(4, 12), background);
 }
 
+TEST_F(WindowMovieCommands, FollowsTheWindowWhenItChangesSize) {
+  addMovie("m.m1v", redThenBlue());
+  ASSERT_TRUE(start("MOVIE file=\"m.m1v\", x=16, y=8, width=24, height=16, play=1\n"))
+      << h->lastMessage();
+  GameWindow& main = h->engine->windows.main();
+  resizeClient(*h->engine, main, 128, 96);
+  ASSERT_EQ(main.fit.width, 128);
+  after(10);
+  // Twice the logical size: the rectangle is 32, 16 to 79, 47 of the client area.
+  EXPECT_EQ(h->engine->movies.window.rect(), (MovieRect{32, 16, 48, 32}));
+  EXPECT_TRUE(near(shown(32, 16), kRed)) << std::hex << shown(32, 16);
+  EXPECT_TRUE(near(shown(79, 47), kRed)) << std::hex << shown(79, 47);
+  EXPECT_FALSE(near(shown(31, 16), kRed));
+  EXPECT_FALSE(near(shown(80, 48), kRed));
+}
+
 TEST_F(WindowMovieCommands, PlayWithoutAnyFileIsTheNoMovieMessage) {
   ASSERT_TRUE(runScript("MOVIE play=1\n")) << h->lastMessage();
   EXPECT_EQ(reported, std::vector<int>{101510});
