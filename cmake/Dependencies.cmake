@@ -19,12 +19,14 @@ pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(INIH REQUIRED IMPORTED_TARGET inih)
 # Layer movies: Ogg Theora video and the Vorbis stream beside it.
 pkg_check_modules(THEORADEC REQUIRED IMPORTED_TARGET theoradec ogg vorbis)
+# Window movies: any common file, demuxed and decoded by FFmpeg, scaled by libswscale.
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)
 
 add_library(vx_deps INTERFACE)
 target_link_libraries(vx_deps INTERFACE
   PkgConfig::SDL2 PkgConfig::ZLIB PkgConfig::LZ4 PkgConfig::DEFLATE PkgConfig::PNG PkgConfig::WEBP PkgConfig::JPEG
   PkgConfig::FONTCONFIG PkgConfig::FREETYPE PkgConfig::IMGUI
-  PkgConfig::VORBISFILE PkgConfig::SNDFILE PkgConfig::INIH PkgConfig::THEORADEC)
+  PkgConfig::VORBISFILE PkgConfig::SNDFILE PkgConfig::INIH PkgConfig::THEORADEC PkgConfig::FFMPEG)
 
 # Dear ImGui's SDL2 backend is in Debian's library; its SDL_Renderer backend ships only
 # as source with the package, so it is built here.

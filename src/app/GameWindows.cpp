@@ -7,6 +7,7 @@
 #include "app/ScreenModes.h"
 #include "base/ShiftJis.h"
 #include "messages/Failure.h"
+#include "movie/commands/MovieCommands.h"
 
 namespace vx {
 
@@ -157,6 +158,7 @@ bool updateDisplayFit(Engine& engine, GameWindow& window) {
     reportFailure(engine.messages, sized.failure(), false);
     return false;
   }
+  if (window.number == 0) movie_commands::placeWindowMovie(engine);
   return true;
 }
 
@@ -181,6 +183,7 @@ bool presentWindows(Engine& engine) {
     GameWindow& w = engine.windows[i];
     if (w.existence != 1 || !w.shown || !w.handle) continue;
     PresentedPicture p = w.presenter.present(*engine.compositor, layerOf(w.displaySet), {});
+    if (i == 0) movie_commands::drawWindowMovie(engine, p);
     // Nothing new to show: the window keeps its picture until the window system asks
     // for it again (an expose or a resize invalidates the presenter).
     if (p.dirty.empty()) continue;

@@ -27,16 +27,14 @@ void pumpEvents(Engine& engine) {
   }
 }
 
-// A window movie covers the game while it plays. Window movies are not built yet, so
-// none ever plays here.
-bool windowMoviePlaying(const Engine&) {
-  return false;
-}
-
-// Drawing is due unless this frame skips it, and while a window movie plays only
-// when the scripts force it.
+// Drawing is due unless this frame skips it. While a window movie plays the game's
+// picture under it is composed again only when the scripts force it; the movie itself
+// is drawn over the picture at every present.
 bool drawingDue(const Engine& engine) {
-  return !engine.frame.skipDrawing && (engine.frame.forcedDrawing || !windowMoviePlaying(engine));
+  return !engine.frame.skipDrawing;
+}
+bool composingDue(const Engine& engine) {
+  return engine.frame.forcedDrawing || !engine.movies.window.playing();
 }
 
 // A pass held by the pause: no task runs, no wait counts down, no frame is counted
@@ -73,6 +71,7 @@ int runFrame(Engine& engine, const FrameObserver& observer) {
 
   // The layer movie's due frame goes into its layer before the scripts run.
   movie_commands::stepLayerMovie(engine);
+  movie_commands::pumpMovieEvents(engine);
 
   // Keys, buttons and joysticks.
   pollInputPerFrame(engine);
@@ -81,7 +80,7 @@ int runFrame(Engine& engine, const FrameObserver& observer) {
   if (engine.script.runFrame() != 0 || engine.process.abortFlag) return 1;
 
   const bool draw = drawingDue(engine);
-  if (draw && !composeWindows(engine)) return 1;
+  if (draw && composingDue(engine) && !composeWindows(engine)) return 1;
 
   if (!f.firstFrameShown) {
     f.firstFrameShown = true;

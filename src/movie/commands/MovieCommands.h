@@ -7,7 +7,8 @@
 
 namespace vx {
 class Engine;
-}
+struct PresentedPicture;
+}  // namespace vx
 
 namespace vx::movie_commands {
 
@@ -23,5 +24,12 @@ int8_t flashInfo(Engine& e);
 
 // Once per frame before the script passes: the due layer-movie frame.
 void stepLayerMovie(Engine& e);
+// Once per frame before the script passes: the window movie's due picture, and its end
+// (the movie stops and MOVIE_INFO playing reads 0).
+void pumpMovieEvents(Engine& e);
+// The main window's picture moved or changed size: the window movie follows it.
+void placeWindowMovie(Engine& e);
+// Draws the playing window movie over the main window's presented picture.
+void drawWindowMovie(Engine& e, PresentedPicture& shown);
 
 }  // namespace vx::movie_commands
