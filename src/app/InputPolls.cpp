@@ -23,7 +23,7 @@ void pollInputPerLoop(Engine& engine) {
 }
 
 void pollInputPerFrame(Engine& engine) {
-  engine.input.pollPerFrame(engine.pacer.frameTime());
+  engine.input.pollPerFrame(engine.pacer.frameTime(), engine.menus.fullscreenBarShown);
   for (int n = 0; n < GameWindows::kCount; ++n) {
     GameWindow& w = engine.windows[n];
     if (w.handle && w.handle->minimized()) w.active = false;

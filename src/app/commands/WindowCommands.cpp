@@ -6,6 +6,7 @@
 #include "app/Engine.h"
 #include "app/ScreenModes.h"
 #include "app/WindowDrag.h"
+#include "app/menus/MenuRuntime.h"
 #include "base/ShiftJis.h"
 #include "graphics/BoundedOperators.h"
 #include "messages/MessageNumbers.h"
@@ -74,6 +75,26 @@ std::string commandName(ScriptMachine& m, int slot) {
 }
 std::string parameterName(ScriptMachine& m, int slot, int p) {
   return std::string(m.commands.parameterName(slot, p));
+}
+
+// Argument 22: the menu bar built from a set of the menu tree; an empty path removes it.
+bool attachMenu(Engine& e, GameWindow& w, std::string_view name) {
+  std::string path;
+  if (!name.empty()) {
+    ResolvedPath resolved = e.trees.menus.resolve(name);
+    if (resolved.kind < 0) {
+      reportFailure(e.messages, resolved.failure, true);
+      return false;
+    }
+    path = std::move(resolved.path);
+  }
+  if (!menus::attachMenuBar(e, w, path)) {
+    e.messages.reportScript(msg::kLayerMissing, true,
+                            {commandName(e.script, kWindowSlot), std::string(name)});
+    return false;
+  }
+  w.menuPath = std::move(path);
+  return true;
 }
 
 bool exists(const GameWindow& w) {
@@ -218,8 +239,7 @@ int8_t window(Engine& e) {
     }
     setDisplaySet(e, w, set);
   }
-  // Menus belong to the menu subsystem; the path is kept for it.
-  if (a.has(kMenu)) w.menuPath = std::string(a.text(kMenu));
+  if (a.has(kMenu) && !attachMenu(e, w, a.text(kMenu))) return -1;
   if (a.has(kIcon)) {
     ObjectNode* node = findNamedLayer(e, kWindowSlot, a.text(kIcon), false);
     if (!node) return -1;

@@ -61,6 +61,9 @@ class HeadlessWindow final : public Window {
   void setMaximizable(bool on) override { state_.maximizable = on; }
   bool setIcon(const PictureView& picture) override;
   void setDragTest(DragTest test) override;
+  void setMenuBar(const MenuTable* table) override;
+  int menuBarHeight() const override;
+  void showMenuBarOverlay(bool shown) override;
   Rect displayBounds() const override;
   Rect workArea() const override;
   DisplayMode displayMode() const override { return shared_->current; }
@@ -73,6 +76,9 @@ class HeadlessWindow final : public Window {
   // A left button press at a draggable point starts a move instead of a click.
   bool startsDrag(int x, int y) const { return dragTest_ && dragTest_(x, y); }
   void noteDragStarted() { ++state_.dragStarts; }
+  const MenuTable& menuBar() const { return menuBar_; }
+  // Draws an open pop-up menu over the picture last shown (until the next present).
+  void paintPopup(const std::vector<MenuEntry>& items, int x, int y);
 
  private:
   void queue(EventType type);
@@ -93,6 +99,7 @@ class HeadlessWindow final : public Window {
   std::vector<uint8_t> client_;
   int clientWidth_ = 0, clientHeight_ = 0;
   bool presented_ = false;
+  MenuTable menuBar_;
 };
 
 }  // namespace vx::platform::headless
