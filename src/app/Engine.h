@@ -18,6 +18,7 @@
 #include "app/GameWindows.h"
 #include "app/PlayClocks.h"
 #include "app/ScriptInput.h"
+#include "app/menus/MenuState.h"
 #include "base/ProcessState.h"
 #include "devtools/DebugLog.h"
 #include "graphics/Compositor.h"
@@ -74,6 +75,8 @@ class Engine {
   GameWindows windows;
   // Layers, tasks, sounds and menus.
   ObjectTrees trees;
+  // Built menus, the full-screen menu bar and the notification-area icon.
+  menus::MenuState menus;
   // The processor compositor and its workers; made at start-up from the settings.
   std::unique_ptr<Compositor> compositor;
   images::ImageState images;

@@ -5,6 +5,7 @@
 
 #include "app/Engine.h"
 #include "app/ScreenModes.h"
+#include "app/menus/MenuRuntime.h"
 #include "base/ShiftJis.h"
 #include "messages/Failure.h"
 #include "movie/commands/MovieCommands.h"
@@ -322,6 +323,10 @@ void handleWindowEvent(Engine& engine, const platform::Event& event) {
       engine.windows.events.fileListCount = static_cast<int64_t>(list.size());
       break;
     }
+    case T::MenuCommand:
+    case T::TrayClicked:
+      menus::handleMenuEvent(engine, event);
+      break;
     default:
       break;
   }

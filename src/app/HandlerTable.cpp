@@ -1,6 +1,7 @@
 #include "app/HandlerTable.h"
 
 #include "app/commands/MainLoopCommands.h"
+#include "app/commands/MenuCommands.h"
 #include "app/commands/WindowCommands.h"
 #include "audio/commands/SoundCommands.h"
 #include "graphics/commands/ImageCommands.h"
@@ -88,10 +89,10 @@ constexpr std::array<HandlerBinding, kCommandSlotCount> kHandlers{{
     {59, "UNKNOWN_59", unknownCommand},
     {60, "MATH", math},
     {61, "PROJECTION", projection},
-    {62, "MENU", notYetAvailable},
-    {63, "MENU_POPUP", notYetAvailable},
-    {64, "MENU_DELETE", notYetAvailable},
-    {65, "MENU_INFO", notYetAvailable},
+    {62, "MENU", vx::commands::menu},
+    {63, "MENU_POPUP", vx::commands::menuPopup},
+    {64, "MENU_DELETE", vx::commands::menuDelete},
+    {65, "MENU_INFO", vx::commands::menuInfo},
     {66, "RESERVED_66", bindOnly},
     {67, "RESERVED_67", bindOnly},
     {68, "RESERVED_68", bindOnly},
@@ -126,7 +127,7 @@ constexpr std::array<HandlerBinding, kCommandSlotCount> kHandlers{{
     {97, "TASK_INFO", taskInfo},
     {98, "TEXT_READ", textRead},
     {99, "RESERVED_99", bindOnly},
-    {100, "TRAY_ICON", notYetAvailable},
+    {100, "TRAY_ICON", vx::commands::trayIcon},
     {101, "RESERVED_101", bindOnly},
     {102, "ARRAY_STRING", arrayString},
     {103, "VAR_INFO", varInfo},

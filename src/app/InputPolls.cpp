@@ -23,7 +23,7 @@ void pollInputPerLoop(Engine& engine) {
 }
 
 void pollInputPerFrame(Engine& engine) {
-  engine.input.pollPerFrame(engine.pacer.frameTime());
+  engine.input.pollPerFrame(engine.pacer.frameTime(), engine.menus.fullscreenBarShown);
 }
 
 void updatePauseState(Engine& engine) {

@@ -6,6 +6,7 @@
 #include "app/FrameHandoff.h"
 #include "app/InputPolls.h"
 #include "app/SoundStartup.h"
+#include "app/menus/MenuRuntime.h"
 #include "movie/commands/MovieCommands.h"
 #include "platform/Platform.h"
 
@@ -89,13 +90,13 @@ int runFrame(Engine& engine, const FrameObserver& observer) {
   }
 
   const bool skipNext = engine.pacer.paceFrame();
+  menus::updateFullscreenMenuBar(engine);
 
   if (draw) {
     if (!presentWindows(engine)) return 1;
     engine.pacer.countPresented();
   }
-  // Pop-up menus are not built yet: a request is dropped.
-  f.popup = {};
+  menus::openRequestedPopup(engine);
 
   if (observer.afterFrame) observer.afterFrame(f.loopPass, draw);
   f.skipDrawing = skipNext;

@@ -14,6 +14,7 @@
 #include "app/MainLoop.h"
 #include "app/PlayerOptions.h"
 #include "app/SoundStartup.h"
+#include "app/menus/MenuRuntime.h"
 #include "base/LocalTime.h"
 #include "base/ShiftJis.h"
 #include "messages/Failure.h"
@@ -247,6 +248,9 @@ void shutdown(Engine& engine) {
   stopSound(engine);
   engine.process.abortFlag = 1;
   engine.compositor.reset();  // stops the workers
+  // The icon leaves the tray with the program; the built menus go with their windows.
+  menus::removeTrayIcon(engine);
+  engine.menus.tables = {};
   GameWindow& main = engine.windows.main();
   if (main.handle && main.handle->fullscreen()) main.handle->setFullscreen(false);
   engine.platform.showCursor(true);

@@ -48,8 +48,10 @@ inline constexpr int kSoundGroupFile = 101292;  // command name
 
 // Object trees and layers.
 inline constexpr int kMissingSet = 100230;
-inline constexpr int kNoOrderForNewLayer = 100240;
+inline constexpr int kNoOrderForNewLayer = 100240;  // also new menu items: command name
 inline constexpr int kSpaceInPath = 100242;
+// Menus.
+inline constexpr int kNewMenuItemWithoutText = 100260;  // command name, path
 inline constexpr int kOneSideWithFile = 100243;
 inline constexpr int kComposeFailed = 100310;
 inline constexpr int kNewLayerWithoutImage = 101230;

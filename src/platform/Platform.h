@@ -21,7 +21,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/MenuTable.h"
+
 namespace vx::platform {
+
+class TrayIcon;
 
 struct Rect {
   int x = 0, y = 0, width = 0, height = 0;
@@ -86,6 +90,13 @@ enum class EventType : uint8_t {
   // Headless only: appends an answer for a later box (key = BoxAnswer) or, with text
   // set, the text entered into a later input dialog.
   AnswerQueued,
+  // An item of the window's menu bar was chosen: key = its command number.
+  MenuCommand,
+  // Headless only: key = the command number the next pop-up menu chooses (0: none).
+  MenuChoiceQueued,
+  // The notification-area icon was clicked: button 1 left, 3 right; clicks = 2 for
+  // a double click. window = -1.
+  TrayClicked,
 };
 
 struct Event {
@@ -216,6 +227,14 @@ class Window {
   // removes it. The test runs on the main thread while events are pumped.
   virtual void setDragTest(DragTest test) = 0;
 
+  // The menu bar (menu 0 of `table`; nullptr removes it). Windowed, it runs along the
+  // top of the window and the client area lies below it, as a native menu bar takes
+  // its room. In full screen it shows only while showMenuBarOverlay(true) lays it over
+  // the picture. Choosing an item sends a MenuCommand event.
+  virtual void setMenuBar(const MenuTable* table) { (void)table; }
+  virtual int menuBarHeight() const { return 0; }
+  virtual void showMenuBarOverlay(bool shown) { (void)shown; }
+
   // The monitor that holds the window: its bounds on the desktop, the area not
   // covered by panels, its current mode and every mode it offers.
   virtual Rect displayBounds() const = 0;
@@ -334,6 +353,15 @@ class Platform {
   // cancelled; the cursor is shown while it is open.
   virtual std::string showInputDialog(const InputDialogRequest& request) { return request.text; }
   virtual ErrorDialogChoice showErrorDialog(const ErrorDialogRequest& request) = 0;
+  // Opens menu `menu` of `table` at a client point of window `window` over the last
+  // presented picture and returns once the user chose an item (its command) or
+  // dismissed the menu (0). Frames do not run meanwhile; sound plays on.
+  virtual uint32_t showPopupMenu(int window, const MenuTable& table, int menu, int x, int y) {
+    (void)window, (void)table, (void)menu, (void)x, (void)y;
+    return 0;
+  }
+  // The notification-area icon; nullptr when the platform has none at all.
+  virtual TrayIcon* trayIcon() { return nullptr; }
 
   // Clipboard text (UTF-8).
   virtual std::optional<std::string> clipboardText() = 0;

@@ -58,6 +58,11 @@ const GoodLine kGoodLines[] = {
     {"45 answer no", 45, EventType::AnswerQueued, -1, int(BoxAnswer::No), 0, 0, 0, 1, 0, 0, 0, ""},
     {"45 answer text 山田 太郎", 45, EventType::AnswerQueued, -1, -1, 0, 0, 0, 1, 0, 0, 0,
      "山田 太郎"},
+    // Menus: key = the command number; the tray click's button and clicks.
+    {"46 menu choose 21", 46, EventType::MenuChoiceQueued, -1, 21, 0, 0, 0, 1, 0, 0, 0, ""},
+    {"46 window 1 menu bar 13", 46, EventType::MenuCommand, 1, 13, 0, 0, 0, 1, 0, 0, 0, ""},
+    {"47 tray click", 47, EventType::TrayClicked, -1, 0, 0, 0, 3, 1, 0, 0, 0, ""},
+    {"47 tray click double", 47, EventType::TrayClicked, -1, 0, 0, 0, 1, 2, 0, 0, 0, ""},
 };
 
 TEST(InputScript, GoodLinesBecomeEvents) {
@@ -149,6 +154,12 @@ const BadLine kBadLines[] = {
     {"10 joystick 0 button 33 down", "joystick button needs"},
     {"10 joystick 0 wiggle", "joystick needs add"},
     {"10 answer maybe", "answer needs"},
+    {"10 menu open 3", "menu needs \"choose N\" or \"bar N\""},
+    {"10 menu choose -1", "menu choose needs a command number"},
+    {"10 menu bar 4294967296", "menu bar needs a command number"},
+    {"10 menu choose 3 4", "unexpected \"4\""},
+    {"10 tray poke", "tray needs \"click\""},
+    {"10 tray click middle", "unexpected \"middle\""},
 };
 
 TEST(InputScript, BadLinesNameTheLineAndTheProblem) {

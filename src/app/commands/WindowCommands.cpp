@@ -6,6 +6,7 @@
 #include "app/Engine.h"
 #include "app/ScreenModes.h"
 #include "app/WindowDrag.h"
+#include "app/menus/MenuRuntime.h"
 #include "base/ShiftJis.h"
 #include "graphics/BoundedOperators.h"
 #include "messages/MessageNumbers.h"
@@ -74,6 +75,26 @@ std::string commandName(ScriptMachine& m, int slot) {
 }
 std::string parameterName(ScriptMachine& m, int slot, int p) {
   return std::string(m.commands.parameterName(slot, p));
+}
+
+// Argument 22: the menu bar built from a set of the menu tree; an empty path removes it.
+bool attachMenu(Engine& e, GameWindow& w, std::string_view name) {
+  std::string path;
+  if (!name.empty()) {
+    ResolvedPath resolved = e.trees.menus.resolve(name);
+    if (resolved.kind < 0) {
+      reportFailure(e.messages, resolved.failure, true);
+      return false;
+    }
+    path = std::move(resolved.path);
+  }
+  if (!menus::attachMenuBar(e, w, path)) {
+    e.messages.reportScript(msg::kLayerMissing, true,
+                            {commandName(e.script, kWindowSlot), std::string(name)});
+    return false;
+  }
+  w.menuPath = std::move(path);
+  return true;
 }
 
 bool exists(const GameWindow& w) {
@@ -310,9 +331,9 @@ int8_t WindowChange::layerSet() {
   return kGoOn;
 }
 
-// Menus belong to the menu subsystem; the path is kept for it.
+// The menu bar built from a set of the menu tree; an empty path removes it.
 int8_t WindowChange::menu() {
-  if (a_.has(kMenu)) w_.menuPath = std::string(a_.text(kMenu));
+  if (a_.has(kMenu) && !attachMenu(e_, w_, a_.text(kMenu))) return -1;
   return kGoOn;
 }
 

@@ -65,8 +65,26 @@ struct HeadlessWindowState {
   int iconWidth = 0, iconHeight = 0;
   int dragStarts = 0;  // moves started by the drag test
   bool hasDragTest = false;
-  int presentCount = 0;        // pictures presented so far
-  int64_t uploadedPixels = 0;  // pixels copied from presented pictures so far
+  std::vector<std::string> menuBar;  // labels of the menu bar's items (none: no bar)
+  bool menuBarOverlay = false;       // the full-screen menu bar is laid over the picture
+  int presentCount = 0;              // pictures presented so far
+  int64_t uploadedPixels = 0;        // pixels copied from presented pictures so far
+};
+
+// The headless notification-area icon, for assertions.
+struct HeadlessTrayState {
+  bool shown = false;
+  int adds = 0, changes = 0, removals = 0;  // requests so far
+  std::string tip;                          // UTF-8
+  int iconWidth = 0, iconHeight = 0;        // 0 x 0: the program's own icon
+  std::vector<std::string> menu;            // labels of the icon's menu (the set's items)
+};
+
+// A pop-up menu the headless backend opened: where, what it offered, what was chosen.
+struct HeadlessPopupRecord {
+  int window = 0, x = 0, y = 0;
+  std::vector<std::string> labels;  // the menu's items ("" for a separator)
+  uint32_t chosen = 0;              // 0: nothing
 };
 
 // The headless backend's extra controls, used by the runner and by tests.
@@ -97,6 +115,11 @@ class HeadlessControl {
   virtual DisplayMode currentDisplayMode() const = 0;
   // Whether a left click at the client point would start a window move.
   virtual bool dragTest(int number, int x, int y) const = 0;
+  // The notification-area icon and the pop-up menus opened so far.
+  virtual HeadlessTrayState trayState() const = 0;
+  // Whether a tray host takes the icon (as on a desktop without a tray when false).
+  virtual void setTrayHost(bool present) = 0;
+  virtual const std::vector<HeadlessPopupRecord>& popupsOpened() const = 0;
 };
 
 std::unique_ptr<Platform> createHeadlessPlatform(const HeadlessOptions& options = {});

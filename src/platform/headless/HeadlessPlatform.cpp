@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "platform/headless/Headless.h"
 #include "platform/headless/HeadlessAudio.h"
+#include "platform/headless/HeadlessMenus.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/posix/DesktopServices.h"
 #include "platform/posix/PosixPlatform.h"
@@ -72,13 +73,21 @@ class HeadlessPlatform final : public posix::PosixPlatform,
       request.window = -1;
       shared_->events.push_back(request);
     }
-    if (shared_->events.empty()) return false;
-    event = std::move(shared_->events.front());
-    shared_->events.pop_front();
-    startDragInstead(event);
-    follow(event);
-    return true;
+    while (!shared_->events.empty()) {
+      event = std::move(shared_->events.front());
+      shared_->events.pop_front();
+      if (!menus_.admit(event, *shared_)) continue;
+      startDragInstead(event);
+      follow(event);
+      return true;
+    }
+    return false;
   }
+
+  uint32_t showPopupMenu(int window, const MenuTable& table, int menu, int x, int y) override {
+    return menus_.popup(*shared_, window, table, menu, x, y);
+  }
+  TrayIcon* trayIcon() override { return &menus_.tray(); }
 
   uint32_t ticks() override { return ticks_.load(); }
 
@@ -241,6 +250,9 @@ class HeadlessPlatform final : public posix::PosixPlatform,
   }
   std::vector<int> zOrder() const override { return shared_->zOrder; }
   DisplayMode currentDisplayMode() const override { return shared_->current; }
+  HeadlessTrayState trayState() const override { return menus_.tray().state(); }
+  void setTrayHost(bool present) override { menus_.tray().setHost(present); }
+  const std::vector<HeadlessPopupRecord>& popupsOpened() const override { return menus_.popups(); }
   bool dragTest(int number, int x, int y) const override {
     auto it = shared_->windows.find(number);
     return it != shared_->windows.end() && it->second->startsDrag(x, y);
@@ -349,6 +361,10 @@ class HeadlessPlatform final : public posix::PosixPlatform,
 
   void record(const std::string& line, std::string_view text) {
     boxes_.emplace_back(text);
+    log(line);
+  }
+
+  void log(const std::string& line) {
     if (options_.boxLog) {
       options_.boxLog(line);
     } else {
@@ -373,6 +389,7 @@ class HeadlessPlatform final : public posix::PosixPlatform,
   bool screenSaverAllowed_ = true;
   SystemCursor cursorShape_ = SystemCursor::Arrow;
   std::vector<std::string> boxes_;
+  HeadlessMenus menus_{[this](const std::string& line) { log(line); }};
 };
 
 }  // namespace

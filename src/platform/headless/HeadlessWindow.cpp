@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/PictureScaler.h"
+#include "platform/headless/HeadlessMenuPainter.h"
 
 namespace vx::platform::headless {
 
@@ -185,6 +186,8 @@ void HeadlessWindow::frameExtents(int& left, int& top, int& right, int& bottom) 
   const bool framed = !state_.fullscreen;
   left = framed ? shared_->frame[0] : 0;
   top = framed ? shared_->frame[1] : 0;
+  // A windowed menu bar takes its room between the caption and the client area.
+  if (framed && !menuBar_.empty()) top += kMenuBarHeight;
   right = framed ? shared_->frame[2] : 0;
   bottom = framed ? shared_->frame[3] : 0;
 }
@@ -307,6 +310,28 @@ bool HeadlessWindow::lastPresented(std::vector<uint8_t>& pixels, int& width, int
   width = clientWidth_;
   height = clientHeight_;
   return true;
+}
+
+void HeadlessWindow::setMenuBar(const MenuTable* table) {
+  menuBar_ = table ? *table : MenuTable{};
+  state_.menuBar.clear();
+  if (const auto* bar = menuBar_.menu(0))
+    for (const MenuEntry& e : *bar) state_.menuBar.push_back(e.text);
+}
+
+int HeadlessWindow::menuBarHeight() const {
+  return menuBar_.empty() ? 0 : kMenuBarHeight;
+}
+
+void HeadlessWindow::showMenuBarOverlay(bool shown) {
+  state_.menuBarOverlay = shown;
+  const auto* bar = menuBar_.menu(0);
+  if (shown && bar && presented_)
+    paintMenuBar(ClientPicture{client_, clientWidth_, clientHeight_}, *bar);
+}
+
+void HeadlessWindow::paintPopup(const std::vector<MenuEntry>& items, int x, int y) {
+  if (presented_) paintPopupMenu(ClientPicture{client_, clientWidth_, clientHeight_}, items, x, y);
 }
 
 }  // namespace vx::platform::headless

@@ -62,6 +62,9 @@ class HeadlessWindow final : public Window {
   void setMaximizable(bool on) override { state_.maximizable = on; }
   bool setIcon(const PictureView& picture) override;
   void setDragTest(DragTest test) override;
+  void setMenuBar(const MenuTable* table) override;
+  int menuBarHeight() const override;
+  void showMenuBarOverlay(bool shown) override;
   Rect displayBounds() const override;
   Rect workArea() const override;
   DisplayMode displayMode() const override { return shared_->current; }
@@ -77,6 +80,9 @@ class HeadlessWindow final : public Window {
   // The user dragged the window's border: the client area takes the size (a maximised
   // window becomes a normal one, as on a desktop; full screen has no border to drag).
   void resizeByUser(int width, int height);
+  const MenuTable& menuBar() const { return menuBar_; }
+  // Draws an open pop-up menu over the picture last shown (until the next present).
+  void paintPopup(const std::vector<MenuEntry>& items, int x, int y);
 
  private:
   void queue(EventType type);
@@ -97,6 +103,7 @@ class HeadlessWindow final : public Window {
   std::vector<uint8_t> client_;
   int clientWidth_ = 0, clientHeight_ = 0;
   bool presented_ = false;
+  MenuTable menuBar_;
 };
 
 }  // namespace vx::platform::headless

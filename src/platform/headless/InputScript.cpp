@@ -120,6 +120,8 @@ class LineParser {
     if (name == "touch") return touch(event);
     if (name == "answer") return answer(event);
     if (name == "joystick") return joystick(event);
+    if (name == "menu") return menu(event);
+    if (name == "tray") return tray(event);
     if (name == "resize" || name == "move") return pair(name, event);
     for (const auto& plain : kPlainEvents) {
       if (plain.name != name) continue;
@@ -239,6 +241,37 @@ class LineParser {
         return expectEnd();
       }
     return "answer needs ok, cancel, yes, no or text TEXT";
+  }
+
+  // "menu choose N" answers the next pop-up menu with the item of command N (0:
+  // nothing); "menu bar N" chooses the item of command N on the window's menu bar.
+  std::string menu(Event& event) {
+    std::string_view what = w_[at_];
+    if (what != "choose" && what != "bar") return "menu needs \"choose N\" or \"bar N\"";
+    auto command = parseInteger(w_[at_ + 1], 0, int64_t{0xFFFFFFFF});
+    if (!command) return "menu " + std::string(what) + " needs a command number 0 ... 4294967295";
+    event.type = what == "choose" ? EventType::MenuChoiceQueued : EventType::MenuCommand;
+    if (event.type == EventType::MenuChoiceQueued) event.window = -1;
+    event.key = static_cast<int>(static_cast<uint32_t>(*command));
+    at_ += 2;
+    return expectEnd();
+  }
+
+  // "tray click" (the right button, which opens the icon's menu), "tray click left"
+  // or "tray click double".
+  std::string tray(Event& event) {
+    if (w_[at_] != "click") return "tray needs \"click\"";
+    event.type = EventType::TrayClicked;
+    event.window = -1;
+    event.button = 3;
+    std::string_view how = w_[at_ + 1];
+    at_ += 1;
+    if (how == "left" || how == "double" || how == "right") {
+      event.button = how == "right" ? 3 : 1;
+      event.clicks = how == "double" ? 2 : 1;
+      ++at_;
+    }
+    return expectEnd();
   }
 
   std::string joystick(Event& event) {

@@ -19,6 +19,7 @@
 #include "platform/sdl/SdlInputDialog.h"
 #include "platform/sdl/SdlJoysticks.h"
 #include "platform/sdl/SdlKeyMap.h"
+#include "platform/sdl/SdlPopupMenu.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace vx::platform {
@@ -237,6 +238,12 @@ class SdlPlatform final : public posix::PosixPlatform, public posix::DesktopServ
       return request.text;
     }
     return runInputDialog(*owner, request);
+  }
+
+  uint32_t showPopupMenu(int number, const MenuTable& table, int menu, int x, int y) override {
+    for (const auto& [id, window] : shared_->byId)
+      if (window->number() == number) return runPopupMenu(*window, table, menu, x, y);
+    return 0;
   }
 
   ErrorDialogChoice showErrorDialog(const ErrorDialogRequest& request) override {
