@@ -12,6 +12,7 @@
 #include "messages/MessageNumbers.h"
 #include "resources/GameDirFixture.h"
 #include "resources/codecs/Jpeg.h"
+#include "resources/codecs/Png.h"
 #include "support/LargestAllocation.h"
 
 namespace vx::images {
@@ -33,7 +34,8 @@ void pngChunk(ByteWriter& w, std::string_view type, const std::vector<uint8_t>& 
   be32(crc);
 }
 
-// Signature, IHDR of an 8-bit RGBA picture, IEND: no pixel data at all.
+// Signature, IHDR of an 8-bit RGBA picture, an IDAT holding only the zlib stream's
+// two header bytes, IEND: no row at all.
 std::vector<uint8_t> pngHeaderOnly(uint32_t width, uint32_t height) {
   ByteWriter w;
   w.bytes(std::vector<uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'});
@@ -42,6 +44,7 @@ std::vector<uint8_t> pngHeaderOnly(uint32_t width, uint32_t height) {
     for (int shift = 24; shift >= 0; shift -= 8) ihdr.push_back(static_cast<uint8_t>(v >> shift));
   ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
   pngChunk(w, "IHDR", ihdr);
+  pngChunk(w, "IDAT", {0x78, 0x9c});
   pngChunk(w, "IEND", {});
   return w.take();
 }
@@ -72,7 +75,14 @@ TEST_F(HeaderProofTest, HugeClaimsEndInTheirMessageWithoutTheClaimedAllocation) 
   };
   const Case cases[] = {
       {"square.png", pngHeaderOnly(8192, 8192), msg::kPngUnreadable, ""},
-      {"tall.png", pngHeaderOnly(8192, 32768), msg::kImageTooLarge, ""},
+      {"tall.png", pngHeaderOnly(8192, 32768), msg::kPngUnreadable, ""},
+      // With data behind it, a picture taller than a layer shows is refused by its size.
+      {"column.png",
+       [] {
+         std::vector<uint8_t> column(8193 * 4, 0x40);
+         return codecs::encodePng(column.data(), 1, 8193, 4);
+       }(),
+       msg::kImageTooLarge, ""},
       {"square.jpg", jpegClaiming8192(), msg::kJpegUnreadable, ""},
       {"zlib.vcg", test::vcgFile(8192, 8192, 1, kHalfPicture, 1000, kHalfPicture, 1000), 0,
        "Uncompress Status Error 1."},
@@ -99,7 +109,9 @@ TEST_F(HeaderProofTest, HugeClaimsEndInTheirMessageWithoutTheClaimedAllocation) 
     EXPECT_EQ(reported.empty() ? 0 : reported.front(), c.message) << c.name;
     std::string shown;
     for (size_t i = boxesBefore; i < boxes().size(); ++i) shown += boxes()[i] + "|";
-    if (*c.box) EXPECT_NE(shown.find(c.box), std::string::npos) << c.name << ": " << shown;
+    if (*c.box) {
+      EXPECT_NE(shown.find(c.box), std::string::npos) << c.name << ": " << shown;
+    }
   }
 }
 
