@@ -96,7 +96,10 @@ int pinLight(int d, int s) {
 
 }  // namespace
 
-const std::array<BlendMode, kBlendModeCount> kBlendModes = {{
+namespace {
+
+// Sized by its rows, so that a dropped row is a compile error rather than a null formula.
+constexpr auto kModeRows = std::to_array<BlendMode>({
     {0, "normal", normal},           {1, "add", add},
     {2, "subtract", subtract},       {3, "multiply", multiply},
     {4, "divide", divide},           {5, "screen", screen},
@@ -107,8 +110,19 @@ const std::array<BlendMode, kBlendModeCount> kBlendModes = {{
     {14, "hard light", hardLight},   {15, "soft light", softLight},
     {16, "vivid light", vividLight}, {17, "linear light", linearLight},
     {18, "pin light", pinLight},
-}};
-static_assert(kBlendModes.size() == 19);
+});
+static_assert(kModeRows.size() == kBlendModeCount, "one row per blend mode");
+
+constexpr bool rowsInModeOrder() {
+  for (size_t i = 0; i < kModeRows.size(); ++i)
+    if (kModeRows[i].number != static_cast<int>(i)) return false;
+  return true;
+}
+static_assert(rowsInModeOrder(), "rows are indexed by the mode number");
+
+}  // namespace
+
+const std::array<BlendMode, kBlendModeCount> kBlendModes = kModeRows;
 
 BlendTables::BlendTables() {
   for (int m = 1; m < kBlendModeCount; ++m) {

@@ -28,7 +28,7 @@ struct KindExtension {
 
 // In the order the extensions are tried: an image kind wins over a sound kind when a
 // name could match both (it cannot with these, but the order is part of the contract).
-inline constexpr std::array<KindExtension, 10> kKindExtensions{{
+inline constexpr auto kKindExtensions = std::to_array<KindExtension>({
     {DataKind::Bmp, ".bmp"},
     {DataKind::Png, ".png"},
     {DataKind::Jpeg, ".jpg"},
@@ -39,7 +39,7 @@ inline constexpr std::array<KindExtension, 10> kKindExtensions{{
     {DataKind::WebP, ".webp"},
     {DataKind::Wav, ".wav"},
     {DataKind::Ogg, ".ogg"},
-}};
+});
 
 // The kind a name's extension gives (compared at the end, without regard to case).
 DataKind kindFromName(std::string_view name);

@@ -39,6 +39,12 @@ SaveFailure captureLayerImage(const platform::PictureView& picture, std::vector<
   return {};
 }
 
+bool StoredImage::hasAlpha() const {
+  for (size_t i = 3; i < pixels.size(); i += 4)
+    if (pixels[i] != 255) return true;
+  return false;
+}
+
 SaveFailure readLayerImage(const FoundBlock& block, StoredImage& out) {
   if (!uncompressExact(kImageCodec.codec, block.bytes.subspan(kBlockHeaderBytes),
                        block.header.sizeB, out.data))

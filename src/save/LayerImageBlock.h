@@ -25,6 +25,9 @@ struct StoredImage {
   int64_t height = 0;
   std::vector<uint8_t> data;        // the whole uncompressed form
   std::span<const uint8_t> pixels;  // width * 4 * height bytes inside data (when they fit)
+  // Whether any stored pixel is less than opaque. A restored layer draws with alpha
+  // exactly when this holds, so that it looks as it did when it was saved.
+  bool hasAlpha() const;
 };
 // Decompresses the block: the zlib box on damaged data, 108110 when the first word is
 // not 1680 or the pixels the record announces are not all there. A width above the

@@ -30,7 +30,6 @@ SaveFailure writeSaveFile(platform::FileReplacer& files, const std::filesystem::
     if (!old) old.emplace();  // a file that cannot be read is no save file
     if (SaveFailure f = updatedContainer(*old, waiting, image)) return f;
   } else {
-    files.createDirectory(path.parent_path());  // one level; errors show in the write
     image = newContainer(waiting);
   }
   int error = files.replace(path, image);

@@ -28,9 +28,9 @@ struct WriteNames {
 std::optional<std::vector<uint8_t>> readSaveFile(const std::filesystem::path& path);
 
 // Writes every waiting block into the file (appending, rewriting or creating it; the
-// folder is made first when the file is new). Any failure leaves the old file exactly as it was:
-// 108030, 108040, the invalid block-number box, or 102140 when the new file cannot be made (full
-// disk included).
+// caller makes the save folder first, see resources/SaveFolder.h). Any failure leaves the old file
+// exactly as it was: 108030, 108040, the invalid block-number box, or 102140 when the new file
+// cannot be made (full disk included).
 SaveFailure writeSaveFile(platform::FileReplacer& files, const std::filesystem::path& path,
                           const WaitingBlocks& waiting, const WriteNames& names);
 

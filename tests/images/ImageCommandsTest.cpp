@@ -142,6 +142,21 @@ TEST_F(ImageCommandsTest, FileOpSavesTheLayerInTheChosenFormat) {
   EXPECT_TRUE(fs::exists(dir / "shots/p.webp"));  // switches are checked in order: WebP is last
 }
 
+// The save folder is made by the first write into it, whichever command that is; other
+// folders are still not made.
+TEST_F(ImageCommandsTest, FileOpIntoTheSaveFolderBeforeAnySaveMakesTheFolder) {
+  h().engine->process.saveDirectory = "save\\";  // the player's default place
+  ASSERT_FALSE(fs::exists(dir / "save"));
+  ASSERT_TRUE(
+      run("FILE_OP path=\"save/shot\" layer=\"a\"\nFILE_OP path=\"none/shot\" layer=\"a\"\n"))
+      << h().lastMessage();
+  codecs::PngImage png;
+  EXPECT_TRUE(codecs::decodePng(read("save/shot.png"), png));
+  EXPECT_FALSE(fs::exists(dir / "none"));
+  ASSERT_EQ(h().boxes.size(), 1u);  // only the save outside the save folder failed
+  EXPECT_NE(h().boxes.back().find("none"), std::string::npos);
+}
+
 TEST_F(ImageCommandsTest, SaveToAnImpossiblePlaceShowsABoxAndGoesOn) {
   fs::create_directories(dir / "taken.png");
   ASSERT_TRUE(run("FILE_OP path=\"taken\" layer=\"a\"\nn = 5\n")) << h().lastMessage();

@@ -166,6 +166,21 @@ TEST_F(SaveCommands, LayerPicturesComeBackAsANewLayer) {
   EXPECT_EQ(layer->nominalHeight, 2);
   EXPECT_EQ(layer->x, 0);  // a new layer with the default properties
   EXPECT_EQ(layer->source->argb(2, 1), 0xFF102030u);
+  EXPECT_FALSE(layer->hasAlpha);  // an opaque picture comes back opaque
+}
+
+TEST_F(SaveCommands, RestoredLayerKeepsTheTransparencyOfItsPixels) {
+  writeSolidPng("glass.png", 2, 2, 0x00000000);  // transparent: stored as 0x00808080
+  ASSERT_TRUE(
+      run("*SYSTEM_START\nLAYER name=\"pic\", order=1, file=\"glass.png\"\n"
+          "SAVE file=\"pic\", block=9, layer=\"pic\"\n"
+          "LOAD file=\"pic\", block=9, layer=\"pic\"\n"))
+      << h->lastMessage();
+  const Layer* layer = layerOf(h->engine->trees.layers.find("W0/pic", 0));
+  ASSERT_NE(layer, nullptr);
+  ASSERT_NE(layer->source, nullptr);
+  EXPECT_EQ(layer->source->argb(1, 1), 0x00808080u);
+  EXPECT_TRUE(layer->hasAlpha);
 }
 
 TEST_F(SaveCommands, LoadPathsEndInTheirMessages) {

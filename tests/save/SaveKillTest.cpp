@@ -115,6 +115,7 @@ TEST(SaveKill, EveryKillLeavesTheOldOrTheNewGeneration) {
     ASSERT_FALSE(captureVariable(vars, {kArray, true, 0}, waiting.blocks[1]));
     ASSERT_FALSE(captureVariable(vars, {kLabel, false, 0}, waiting.blocks[2]));
     ASSERT_FALSE(captureVariable(vars, {kGeneration, false, 0}, waiting.blocks[3]));
+    fs::create_directories(dir / "save");  // the player makes it on demand (SaveFolder.h)
     ASSERT_FALSE(
         writeSaveFile(*platform::createFileReplacer(), dir / "save" / "kill.sd", waiting, {}));
   }

@@ -275,7 +275,7 @@ class Decoder {
 BmpResult decodeBmp(std::span<const uint8_t> file) {
   // The steps in file order; each may only read what the earlier ones validated.
   using Step = BmpError (Decoder::*)();
-  static constexpr std::array<Step, 7> kSteps = {
+  static constexpr Step kSteps[] = {
       &Decoder::readFileHeader, &Decoder::readInfoHeader, &Decoder::checkSize,
       &Decoder::checkFormat,    &Decoder::readMasks,      &Decoder::readPalette,
       &Decoder::readPixels,

@@ -99,6 +99,8 @@ bool showFramePackFrame(ObjectNode& node, Layer& layer, const FramePack& pack, i
   codecs::JpegInfo info;
   if (!decoder.start(pack.colour(k), info)) return damaged(msg::kJpegUnreadable);
   if (info.width > kMaxSide || info.height > kMaxSide) return damaged(msg::kImageTooLarge);
+  // A new surface is allocated only once the frame's data has proved its size.
+  if (!decoder.readFirstRow(codecs::JpegPlanes::Colour)) return damaged(msg::kJpegUnreadable);
   if (!layer.source || info.width != layer.width || info.height != layer.height) {
     markLayerDirty(node);
     auto surface = LayerSurface::allocate(info.width, info.height, name, &failure);

@@ -26,7 +26,11 @@ namespace {
 
 using resources::DataKind;
 
-constexpr int kMaxSide = 8192;
+// The largest picture a layer shows. The width is the surface's own limit; the height
+// is ours to choose, and 8192 matches the display's limit and the size every other
+// decoder (BMP, JPEG, GIF, .vcg, WebP, frame packs) refuses above, so no header can
+// make a PNG larger than the largest picture of any other kind.
+constexpr int kMaxSide = LayerSurface::kMaxWidth;
 constexpr std::string_view kFileCheckError = "File Check Error.";
 constexpr std::string_view kUncompressError[2] = {"Uncompress Status Error 1.",
                                                   "Uncompress Status Error 2."};
@@ -81,6 +85,7 @@ bool decodePngResource(Decode& d) {
     default:
       return d.fail(msg::kPngUnreadable);
   }
+  if (header.width > kMaxSide || header.height > kMaxSide) return d.fail(msg::kImageTooLarge);
   if (!d.allocate(header.width, header.height)) return false;
   if (!codecs::decodePngInto(d.bytes, d.surface->data(), static_cast<int>(d.surface->pitch())))
     return d.fail(msg::kPngUnreadable);
@@ -93,6 +98,8 @@ bool decodeJpegResource(Decode& d) {
   codecs::JpegInfo info;
   if (!decoder.start(d.bytes, info)) return d.fail(msg::kJpegUnreadable);
   if (info.width > kMaxSide || info.height > kMaxSide) return d.fail(msg::kImageTooLarge);
+  // The surface is allocated only once the data has proved the size (see Jpeg.h).
+  if (!decoder.readFirstRow(codecs::JpegPlanes::Colour)) return d.fail(msg::kJpegUnreadable);
   if (!d.allocate(info.width, info.height)) return false;
   if (!decoder.decode(codecs::JpegPlanes::Colour, d.surface->data(), d.surface->pitch(), info.width,
                       info.height))
@@ -126,13 +133,17 @@ bool decodeVcgResource(Decode& d) {
   if (!readVcgHeader(d.bytes, header)) return d.box(kFileCheckError);
   if (!header.magicOk) d.loading.store.messages.showBox("", std::string(kFileCheckError));
   if (!header.sizeAllowed()) return d.fail(msg::kImageTooLarge);
+  // The short-block method names part 1 for a failure of either part.
+  const bool block = header.method == static_cast<uint32_t>(VcgMethod::Block);
+  auto unpackFailure = [&](const VcgUnpackResult& result) {
+    return d.box(kUncompressError[block ? 0 : result.failedPart - 1]);
+  };
+  // A header the file cannot back fails before the surface is sized from it.
+  if (VcgUnpackResult layout = checkVcgLayout(header, d.bytes); !layout.ok())
+    return unpackFailure(layout);
   if (!d.allocate(static_cast<int>(header.width), static_cast<int>(header.height))) return false;
   VcgUnpackResult result = unpackVcg(header, d.bytes, d.surface->data(), d.loading.pool);
-  if (!result.ok()) {
-    // The short-block method names part 1 for a failure of either part.
-    const bool block = header.method == static_cast<uint32_t>(VcgMethod::Block);
-    return d.box(kUncompressError[block ? 0 : result.failedPart - 1]);
-  }
+  if (!result.ok()) return unpackFailure(result);
   d.hasAlpha = true;
   return true;
 }
@@ -159,16 +170,13 @@ struct DecoderRow {
   DataKind kind;
   bool (*decode)(Decode&);
 };
-constexpr std::array<DecoderRow, 8> kDecoders{{
-    {DataKind::Bmp, decodeBmpResource},
-    {DataKind::Png, decodePngResource},
-    {DataKind::Jpeg, decodeJpegResource},
-    {DataKind::Gif, decodeGifResource},
-    {DataKind::Psd, decodePsdResource},
-    {DataKind::Vcg, decodeVcgResource},
-    {DataKind::Psb, decodePsbResource},
-    {DataKind::WebP, decodeWebPResource},
-}};
+// Sized by its rows: a fixed count would pad a dropped row with a null decoder.
+constexpr DecoderRow kDecoders[] = {
+    {DataKind::Bmp, decodeBmpResource},   {DataKind::Png, decodePngResource},
+    {DataKind::Jpeg, decodeJpegResource}, {DataKind::Gif, decodeGifResource},
+    {DataKind::Psd, decodePsdResource},   {DataKind::Vcg, decodeVcgResource},
+    {DataKind::Psb, decodePsbResource},   {DataKind::WebP, decodeWebPResource},
+};
 
 void makeTransparentPixel(Layer& layer) {
   layer.replaceSurface(LayerSurface::allocate(1, 1, ""));

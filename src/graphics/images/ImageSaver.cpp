@@ -10,6 +10,7 @@
 #include "messages/MessageSink.h"
 #include "platform/FileReplacer.h"
 #include "resources/ResourceStore.h"
+#include "resources/SaveFolder.h"
 #include "resources/codecs/Jpeg.h"
 #include "resources/codecs/Png.h"
 #include "resources/codecs/WebP.h"
@@ -26,18 +27,19 @@ struct FormatRow {
   int minimum, maximum, fallback;
   std::string_view createError;
 };
-constexpr std::array<FormatRow, 4> kFormats{{
+constexpr auto kFormats = std::to_array<FormatRow>({
     {SaveFormat::Bmp, ".bmp", 0, 0, 0, "File Create Error."},
     {SaveFormat::Png, ".png", 0, 9, 5, "[SavePNG] File Create Error.\r\n\r\n%s"},
     {SaveFormat::Jpeg, ".jpg", 1, 100, 90, "File Create Error."},
     {SaveFormat::WebP, ".webp", 0, 101, 90, "[SaveWEBP] File Create Error.\r\n\r\n%s"},
-}};
+});
 constexpr bool rowsInFormatOrder() {
   for (size_t i = 0; i < kFormats.size(); ++i)
     if (static_cast<size_t>(kFormats[i].format) != i) return false;
   return true;
 }
 static_assert(rowsInFormatOrder(), "rows are indexed by the format");
+static_assert(kFormats.size() == static_cast<size_t>(SaveFormat::WebP) + 1, "one row per format");
 constexpr std::string_view kEncodeError = "エンコードエラー.";
 constexpr int kWebPMethod = 6;
 constexpr int kWebPLosslessQuality = 101;
@@ -126,13 +128,18 @@ std::vector<uint8_t> encodeSurface(const LayerSurface& surface, bool hasAlpha, S
   return {};
 }
 
-bool writeFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes) {
+bool writeFileAtomically(platform::FileReplacer& files, const std::filesystem::path& target,
+                         std::span<const uint8_t> bytes) {
   if (target.empty() || target.filename().empty()) return false;
   std::error_code ec;
   if (std::filesystem::is_directory(target, ec)) return false;
   // The replacer flushes the new file and its folder to the disk before and after the
   // rename, so a crash right after a save leaves the old picture or the new one.
-  return platform::createFileReplacer()->replace(target, bytes) == 0;
+  return files.replace(target, bytes) == 0;
+}
+
+bool writeFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes) {
+  return writeFileAtomically(*platform::createFileReplacer(), target, bytes);
 }
 
 int saveLayerImage(resources::ResourceStore& store, const Layer& layer, std::string_view path,
@@ -148,7 +155,10 @@ int saveLayerImage(resources::ResourceStore& store, const Layer& layer, std::str
     store.messages.showBox("", sjis::fromUtf8(kEncodeError).value_or(std::string()));
     return -1;
   }
-  if (!writeFileAtomically(resources::toNativePath(store, target), bytes)) {
+  const std::filesystem::path native = resources::toNativePath(store, target);
+  const auto files = platform::createFileReplacer();
+  resources::makeSaveFolderFor(store, *files, native);  // errors show in the write
+  if (!writeFileAtomically(*files, native, bytes)) {
     store.messages.showBox("", createErrorText(format, target));
     return -1;
   }

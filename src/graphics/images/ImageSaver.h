@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+namespace vx::platform {
+class FileReplacer;
+}
+
 namespace vx {
 class Layer;
 class LayerSurface;
@@ -44,6 +48,9 @@ std::vector<uint8_t> encodeSurface(const LayerSurface& surface, bool hasAlpha, S
 // Writes the bytes to a temporary file in the target's folder and renames it over
 // the target. False (and the target untouched) on any failure.
 bool writeFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes);
+// The same through a given replacer.
+bool writeFileAtomically(platform::FileReplacer& files, const std::filesystem::path& target,
+                         std::span<const uint8_t> bytes);
 
 // Saves the layer's displayed picture. `path` is a script path (CP932, "/" or "\",
 // relative to the data directory); the extension is appended when missing. Failures

@@ -87,16 +87,47 @@ bool readVcgHeader(std::span<const uint8_t> file, VcgHeader& header) {
   return r.ok();
 }
 
+namespace {
+
+// The most bytes one packed byte can unpack to, by method: zlib's deflate reaches 1032
+// (a 258-byte match in two bits), the block compressor (LZ4) 255 per length byte. WebP
+// parts have no such bound; their own header is checked against the part when unpacked.
+constexpr uint64_t kBestRatio[kVcgMethodCount] = {1, 1032, 256, 0};
+
+bool partCanHold(uint32_t method, const VcgPart& part) {
+  if (part.unpacked == 0 || kBestRatio[method] == 0) return true;
+  return uint64_t{part.packed} * kBestRatio[method] >= part.unpacked;
+}
+
+}  // namespace
+
+VcgUnpackResult checkVcgLayout(const VcgHeader& header, std::span<const uint8_t> file) {
+  if (!header.sizeAllowed() || file.size() < kVcgHeaderBytes) return {1};
+  if (header.method >= kVcgMethodCount) return {1};
+  const uint64_t total = header.pixelBytes();
+  const uint64_t bodyBytes = file.size() - kVcgHeaderBytes;
+  if (header.method == static_cast<uint32_t>(VcgMethod::Stored))
+    return bodyBytes < total ? VcgUnpackResult{1} : VcgUnpackResult{};
+  uint64_t packedAt = 0, unpackedAt = 0;
+  for (int i = 0; i < 2; ++i) {
+    const VcgPart& part = header.parts[i];
+    if (part.unpacked > total - unpackedAt || part.packed > bodyBytes - packedAt ||
+        !partCanHold(header.method, part))
+      return {i + 1};
+    packedAt += part.packed;
+    unpackedAt += part.unpacked;
+  }
+  return {};
+}
+
 VcgUnpackResult unpackVcg(const VcgHeader& header, std::span<const uint8_t> file, uint8_t* pixels,
                           WorkerPool* pool) {
-  if (!header.sizeAllowed() || file.size() < kVcgHeaderBytes) return {1};
+  if (VcgUnpackResult layout = checkVcgLayout(header, file); !layout.ok()) return layout;
   const uint64_t total = header.pixelBytes();
   const std::span<const uint8_t> body = file.subspan(kVcgHeaderBytes);
   UnpackContext c;
   c.method = header.method;
-  if (header.method >= kVcgMethodCount) return {1};
   if (header.method == static_cast<uint32_t>(VcgMethod::Stored)) {
-    if (body.size() < total) return {1};
     // Stored pixels are one block; the two workers copy its upper and lower rows.
     const uint64_t upper = uint64_t{(header.height + 1) / 2} * header.width * 4;
     c.parts[0] = {body.first(upper), pixels, static_cast<uint32_t>(upper)};
@@ -106,8 +137,6 @@ VcgUnpackResult unpackVcg(const VcgHeader& header, std::span<const uint8_t> file
     uint64_t packedAt = 0, unpackedAt = 0;
     for (int i = 0; i < 2; ++i) {
       const VcgPart& part = header.parts[i];
-      if (part.unpacked > total - unpackedAt || part.packed > body.size() - packedAt)
-        return {i + 1};
       c.parts[i] = {body.subspan(packedAt, part.packed), pixels + unpackedAt, part.unpacked};
       packedAt += part.packed;
       unpackedAt += part.unpacked;

@@ -60,6 +60,11 @@ struct VcgUnpackResult {
   bool ok() const { return failedPart == 0; }
 };
 
+// Whether the file can back the header before any pixel buffer is sized from it: the
+// parts lie inside the file and the picture, and no part claims more unpacked bytes
+// than its method can make from its packed bytes. Fails on the part that does not fit.
+VcgUnpackResult checkVcgLayout(const VcgHeader& header, std::span<const uint8_t> file);
+
 // Unpacks the pixels of a header that passed sizeAllowed() into `pixels` (exactly
 // header.pixelBytes() bytes are writable). With a pool of more than one worker, parts
 // 1 and 2 run on workers 0 and 1 while the caller waits; otherwise one after the other

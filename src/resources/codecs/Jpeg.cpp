@@ -1,6 +1,6 @@
 // libjpeg-turbo behind status values. libjpeg's error routine must not return, so ours
 // long-jumps back to the setjmp of the one C-style step that is running. Each such
-// step (startDecode, finishDecode, compressInto) keeps only C structs and plain
+// step (startDecode, beginRows, finishRows, compressInto) keeps only C structs and plain
 // pointers live across its setjmp, and the state a jump abandons is released by
 // libjpeg's own abort/destroy calls, so nothing with a C++ destructor is skipped.
 #include "resources/codecs/Jpeg.h"
@@ -56,6 +56,10 @@ struct JpegDecoder::State {
   ErrorBridge error;
   jpeg_progress_mgr progress;
   bool started = false;
+  // Set by readFirstRow(): the output has begun and row 0 waits in `scratch`.
+  bool firstRowRead = false;
+  JpegPlanes planes = JpegPlanes::Colour;
+  JSAMPARRAY scratch = nullptr;
 };
 
 namespace {
@@ -85,8 +89,13 @@ bool startDecode(jpeg_decompress_struct* info, ErrorBridge* error, const uint8_t
   return true;
 }
 
-bool finishDecode(jpeg_decompress_struct* info, ErrorBridge* error, JpegPlanes planes,
-                  uint8_t* destination, size_t pitch, int width, int height) {
+// Starts the output and decodes scan line 0 into `scratch` (one row of the output's
+// width, allocated from the picture's pool). The first row is the proof that the data
+// holds a picture of the size its header claims: a stream that runs out of data (or
+// hits a marker) before that row is complete only raises a libjpeg warning and would
+// be padded with grey, so a warning here counts as a failure.
+bool beginRows(jpeg_decompress_struct* info, ErrorBridge* error, JpegPlanes planes,
+               JSAMPARRAY* scratch) {
   if (setjmp(error->jump)) {
     jpeg_abort_decompress(info);
     return false;
@@ -97,12 +106,36 @@ bool finishDecode(jpeg_decompress_struct* info, ErrorBridge* error, JpegPlanes p
   }
   info->out_color_space = planes == JpegPlanes::Colour ? JCS_EXT_BGRA : JCS_GRAYSCALE;
   jpeg_start_decompress(info);
+  *scratch = (*info->mem->alloc_sarray)(
+      reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
+      info->output_width * static_cast<JDIMENSION>(info->output_components), 1);
+  const long warningsBefore = error->base.num_warnings;
+  if (jpeg_read_scanlines(info, *scratch, 1) != 1 || error->base.num_warnings != warningsBefore) {
+    jpeg_abort_decompress(info);
+    return false;
+  }
+  return true;
+}
+
+void copyRow(JpegPlanes planes, const uint8_t* from, uint8_t* row, JDIMENSION copyWidth) {
+  if (planes == JpegPlanes::Colour) {
+    std::memcpy(row, from, size_t{copyWidth} * 4);
+  } else {
+    for (JDIMENSION x = 0; x < copyWidth; ++x) row[x * 4 + 3] = from[x];
+  }
+}
+
+// Writes the row beginRows() decoded and decodes the rest.
+bool finishRows(jpeg_decompress_struct* info, ErrorBridge* error, JpegPlanes planes,
+                JSAMPARRAY scratch, uint8_t* destination, size_t pitch, int width, int height) {
+  if (setjmp(error->jump)) {
+    jpeg_abort_decompress(info);
+    return false;
+  }
   const JDIMENSION outWidth = info->output_width;
   const JDIMENSION copyWidth = std::min<JDIMENSION>(outWidth, static_cast<JDIMENSION>(width));
   const bool direct = planes == JpegPlanes::Colour && outWidth <= static_cast<JDIMENSION>(width);
-  JSAMPARRAY scratch =
-      (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
-                                 outWidth * static_cast<JDIMENSION>(info->output_components), 1);
+  copyRow(planes, scratch[0], destination, copyWidth);
   while (info->output_scanline < info->output_height) {
     const JDIMENSION y = info->output_scanline;
     if (y >= static_cast<JDIMENSION>(height)) break;  // the rest would be clipped anyway
@@ -113,12 +146,7 @@ bool finishDecode(jpeg_decompress_struct* info, ErrorBridge* error, JpegPlanes p
       continue;
     }
     jpeg_read_scanlines(info, scratch, 1);
-    const uint8_t* from = scratch[0];
-    if (planes == JpegPlanes::Colour) {
-      std::memcpy(row, from, size_t{copyWidth} * 4);
-    } else {
-      for (JDIMENSION x = 0; x < copyWidth; ++x) row[x * 4 + 3] = from[x];
-    }
+    copyRow(planes, scratch[0], row, copyWidth);
   }
   if (info->output_scanline < info->output_height)
     jpeg_abort_decompress(info);
@@ -149,6 +177,7 @@ JpegDecoder::~JpegDecoder() {
 
 bool JpegDecoder::start(std::span<const uint8_t> file, JpegInfo& info) {
   if (!state_ || file.empty()) return false;
+  state_->firstRowRead = false;
   state_->started = startDecode(&state_->info, &state_->error, file.data(), file.size());
   if (!state_->started) return false;
   info.width = static_cast<int>(state_->info.image_width);
@@ -157,13 +186,25 @@ bool JpegDecoder::start(std::span<const uint8_t> file, JpegInfo& info) {
   return true;
 }
 
+bool JpegDecoder::readFirstRow(JpegPlanes planes) {
+  if (!state_ || !state_->started) return false;
+  if (state_->firstRowRead) return state_->planes == planes;
+  state_->planes = planes;
+  state_->firstRowRead = beginRows(&state_->info, &state_->error, planes, &state_->scratch);
+  if (!state_->firstRowRead) state_->started = false;
+  return state_->firstRowRead;
+}
+
 bool JpegDecoder::decode(JpegPlanes planes, uint8_t* destination, size_t pitch, int width,
                          int height) {
   if (!state_ || !state_->started || !destination || width <= 0 || height <= 0 ||
       pitch < static_cast<size_t>(width) * 4)
     return false;
+  if (!readFirstRow(planes)) return false;
   state_->started = false;
-  return finishDecode(&state_->info, &state_->error, planes, destination, pitch, width, height);
+  state_->firstRowRead = false;
+  return finishRows(&state_->info, &state_->error, planes, state_->scratch, destination, pitch,
+                    width, height);
 }
 
 bool readJpegInfo(std::span<const uint8_t> file, JpegInfo& info) {

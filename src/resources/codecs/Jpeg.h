@@ -36,7 +36,12 @@ class JpegDecoder {
   // Reads the header of a picture held in memory; false when it is not a JPEG we read.
   // The bytes must stay alive until decode() or the next start().
   bool start(std::span<const uint8_t> file, JpegInfo& info);
-  // Decodes the started picture into rows of `pitch` bytes. Only the part that lies
+  // Begins the output of the started picture and decodes its first row, which proves
+  // that the data holds a picture of the claimed size: call it before allocating the
+  // destination. False when the data ends (or is damaged) before that row.
+  bool readFirstRow(JpegPlanes planes);
+  // Decodes the started picture into rows of `pitch` bytes (reading the first row
+  // now unless readFirstRow() did, with the same planes). Only the part that lies
   // inside width x height is written (a picture of another size is clipped), so the
   // destination is never overrun. False on damaged data.
   bool decode(JpegPlanes planes, uint8_t* destination, size_t pitch, int width, int height);

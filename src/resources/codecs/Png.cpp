@@ -25,6 +25,43 @@ struct ReadImage {
   }
 };
 
+// Deflate cannot do better than 1032 bytes out per byte in: a 258-byte match costs at
+// least two bits. The zlib stream spread over the IDAT chunks must therefore hold at
+// least the filtered rows' size / 1032 bytes for the header's size to be possible.
+constexpr uint64_t kDeflateBestRatio = 1032;
+constexpr size_t kSignatureBytes = 8;
+
+uint32_t bigEndian32(const uint8_t* p) {
+  return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
+
+// The bytes of the filtered rows of a non-interlaced picture (interlacing only adds
+// filter bytes), or 0 for a colour type libpng would refuse anyway.
+uint64_t filteredBytes(uint32_t width, uint32_t height, uint8_t depth, uint8_t colourType) {
+  static constexpr uint8_t kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
+  if (colourType >= 7 || kChannels[colourType] == 0) return 0;
+  const uint64_t rowBits = uint64_t{width} * depth * kChannels[colourType];
+  return uint64_t{height} * (1 + (rowBits + 7) / 8);
+}
+
+// True when the IDAT chunks (which must lie inside the file) hold enough bytes for
+// the picture the IHDR claims. libpng has read the IHDR before this is asked.
+bool dataCanHoldPicture(std::span<const uint8_t> file) {
+  constexpr size_t kIhdrFields = kSignatureBytes + 8;
+  if (file.size() < kIhdrFields + 10) return false;
+  const uint8_t* ihdr = file.data() + kIhdrFields;
+  const uint64_t needed =
+      filteredBytes(bigEndian32(ihdr), bigEndian32(ihdr + 4), ihdr[8], ihdr[9]) / kDeflateBestRatio;
+  uint64_t held = 0;
+  for (size_t at = kSignatureBytes; file.size() - at >= 12;) {
+    const uint64_t length = bigEndian32(file.data() + at);
+    if (length > file.size() - at - 12) break;  // a chunk running past the end counts for nothing
+    if (std::memcmp(file.data() + at + 4, "IDAT", 4) == 0) held += length;
+    at += 12 + length;
+  }
+  return held >= needed && held > 0;
+}
+
 bool tooLarge(const png_image& image) {
   return image.width > kMaxSide || image.height > kMaxSide ||
          uint64_t{image.width} * image.height > kMaxPixels;
@@ -37,6 +74,7 @@ int readPngHeader(std::span<const uint8_t> file, PngHeader& header) {
   if (!r.begin(file)) return kPngUnreadable;
   if (r.image.width == 0 || r.image.height == 0) return kPngUnreadable;
   if (tooLarge(r.image)) return kPngTooLarge;
+  if (!dataCanHoldPicture(file)) return kPngUnreadable;
   header.width = static_cast<int>(r.image.width);
   header.height = static_cast<int>(r.image.height);
   header.noAlpha = (r.image.format & PNG_FORMAT_FLAG_ALPHA) == 0;

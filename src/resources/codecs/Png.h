@@ -28,7 +28,9 @@ struct PngImage {
 };
 
 // Reads only the header; returns kPngOk, kPngUnreadable or kPngTooLarge (a picture
-// of more than 2^28 pixels or a side above 65535).
+// of more than 2^28 pixels or a side above 65535). A header whose IDAT chunks are too
+// short to hold the claimed picture at deflate's best ratio is unreadable, so that
+// nobody sizes a buffer from a header the data cannot back.
 int readPngHeader(std::span<const uint8_t> file, PngHeader& header);
 // Decodes into destination rows of `pitch` bytes (at least width * 4); the picture
 // must have the size the header gave. Returns false on damaged data.

@@ -42,7 +42,9 @@ int8_t reportGraphics(Engine& e, const Failure& failure) {
 }
 
 // Replaces the layer by a new leaf at the same path holding the stored picture; no
-// other stored property is applied.
+// other stored property is applied, except that the layer has alpha when the stored
+// pixels do: a picture saved with transparent parts must not come back as a box of
+// the grey that transparent pixels hold.
 int8_t replaceLayer(Engine& e, ObjectNode& node, const save::FoundBlock& block) {
   save::StoredImage image;
   if (save::SaveFailure f = save::readLayerImage(block, image)) return reportFailure(e, f);
@@ -65,6 +67,7 @@ int8_t replaceLayer(Engine& e, ObjectNode& node, const save::FoundBlock& block) 
   // A picture too wide leaves the layer without pixels (after the size box).
   if (!layer.allocateSurface(width, height, path, &failure)) return reportGraphics(e, failure);
   std::memcpy(layer.source->data(), image.pixels.data(), image.pixels.size());
+  layer.hasAlpha = image.hasAlpha();
   layer_commands::markNodeChanged(*fresh);
   return 0;
 }

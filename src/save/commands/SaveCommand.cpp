@@ -5,6 +5,7 @@
 
 #include "app/Engine.h"
 #include "graphics/commands/LayerCommandSupport.h"
+#include "resources/SaveFolder.h"
 #include "save/LayerImageBlock.h"
 #include "save/SaveFiles.h"
 #include "save/commands/SaveCommandSupport.h"
@@ -97,6 +98,7 @@ int8_t saveCommand(Engine& e) {
     const save::WriteNames names{
         commandName(e, kSaveSlot), std::string(a.text(kFile)),
         [&e](int error) { return std::string(e.script.commands.fileErrorText(error)); }};
+    resources::makeSaveFolderFor(e.resources, *state.files, path);  // errors show in the write
     if (save::SaveFailure f = save::writeSaveFile(*state.files, path, state.waiting, names))
       return reportFailure(e, f);
   }
