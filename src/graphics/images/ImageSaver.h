@@ -12,7 +12,6 @@
 #include <vector>
 
 namespace vx {
-class Layer;
 class LayerSurface;
 }  // namespace vx
 
@@ -45,11 +44,12 @@ std::vector<uint8_t> encodeSurface(const LayerSurface& surface, bool hasAlpha, S
 // the target. False (and the target untouched) on any failure.
 bool writeFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes);
 
-// Saves the layer's displayed picture. `path` is a script path (CP932, "/" or "\",
+// Saves a layer's displayed picture (`pixels`, as the layer shows them now; null or
+// empty saves nothing and returns -1). `path` is a script path (CP932, "/" or "\",
 // relative to the data directory); the extension is appended when missing. Failures
-// show their plain box (through the store's sink) ("File Create Error." and the others) and return
-// -1; they do not end the run.
-int saveLayerImage(resources::ResourceStore& store, const Layer& layer, std::string_view path,
-                   SaveFormat format, std::optional<int64_t> quality);
+// show their plain box (through the store's sink) ("File Create Error." and the others)
+// and return -1; they do not end the run.
+int saveLayerImage(resources::ResourceStore& store, const LayerSurface* pixels, bool hasAlpha,
+                   std::string_view path, SaveFormat format, std::optional<int64_t> quality);
 
 }  // namespace vx::images
