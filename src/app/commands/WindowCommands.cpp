@@ -9,6 +9,7 @@
 #include "app/menus/MenuRuntime.h"
 #include "base/ShiftJis.h"
 #include "graphics/BoundedOperators.h"
+#include "graphics/commands/DisplayedPixels.h"
 #include "messages/MessageNumbers.h"
 #include "script/CommandTable.h"
 #include "script/commands/CommandSupport.h"
@@ -341,7 +342,11 @@ int8_t WindowChange::icon() {
   if (!a_.has(kIcon)) return kGoOn;
   ObjectNode* node = findNamedLayer(e_, kWindowSlot, a_.text(kIcon), false);
   if (!node) return -1;
-  if (const LayerSurface* surface = layerOf(node)->display())
+  // The icon is the layer as it looks now, toned even before its first frame.
+  const std::optional<const LayerSurface*> displayed =
+      graphics::displayedPixels(e_, *layerOf(node));
+  if (!displayed) return -1;
+  if (const LayerSurface* surface = *displayed)
     w_.handle->setIcon(platform::PictureView{surface->data(), surface->width(), surface->height(),
                                              static_cast<int>(surface->pitch())});
   return kGoOn;

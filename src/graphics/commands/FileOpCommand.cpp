@@ -3,6 +3,7 @@
 // is the system commands' FILE_OP, which calls these with the arguments bound.
 #include "app/Engine.h"
 #include "base/ShiftJis.h"
+#include "graphics/commands/DisplayedPixels.h"
 #include "graphics/commands/ImageCommands.h"
 #include "graphics/commands/LayerCommandSupport.h"
 #include "graphics/images/ImageSaver.h"
@@ -78,9 +79,14 @@ int8_t fileOpSaveLayer(Engine& e) {
     if (!node) return -1;
     std::optional<int64_t> quality;
     if (m.args.has(kQuality)) quality = m.args.value(kQuality);
+    // The picture saved is the one shown, toned as it stands now even before the
+    // layer's first frame made its toned copy.
+    Layer& layer = *layerOf(node);
+    const std::optional<const LayerSurface*> pixels = displayedPixels(e, layer);
+    if (!pixels) return -1;
     // A failed save shows its box and the script goes on.
-    images::saveLayerImage(e.resources, *layerOf(node), m.args.text(kPath), chosenFormat(m.args),
-                           quality);
+    images::saveLayerImage(e.resources, *pixels, layer.hasAlpha, m.args.text(kPath),
+                           chosenFormat(m.args), quality);
   }
   return m.engineAborted() ? -1 : 0;
 }

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "app/Engine.h"
+#include "graphics/commands/DisplayedPixels.h"
 #include "graphics/commands/LayerCommandSupport.h"
 #include "graphics/commands/LayerCommands.h"
 #include "messages/MessageNumbers.h"
@@ -81,7 +82,7 @@ const ObjectNode* childFromTop(const ObjectNode& set, int64_t n) {
 
 class InfoQuery {
  public:
-  InfoQuery(Engine& e, const ObjectNode& node)
+  InfoQuery(Engine& e, ObjectNode& node)
       : e_(e), a_(e.script.args), node_(node), layer_(*layerOf(&node)) {}
 
   // The value of the selector; false after a reported message.
@@ -92,11 +93,12 @@ class InfoQuery {
   int64_t screenValue(int selector) const;
   int64_t opaqueBounds() const;
   int64_t colourAt(int x, int y) const;
+  const LayerSurface* displayed() const;
 
   Engine& e_;
   ArgumentBinder& a_;
   const ObjectNode& node_;
-  const Layer& layer_;
+  Layer& layer_;
 };
 
 bool InfoQuery::read(int selector, InfoValue& out) {
@@ -223,8 +225,15 @@ int64_t InfoQuery::findUser() const {
   return kNone;
 }
 
+// The pixels as the layer shows them now: toned even before its first frame made the
+// toned copy. Null also after a failure to make that copy, which is reported (and
+// ends the command through the abort flag).
+const LayerSurface* InfoQuery::displayed() const {
+  return graphics::displayedPixels(e_, layer_).value_or(nullptr);
+}
+
 int64_t InfoQuery::colourAt(int x, int y) const {
-  const LayerSurface* pixels = layer_.display();
+  const LayerSurface* pixels = displayed();
   if (!pixels || x >= pixels->width() || y >= pixels->height()) return kNone;
   return pixels->argb(x, y) & 0xFFFFFF;
 }
@@ -245,7 +254,7 @@ int64_t InfoQuery::screenValue(int selector) const {
     x -= at->x;
     y -= at->y;
   }
-  const LayerSurface* pixels = layer_.display();
+  const LayerSurface* pixels = displayed();
   if (!pixels || x < 0 || y < 0 || x >= layer_.width || y >= layer_.height ||
       x >= pixels->width() || y >= pixels->height())
     return kNone;
@@ -265,7 +274,7 @@ int64_t InfoQuery::opaqueBounds() const {
   const int64_t side = a_.value(kPointX);
   if (side < 1 || side > 4) return 0;
   const int64_t threshold = a_.value(kPointY);
-  const LayerSurface* pixels = layer_.display();
+  const LayerSurface* pixels = displayed();
   if (!pixels) return kNone;
   int top = -1, bottom = -1, left = -1, right = -1;
   for (int y = 0; y < pixels->height(); ++y) {

@@ -6,7 +6,7 @@
 #include "base/AsciiCase.h"
 #include "base/ByteWriter.h"
 #include "base/ShiftJis.h"
-#include "graphics/Layer.h"
+#include "graphics/LayerSurface.h"
 #include "messages/MessageSink.h"
 #include "platform/FileReplacer.h"
 #include "resources/ResourceStore.h"
@@ -142,15 +142,14 @@ bool writeFileAtomically(const std::filesystem::path& target, std::span<const ui
   return writeFileAtomically(*platform::createFileReplacer(), target, bytes);
 }
 
-int saveLayerImage(resources::ResourceStore& store, const Layer& layer, std::string_view path,
-                   SaveFormat format, std::optional<int64_t> quality) {
-  const LayerSurface* surface = layer.display();
+int saveLayerImage(resources::ResourceStore& store, const LayerSurface* surface, bool hasAlpha,
+                   std::string_view path, SaveFormat format, std::optional<int64_t> quality) {
   if (!surface || surface->width() <= 0 || surface->height() <= 0) return -1;
   std::string target(path);
   sjis::toBackslashes(target);
   target = withSaveExtension(target, format);
   std::vector<uint8_t> bytes =
-      encodeSurface(*surface, layer.hasAlpha, format, encoderQuality(format, quality));
+      encodeSurface(*surface, hasAlpha, format, encoderQuality(format, quality));
   if (bytes.empty()) {
     store.messages.showBox("", sjis::fromUtf8(kEncodeError).value_or(std::string()));
     return -1;

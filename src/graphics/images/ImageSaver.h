@@ -16,7 +16,6 @@ class FileReplacer;
 }
 
 namespace vx {
-class Layer;
 class LayerSurface;
 }  // namespace vx
 
@@ -52,11 +51,12 @@ bool writeFileAtomically(const std::filesystem::path& target, std::span<const ui
 bool writeFileAtomically(platform::FileReplacer& files, const std::filesystem::path& target,
                          std::span<const uint8_t> bytes);
 
-// Saves the layer's displayed picture. `path` is a script path (CP932, "/" or "\",
+// Saves a layer's displayed picture (`pixels`, as the layer shows them now; null or
+// empty saves nothing and returns -1). `path` is a script path (CP932, "/" or "\",
 // relative to the data directory); the extension is appended when missing. Failures
-// show their plain box (through the store's sink) ("File Create Error." and the others) and return
-// -1; they do not end the run.
-int saveLayerImage(resources::ResourceStore& store, const Layer& layer, std::string_view path,
-                   SaveFormat format, std::optional<int64_t> quality);
+// show their plain box (through the store's sink) ("File Create Error." and the others)
+// and return -1; they do not end the run.
+int saveLayerImage(resources::ResourceStore& store, const LayerSurface* pixels, bool hasAlpha,
+                   std::string_view path, SaveFormat format, std::optional<int64_t> quality);
 
 }  // namespace vx::images

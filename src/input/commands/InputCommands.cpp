@@ -4,6 +4,7 @@
 
 #include "app/Engine.h"
 #include "base/ShiftJis.h"
+#include "graphics/commands/DisplayedPixels.h"
 #include "graphics/commands/LayerCommandSupport.h"
 #include "platform/Platform.h"
 
@@ -40,8 +41,12 @@ void moveCursor(Engine& e, int64_t x, int64_t y) {
 int8_t cursorFromLayer(Engine& e, std::string_view name, int64_t hotX, int64_t hotY) {
   layer_commands::FoundLayer found;
   if (!layer_commands::findLayer(e, name, found)) return -1;
-  const Layer* layer = layerOf(found.node);
-  const LayerSurface* pixels = layer ? layer->display() : nullptr;
+  Layer* layer = layerOf(found.node);
+  if (!layer) return 0;
+  // The cursor shows the layer as it looks now, toned even before its first frame.
+  const std::optional<const LayerSurface*> displayed = graphics::displayedPixels(e, *layer);
+  if (!displayed) return -1;
+  const LayerSurface* pixels = *displayed;
   if (!pixels || pixels->width() <= 0 || pixels->height() <= 0) return 0;
   // The hot spot travels as 16-bit values; the desktop wants it inside the picture.
   int hx = std::clamp<int>(static_cast<uint16_t>(hotX), 0, pixels->width() - 1);

@@ -14,6 +14,7 @@
 #include "platform/headless/Headless.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessMenus.h"
+#include "platform/headless/HeadlessPictures.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/posix/DesktopServices.h"
 #include "platform/posix/PosixPlatform.h"
@@ -30,6 +31,7 @@ constexpr DisplayMode kStandardModes[] = {
 
 class HeadlessPlatform final : public posix::PosixPlatform,
                                public HeadlessControl,
+                               public HeadlessPictures,
                                public posix::DesktopServices {
  public:
   explicit HeadlessPlatform(const HeadlessOptions& options)
@@ -151,8 +153,11 @@ class HeadlessPlatform final : public posix::PosixPlatform,
   void adoptFrameThread() override { clockThread_.store(std::this_thread::get_id()); }
   void setSystemCursor(SystemCursor shape) override { cursorShape_ = shape; }
   bool setPictureCursor(const PictureView& picture, int, int) override {
-    return picture.pixels && picture.width > 0 && picture.height > 0 &&
-           picture.pitch >= picture.width * 4;
+    if (!picture.pixels || picture.width <= 0 || picture.height <= 0 ||
+        picture.pitch < picture.width * 4)
+      return false;
+    cursorPixels_ = headless::packedRows(picture);
+    return true;
   }
 
   void keyboardState(KeyboardState& state) override { state = keyboard_.state(); }
@@ -242,6 +247,13 @@ class HeadlessPlatform final : public posix::PosixPlatform,
   const std::vector<std::string>& boxesShown() const override { return boxes_; }
   bool cursorVisible() const override { return cursorVisible_; }
   void setPaths(const HeadlessPaths& paths) override { options_.paths = paths; }
+  // HeadlessPictures
+  const std::vector<uint8_t>& cursorPixels() const override { return cursorPixels_; }
+  std::vector<uint8_t> iconPixels(int number) const override {
+    auto it = shared_->windows.find(number);
+    return it == shared_->windows.end() ? std::vector<uint8_t>() : it->second->iconPixels();
+  }
+
   bool windowState(int number, HeadlessWindowState& state) const override {
     auto it = shared_->windows.find(number);
     if (it == shared_->windows.end()) return false;
@@ -388,6 +400,7 @@ class HeadlessPlatform final : public posix::PosixPlatform,
   bool cursorVisible_ = true;
   bool screenSaverAllowed_ = true;
   SystemCursor cursorShape_ = SystemCursor::Arrow;
+  std::vector<uint8_t> cursorPixels_;
   std::vector<std::string> boxes_;
   HeadlessMenus menus_{[this](const std::string& line) { log(line); }};
 };
@@ -401,6 +414,10 @@ std::unique_ptr<Platform> createHeadlessPlatform(const HeadlessOptions& options)
 
 HeadlessControl* headlessControl(Platform& platform) {
   return dynamic_cast<HeadlessControl*>(&platform);
+}
+
+HeadlessPictures* headlessPictures(Platform& platform) {
+  return dynamic_cast<HeadlessPictures*>(&platform);
 }
 
 }  // namespace vx::platform

@@ -208,6 +208,7 @@ bool HeadlessWindow::setIcon(const PictureView& picture) {
     return false;
   state_.iconWidth = picture.width;
   state_.iconHeight = picture.height;
+  iconPixels_ = packedRows(picture);
   return true;
 }
 

@@ -16,6 +16,19 @@ namespace vx::platform::headless {
 
 class HeadlessWindow;
 
+// The picture's rows back to back, without the padding of its pitch.
+inline std::vector<uint8_t> packedRows(const PictureView& picture) {
+  std::vector<uint8_t> rows;
+  const size_t rowBytes = static_cast<size_t>(picture.width) * 4;
+  rows.reserve(rowBytes * static_cast<size_t>(picture.height));
+  for (int y = 0; y < picture.height; ++y) {
+    const uint8_t* row =
+        picture.pixels + static_cast<size_t>(y) * static_cast<size_t>(picture.pitch);
+    rows.insert(rows.end(), row, row + rowBytes);
+  }
+  return rows;
+}
+
 // State shared by the headless platform and its windows.
 struct HeadlessShared {
   std::deque<Event> events;
@@ -74,6 +87,7 @@ class HeadlessWindow final : public Window {
   void noteMouse(int x, int y) { mouseX_ = x, mouseY_ = y; }
   bool lastPresented(std::vector<uint8_t>& pixels, int& width, int& height) const;
   const HeadlessWindowState& state() const { return state_; }
+  const std::vector<uint8_t>& iconPixels() const { return iconPixels_; }
   // A left button press at a draggable point starts a move instead of a click.
   bool startsDrag(int x, int y) const { return dragTest_ && dragTest_(x, y); }
   void noteDragStarted() { ++state_.dragStarts; }
@@ -92,6 +106,7 @@ class HeadlessWindow final : public Window {
   int number_;
   std::shared_ptr<HeadlessShared> shared_;
   HeadlessWindowState state_;
+  std::vector<uint8_t> iconPixels_;  // the icon's rows back to back
   DragTest dragTest_;
   // The windowed size and place kept over full screen and maximise.
   int savedWidth_ = 0, savedHeight_ = 0, savedX_ = 0, savedY_ = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/Engine.h"
+#include "graphics/commands/DisplayedPixels.h"
 #include "graphics/commands/LayerCommandSupport.h"
 #include "resources/SaveFolder.h"
 #include "save/LayerImageBlock.h"
@@ -50,7 +51,12 @@ save::SaveFailure capture(Engine& e, ObjectNode* layerNode, std::vector<uint8_t>
     return save::captureGroup(vars, group.kind, group.group, block);
   }
   if (layerNode) {
-    const LayerSurface* surface = layerOf(layerNode)->display();
+    // The block holds the picture as shown, toned as it stands now even before the
+    // layer's first frame made its toned copy.
+    const std::optional<const LayerSurface*> displayed =
+        graphics::displayedPixels(e, *layerOf(layerNode));
+    if (!displayed) return save::SaveFailure::reported();
+    const LayerSurface* surface = *displayed;
     if (!surface) return save::SaveFailure::message(save::messages::kInternal);
     const platform::PictureView picture{surface->data(), surface->width(), surface->height(),
                                         static_cast<int>(surface->pitch())};

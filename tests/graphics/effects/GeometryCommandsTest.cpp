@@ -1,7 +1,11 @@
 // LAYER_DRAW's geometry, blit and move selectors run from compiled scripts: the size
 // checks of a resampling, surface reuse, has alpha after rotations, blits, crop and
-// canvas, the blit and swap conditions, swapping twice and moving with properties.
+// canvas, the blit and swap conditions, swapping twice and moving with properties; and
+// every command that reads a layer's shown picture sees its tone as it stands.
+#include "app/Engine.h"
+#include "app/GameWindows.h"
 #include "graphics/effects/EffectsTestSupport.h"
+#include "platform/headless/HeadlessPictures.h"
 #include "support/ScriptGameTest.h"
 
 namespace vx {
@@ -223,6 +227,66 @@ TEST_F(GeometryCommands, ToneIsReadAsItStandsWheneverTheCommandRuns) {
         EXPECT_TRUE(frame()) << h->lastMessage();
       }
       return effects::testing::pixelsOf(*layer("c").source);
+    };
+    const std::vector<uint32_t> untoned = resultOf("");
+    const std::vector<uint32_t> beforeFirstFrame = resultOf(tone);
+    EXPECT_NE(beforeFirstFrame, untoned);
+    EXPECT_EQ(resultOf(tone + "WAIT 1\n"), beforeFirstFrame);
+    EXPECT_EQ(resultOf(otherTone + "WAIT 1\n" + tone), beforeFirstFrame);
+  }
+}
+
+// The commands that hand the shown picture elsewhere (a saved picture file, a save
+// block, the pixel queries, the mouse cursor, the window icon) see the tone as it
+// stands too, before the layer's first frame as well as after it.
+TEST_F(GeometryCommands, PicturesHandedOutShowTheToneWheneverTheCommandRuns) {
+  enum class Reading : uint8_t { LayerC, SavedFile, Variable, Cursor, Icon };
+  struct Reader {
+    const char* statement;
+    Reading reading;
+    const char* file = "";  // the file written, for SavedFile
+  };
+  static constexpr Reader kReaders[] = {
+      {"FILE_OP path=\"shot\", layer=\"a\"", Reading::SavedFile, "shot.png"},
+      {"FILE_OP path=\"shot\", layer=\"a\", as_jpg=1, quality=100", Reading::SavedFile, "shot.jpg"},
+      {"SAVE slot=1, block=1, layer=\"a\"\nLOAD slot=1, block=1, layer=\"c\"", Reading::LayerC},
+      {"LAYER_INFO name=\"a\", colour_at=1, point_x=2, point_y=1, result=v", Reading::Variable},
+      {"LAYER_INFO name=\"a\", screen_pixel=0, point_x=2, point_y=1, result=v", Reading::Variable},
+      {"MOUSE_CURSOR layer=\"a\"", Reading::Cursor},
+      {"WINDOW window=0, icon=\"a\"", Reading::Icon},
+  };
+  const std::string layers = "LAYER name=\"c\", order=3, file=\"wide.png\"\n";
+  const std::string tone = "LAYER name=\"a\", tone=8405024\n";        // 0x804020
+  const std::string otherTone = "LAYER name=\"a\", tone=16777215\n";  // white
+  auto bytes = [](const std::vector<uint8_t>& b) {
+    return std::vector<uint32_t>(b.begin(), b.end());
+  };
+  for (const Reader& reader : kReaders) {
+    SCOPED_TRACE(reader.statement);
+    auto resultOf = [&](const std::string& before) -> std::vector<uint32_t> {
+      reset();
+      Engine& e = *h->engine;
+      e.windows.main().logicalWidth = 64;
+      e.windows.main().logicalHeight = 48;
+      EXPECT_TRUE(createMainWindow(e, true));  // the icon's window
+      EXPECT_TRUE(run(layers + before + reader.statement)) << h->lastMessage();
+      if (before.find("WAIT") != std::string::npos) {
+        EXPECT_TRUE(frame()) << h->lastMessage();
+      }
+      platform::HeadlessPictures& pictures = *platform::headlessPictures(e.platform);
+      switch (reader.reading) {
+        case Reading::LayerC:
+          return effects::testing::pixelsOf(*layer("c").source);
+        case Reading::SavedFile:
+          return bytes(game->readFile(reader.file));
+        case Reading::Variable:
+          return {static_cast<uint32_t>(h->var(0))};
+        case Reading::Cursor:
+          return bytes(pictures.cursorPixels());
+        case Reading::Icon:
+          return bytes(pictures.iconPixels(0));
+      }
+      return {};
     };
     const std::vector<uint32_t> untoned = resultOf("");
     const std::vector<uint32_t> beforeFirstFrame = resultOf(tone);
