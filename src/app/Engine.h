@@ -7,6 +7,7 @@
 
 #include <mutex>
 
+#include "app/DevelopmentMode.h"
 #include "app/EngineScriptHost.h"
 #include "app/FramePacer.h"
 #include "app/FrameState.h"
@@ -94,6 +95,8 @@ class Engine {
   std::unique_ptr<audio::SoundSystem> sound;
   // The movie settings, the layer movie and the Flash window.
   movie::Movies movies;
+  // The compiler link and the author's editor (development mode).
+  DevelopmentMode development;
 };
 
 }  // namespace vx

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/DevelopmentMode.h"
+
 namespace vx {
 
 struct CaptureRequest {
@@ -24,6 +26,7 @@ struct PlayerOptions {
   std::vector<std::string>
       boxAnswers;        // --answer ok|cancel|yes|no|text:TEXT (repeatable, in order)
   std::string audioOut;  // --audio-out FILE.wav
+  DevelopmentOptions development;  // --dev, --compiler FILE
   std::vector<std::string> gameArguments;
 };
 

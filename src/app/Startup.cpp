@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/CompiledData.h"
+#include "app/DevelopmentMode.h"
 #include "app/Directories.h"
 #include "app/Engine.h"
 #include "app/MainLoop.h"
@@ -102,6 +103,7 @@ void setUpProcess(Engine& engine, const PlayerOptions& options) {
   p.executablePath.pop_back();  // a file, not a directory: no trailing separator
   p.gameDirectoryNative = resolveGameDirectory(options.gameDirectory, exe);
   p.gameDirectory = resources::systemFormOfDirectory(p.gameDirectoryNative);
+  engine.development.options = options.development;
   p.arguments.fill({});
   p.arguments[0] = p.executablePath;
   for (size_t i = 0; i < options.gameArguments.size() && i < 8; ++i)
@@ -162,8 +164,8 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
     locks.lockA.reset();
   }
 
-  // Without the compiler link the game's data is read where the game is.
-  p.dataDirectory = p.gameDirectory;
+  // The game's data is read where the game is, or compiled from its sources.
+  if (!setUpDataDirectory(engine)) return StartupResult::Stop;
   p.directoryNotWritable = !dataDirectoryWritable(p.gameDirectoryNative);
 
   if (resources::loadCompiledConfiguration(engine.settings, engine.resources) != 0)
