@@ -5,12 +5,14 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "app/Engine.h"
 #include "base/ShiftJis.h"
 #include "devtools/CompilerLink.h"
 #include "devtools/EditorCommand.h"
 #include "messages/Failure.h"
+#include "messages/MessageNumbers.h"
 #include "platform/Platform.h"
 #include "platform/SystemServices.h"
 #include "resources/FileLayer.h"
@@ -74,12 +76,15 @@ ScriptLocation firstErrorLocation(std::string_view diagnostics) {
 // names the failing script for run-time errors; here it names the compiler's.
 void reportCompileErrors(Engine& engine, const std::string& diagnosticsUtf8) {
   const ScriptLocation where = firstErrorLocation(diagnosticsUtf8);
+  // The configuration that switches debug mode on did not compile; a game in
+  // development is the author's, who needs Edit most right here.
+  engine.messages.debugMode = true;
   const std::string text = sjis::fromUtf8(diagnosticsUtf8).value_or(diagnosticsUtf8);
-  auto scriptLocation = std::exchange(engine.messages.currentScriptLocation,
-                                      [&where](ScriptLocation& out) {
-                                        out = where;
-                                        return !where.file.empty();
-                                      });
+  auto scriptLocation =
+      std::exchange(engine.messages.currentScriptLocation, [&where](ScriptLocation& out) {
+        out = where;
+        return !where.file.empty();
+      });
   engine.messages.reportScript(msg::kScriptsDidNotCompile, true, {text});
   engine.messages.currentScriptLocation = std::move(scriptLocation);
 }

@@ -68,9 +68,9 @@ CompilerLinkResult runCompilerLink(const CompilerLinkRequest& request,
     compiler->wait();
     CompilerLinkResult result = ended(LinkOutcome::Damaged);
     result.failure =
-        Failure(msg::kCompilerDataDamaged, {std::to_string(count) + " files in " +
-                                            std::to_string(size) + " bytes announced (at most " +
-                                            std::to_string(kMaxDataBytes) + " bytes)"});
+        Failure(msg::kCompilerDataDamaged,
+                {std::to_string(count) + " files in " + std::to_string(size) +
+                 " bytes announced (at most " + std::to_string(kMaxDataBytes) + " bytes)"});
     return result;
   }
   auto data = platform::SharedMemory::create(controlName + std::string(kDataBlockSuffix), size);

@@ -52,7 +52,6 @@ struct CompilerLinkRequest {
 };
 
 // The compiler is started as `COMPILER link CONTROL_BLOCK_NAME` in the game directory.
-CompilerLinkResult runCompilerLink(const CompilerLinkRequest& request,
-                                   const ProcessStarter& start);
+CompilerLinkResult runCompilerLink(const CompilerLinkRequest& request, const ProcessStarter& start);
 
 }  // namespace vx::devtools

@@ -24,9 +24,9 @@ uint32_t announcedDataBytes(uint32_t stored) {
 Result<std::vector<resources::NamedBytes>> readRecords(std::span<const uint8_t> block,
                                                        uint32_t count) {
   if (count > kMaxFiles)
-    return Failure(msg::kCompilerDataDamaged,
-                   {std::to_string(count) + " files announced (at most " +
-                    std::to_string(kMaxFiles) + ")"});
+    return Failure(
+        msg::kCompilerDataDamaged,
+        {std::to_string(count) + " files announced (at most " + std::to_string(kMaxFiles) + ")"});
   // Every record takes at least 9 bytes (two lengths and a NUL), so the block proves
   // how many it can hold before anything is reserved.
   if (uint64_t{count} * 9 > block.size())

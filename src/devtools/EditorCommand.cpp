@@ -127,8 +127,7 @@ std::optional<EditorCommand> chooseEditor(const EditorSources& sources, std::str
       return inTerminal(sources, command, path, line);
   if (sources.desktopDefault) {
     std::string program = sources.desktopDefault();
-    if (!program.empty())
-      return EditorCommand{program, editorArguments(program, path, line)};
+    if (!program.empty()) return EditorCommand{program, editorArguments(program, path, line)};
   }
   return std::nullopt;
 }

@@ -32,8 +32,7 @@ struct EditorRow {
 const std::vector<EditorRow>& editorTable();
 
 // The arguments of the row that matches `program`'s file name, or the path alone.
-std::vector<std::string> editorArguments(std::string_view program, std::string_view path,
-                                         int line);
+std::vector<std::string> editorArguments(std::string_view program, std::string_view path, int line);
 
 struct EditorSources {
   // The game's choice: a program, optionally followed by arguments; when they hold

@@ -32,9 +32,9 @@ class DevelopmentMode : public ::testing::Test {
     // writes its arguments, one per line, beside the game.
     fs::create_directories(root_ / "bin");
     write(root_ / "bin" / "kate", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"" +
-                                   (root_ / "editor-arguments.txt").string() + ".part\"\nmv \"" +
-                                   (root_ / "editor-arguments.txt").string() + ".part\" \"" +
-                                   (root_ / "editor-arguments.txt").string() + "\"\n");
+                                      (root_ / "editor-arguments.txt").string() + ".part\"\nmv \"" +
+                                      (root_ / "editor-arguments.txt").string() + ".part\" \"" +
+                                      (root_ / "editor-arguments.txt").string() + "\"\n");
     fs::permissions(root_ / "bin" / "kate", fs::perms::owner_all);
   }
   void TearDown() override { fs::remove_all(root_); }
@@ -43,9 +43,10 @@ class DevelopmentMode : public ::testing::Test {
     std::ofstream(path, std::ios::binary) << text;
   }
   void writeGame(const std::string& script) {
-    write(root_ / "game" / "game.cfg", "title = dev\ntitle_code = DEVMODE\nwidth = 160\n"
-                                       "height = 120\ndebug = 1\neditor = " +
-                                           (root_ / "bin" / "kate").string() + "\n");
+    write(root_ / "game" / "game.cfg",
+          "title = dev\ntitle_code = DEVMODE\nwidth = 160\n"
+          "height = 120\ndebug = 1\neditor = " +
+              (root_ / "bin" / "kate").string() + "\n");
     write(root_ / "game" / "main.vxs", script);
   }
 
@@ -129,6 +130,13 @@ TEST_F(DevelopmentMode, AMissingCompilerIsTheLicenceNotice) {
   EXPECT_EQ(reported_, std::vector<int>{msg::kLicenceNotice});
   EXPECT_EQ(caption_, "License Information");
   EXPECT_FALSE(active_);
+}
+
+TEST_F(DevelopmentMode, ACompilerThatEndsWithoutAnAnswerIsNamedWithItsExitStatus) {
+  writeGame("*SYSTEM_START\nWAIT 1\n");
+  EXPECT_EQ(start("/bin/false"), StartupResult::Stop);
+  EXPECT_NE(boxes_.find("終了コード 1"), std::string::npos) << boxes_;
+  EXPECT_TRUE(reported_.empty());
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ constexpr ToolCommand kCommands[] = {
      runFramePack},
     {"setting", "setting TITLE KEY NAME TYPE VALUE [--config DIR]  write the settings store",
      runSetting},
-    {"link", "link CONTROL_BLOCK         compile for the player's development mode (vxplay starts it)",
+    {"link",
+     "link CONTROL_BLOCK         compile for the player's development mode (vxplay starts it)",
      runLink},
 };
 

@@ -70,8 +70,8 @@ std::string uniqueSharedMemoryName(std::string_view base) {
   // The random part keeps two exchanges of one process apart without a counter that
   // every caller would have to share.
   std::random_device entropy;
-  return std::string(base) + "." + std::to_string(::getpid()) + "." +
-         std::to_string(entropy()) + std::to_string(entropy());
+  return std::string(base) + "." + std::to_string(::getpid()) + "." + std::to_string(entropy()) +
+         std::to_string(entropy());
 }
 
 }  // namespace vx::platform

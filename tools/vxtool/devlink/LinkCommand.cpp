@@ -67,11 +67,13 @@ int runLink(const Arguments& args) {
     // The author's terminal sees the errors too, as `vxtool compile` prints them.
     const std::string text = diagnostics.text();
     std::fputs(text.c_str(), stderr);
-    files.push_back({std::string(kDiagnosticsName), std::vector<uint8_t>(text.begin(), text.end())});
+    files.push_back(
+        {std::string(kDiagnosticsName), std::vector<uint8_t>(text.begin(), text.end())});
   }
   const std::vector<uint8_t> records = writeRecords(files);
   if (records.size() > kMaxDataBytes) {
-    std::fprintf(stderr, "vxtool link: %zu bytes of compiled files are more than the player takes\n",
+    std::fprintf(stderr,
+                 "vxtool link: %zu bytes of compiled files are more than the player takes\n",
                  records.size());
     return 1;
   }
