@@ -166,6 +166,12 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
 
   // The game's data is read where the game is, or compiled from its sources.
   if (!setUpDataDirectory(engine)) return StartupResult::Stop;
+  // A game compiled just now brought its title code with it, and the save folder's
+  // name follows the code.
+  if (p.titleCode.empty() && engine.development.active) {
+    readTitleCode(engine);
+    resources::composeSaveDirectory(engine.settings, engine.resources, engine.platform);
+  }
   p.directoryNotWritable = !dataDirectoryWritable(p.gameDirectoryNative);
 
   if (resources::loadCompiledConfiguration(engine.settings, engine.resources) != 0)
