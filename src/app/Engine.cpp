@@ -38,6 +38,7 @@ Engine::Engine(platform::Platform& p)
     debugLog.write(devtools::DebugLog::kFileName, false, line);
   };
   windows.watchLayerTree(trees.layers);
+  messages.onEdit = [this](const ScriptLocation& where) { openFailingScript(*this, where); };
 }
 
 Engine::~Engine() {

@@ -12,6 +12,7 @@
 // sound system, the message reporter's queue, the debug log, the worker pool.
 #pragma once
 
+#include "app/DevelopmentMode.h"
 #include "app/EngineScriptHost.h"
 #include "app/FramePacer.h"
 #include "app/FrameState.h"
@@ -99,6 +100,8 @@ class Engine {
   std::unique_ptr<audio::SoundSystem> sound;
   // The movie settings, the layer movie and the Flash window.
   movie::Movies movies;
+  // The compiler link and the author's editor (development mode).
+  DevelopmentMode development;
 };
 
 }  // namespace vx

@@ -9,6 +9,7 @@ namespace vx {
 const char* const kPlayerUsage =
     "usage: vxplay [--game DIR] [--headless] [--frames N] [--capture N:FILE.png]\n"
     "              [--input FILE] [--answer ok|cancel|yes|no] [--audio-out FILE.wav]\n"
+    "              [--dev] [--compiler FILE]\n"
     "              [GAME ARGUMENTS...]\n";
 
 namespace {
@@ -83,6 +84,12 @@ std::optional<PlayerOptions> parsePlayerOptions(const std::vector<std::string>& 
       auto v = value("--audio-out");
       if (!v) return std::nullopt;
       options.audioOut = fromWhereRun(*v);
+    } else if (a == "--dev") {
+      options.development.forced = true;
+    } else if (a == "--compiler") {
+      auto v = value("--compiler");
+      if (!v) return std::nullopt;
+      options.development.compiler = fromWhereRun(*v);
     } else if (a == "--help") {
       error = "help";
       return std::nullopt;

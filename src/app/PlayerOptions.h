@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/DevelopmentMode.h"
+
 namespace vx {
 
 struct CaptureRequest {
@@ -22,8 +24,9 @@ struct PlayerOptions {
   std::vector<CaptureRequest> captures;  // --capture N:FILE.png (repeatable)
   std::string inputScript;               // --input FILE
   std::vector<std::string>
-      boxAnswers;        // --answer ok|cancel|yes|no|text:TEXT (repeatable, in order)
-  std::string audioOut;  // --audio-out FILE.wav
+      boxAnswers;                  // --answer ok|cancel|yes|no|text:TEXT (repeatable, in order)
+  std::string audioOut;            // --audio-out FILE.wav
+  DevelopmentOptions development;  // --dev, --compiler FILE
   std::vector<std::string> gameArguments;
 };
 

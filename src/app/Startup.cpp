@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/CompiledData.h"
+#include "app/DevelopmentMode.h"
 #include "app/Directories.h"
 #include "app/Engine.h"
 #include "app/MainLoop.h"
@@ -122,6 +123,7 @@ void setUpProcess(Engine& engine, const PlayerOptions& options) {
   p.executablePath.pop_back();  // a file, not a directory: no trailing separator
   p.gameDirectoryNative = resolveGameDirectory(options.gameDirectory, exe);
   p.gameDirectory = resources::systemFormOfDirectory(p.gameDirectoryNative);
+  engine.development.options = options.development;
   p.arguments.fill({});
   p.arguments[0] = p.executablePath;
   for (size_t i = 0; i < options.gameArguments.size() && i < 8; ++i)
@@ -184,8 +186,14 @@ StartupResult initialise(Engine& engine, InstanceLocks& locks) {
     locks.lockA.reset();
   }
 
-  // Without the compiler link the game's data is read where the game is.
-  p.dataDirectory = p.gameDirectory;
+  // The game's data is read where the game is, or compiled from its sources.
+  if (!setUpDataDirectory(engine)) return StartupResult::Stop;
+  // A game compiled just now brought its title code with it, and the save folder's
+  // name follows the code.
+  if (p.titleCode.empty() && engine.development.active) {
+    readTitleCode(engine);
+    resources::composeSaveDirectory(engine.settings, engine.resources, engine.platform);
+  }
   p.directoryNotWritable = !dataDirectoryWritable(p.gameDirectoryNative);
 
   if (resources::loadCompiledConfiguration(engine.settings, engine.resources) != 0)

@@ -117,4 +117,8 @@ inline constexpr int kNotInThisBuild = 900060;  // command name: a command this 
 inline constexpr int kVariableOutsideTable = 900070;
 inline constexpr int kScriptNumberOutsideList = 901030;
 
+// Development mode (the compiler link).
+inline constexpr int kCompilerDataDamaged = 901050;   // what is wrong with the handed-over files
+inline constexpr int kScriptsDidNotCompile = 901060;  // the compiler's messages, one per line
+
 }  // namespace vx::msg

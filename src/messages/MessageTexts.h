@@ -245,6 +245,12 @@ inline constexpr MessageText kMessageTexts[] = {
      "The script list is invalid."},
     {kPackOpenFailed, kBuiltIn, "[内部エラー]\n\nパックファイル[%s]が\nオープンできませんでした。",
      "[Internal error]\n\nThe pack archive [%s]\ncould not be opened."},
+    // The compiler link runs before the catalogue is loaded: built in.
+    {kCompilerDataDamaged, kBuiltIn,
+     "[内部エラー]\n\nコンパイラから受け取ったデータが壊れています。\n\n%s",
+     "[Internal error]\n\nThe files handed over by the compiler are damaged.\n\n%s"},
+    {kScriptsDidNotCompile, kBuiltIn, "スクリプトをコンパイルできませんでした。\n\n%s",
+     "The scripts did not compile.\n\n%s"},
 };
 
 constexpr bool isSortedAndUnique(std::span<const MessageText> rows) {

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "vxtool/compiler/CompileCommand.h"
+#include "vxtool/devlink/LinkCommand.h"
 #include "vxtool/images/ImageTools.h"
 #include "vxtool/pack/PackCommands.h"
 #include "vxtool/settings/SettingCommand.h"
@@ -36,6 +37,9 @@ constexpr ToolCommand kCommands[] = {
      runFramePack},
     {"setting", "setting TITLE KEY NAME TYPE VALUE [--config DIR]  write the settings store",
      runSetting},
+    {"link",
+     "link CONTROL_BLOCK         compile for the player's development mode (vxplay starts it)",
+     runLink},
 };
 
 int printUsage(const Arguments&) {

@@ -125,6 +125,8 @@ GameConfig parseGameConfig(const std::string& name, const std::string& text,
         std::copy(codes.begin(), codes.begin() + 4, c.soundExtensions.begin());
     } else if (key == "scripts") {
       config.scripts = words(value);
+    } else if (key == "editor") {
+      // The author's editor: read by the player's development mode, not compiled.
     } else {
       diagnostics.error(name, {lineNumber, 1}, "unknown setting '" + key + "'");
     }
