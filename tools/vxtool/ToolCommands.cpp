@@ -7,6 +7,7 @@
 #include "vxtool/compiler/CompileCommand.h"
 #include "vxtool/images/ImageTools.h"
 #include "vxtool/pack/PackCommands.h"
+#include "vxtool/reference/CommandReference.h"
 #include "vxtool/settings/SettingCommand.h"
 
 namespace vx::tool {
@@ -36,6 +37,8 @@ constexpr ToolCommand kCommands[] = {
      runFramePack},
     {"setting", "setting TITLE KEY NAME TYPE VALUE [--config DIR]  write the settings store",
      runSetting},
+    {"reference", "reference [-o FILE]        the command reference for authors (docs/commands.md)",
+     reference::runReference},
 };
 
 int printUsage(const Arguments&) {
