@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <span>
 
+#include "messages/MessageCatalogue.h"
 #include "script/format/CommandTableFile.h"
 #include "script/format/ConfigFile.h"
 #include "script/format/LabelFile.h"
-#include "script/format/MessageFile.h"
 #include "script/format/ScriptFiles.h"
 #include "script/format/VariableFile.h"
 
@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)decodeCommandTable(bytes, commands);
   GameConfigFile config;
   (void)decodeGameConfig(bytes, config);
-  MessageFile messages;
-  (void)decodeMessages(bytes, messages);
+  (void)vx::decodeCatalogue(bytes);
   ScriptHeaderFile header;
   (void)decodeScriptHeader(bytes, header);
   ScriptListFile list;

@@ -3,6 +3,7 @@
 // sound thread does with a file that a game names.
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "audio/SoundStreaming.h"
@@ -12,9 +13,9 @@ namespace {
 class BytesLoader final : public vx::audio::SoundFileLoader {
  public:
   BytesLoader(const uint8_t* data, size_t size) : bytes_(data, data + size) {}
-  bool load(std::string_view, std::vector<uint8_t>& bytes) override {
-    bytes = bytes_;
-    return true;
+  vx::Result<std::vector<uint8_t>> read(std::string_view,
+                                        const vx::resources::LookupRecord*) override {
+    return bytes_;
   }
 
  private:
@@ -29,13 +30,14 @@ void stream(vx::audio::SourceKind kind, BytesLoader& loader) {
   SoundChannel c;
   c.fileName = "fuzz";
   c.sourceKind = kind;
-  if (loadSoundFile(c, 1, context) != kStreamOk) return;
+  auto prepared = prepareSource({c.fileName, kind, false, nullptr}, context);
+  if (!prepared.ok() || installSource(c, std::move(*prepared), context) != kStreamOk) return;
   c.loopEnd = static_cast<int32_t>(c.length / 2);
   c.loopStart = 1;
   seekSound(c, -20);
   for (int i = 0; i < 4; ++i) {
     c.fillOffset = (i % 2) ? c.outputBufferSize / 2 : 0;
-    if (fillHalf(c) != kStreamOk) break;
+    if (fillHalf(c).result != kStreamOk) break;
   }
   seekSound(c, c.length + 5);
   fillHalf(c);

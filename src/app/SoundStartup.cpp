@@ -4,38 +4,18 @@
 
 #include "app/Engine.h"
 #include "audio/SoundSystem.h"
+#include "audio/StoreSoundFiles.h"
 #include "platform/Platform.h"
 #include "resources/ResourceStore.h"
 
 namespace vx {
-
-namespace {
-
-// Sound files come from the resource store: loose files, the compiler link or packs.
-class StoreSoundLoader final : public audio::SoundFileLoader {
- public:
-  explicit StoreSoundLoader(Engine& engine) : engine_(engine) {}
-  bool load(std::string_view name, std::vector<uint8_t>& bytes) override {
-    resources::LookupRecord record;
-    if (resources::locateResource(engine_.resources, name, record) <= 0) return false;
-    resources::ResourceBuffer buffer;
-    if (resources::readResource(engine_.resources, record, name, buffer) != 0) return false;
-    bytes = std::move(buffer.bytes);
-    return true;
-  }
-
- private:
-  Engine& engine_;
-};
-
-}  // namespace
 
 void createSoundRoot(Engine& engine) {
   audio::SoundEngine::prepareTree(engine.trees.sounds);
 }
 
 bool startSound(Engine& engine) {
-  engine.soundFiles = std::make_unique<StoreSoundLoader>(engine);
+  engine.soundFiles = std::make_unique<audio::StoreSoundFiles>(engine.resources);
   audio::SoundSystemSetup setup;
   setup.platform = &engine.platform;
   setup.tree = &engine.trees.sounds;

@@ -8,16 +8,17 @@
 #include <vector>
 
 #include "audio/SoundStreaming.h"
+#include "messages/MessageNumbers.h"
 
 namespace vx::audio {
 
 class MemorySoundFiles final : public SoundFileLoader {
  public:
-  bool load(std::string_view name, std::vector<uint8_t>& bytes) override {
+  Result<std::vector<uint8_t>> read(std::string_view name,
+                                    const resources::LookupRecord*) override {
     auto it = files.find(std::string(name));
-    if (it == files.end()) return false;
-    bytes = it->second;
-    return true;
+    if (it == files.end()) return Failure(msg::kFileNotFound, {std::string(name)});
+    return it->second;
   }
   std::map<std::string, std::vector<uint8_t>> files;
 };

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <variant>
 
 #include "audio/SoundUnits.h"
+#include "messages/MessageNumbers.h"
 
 namespace vx::audio {
 
@@ -57,12 +59,22 @@ void SoundEngine::setHostState(const SoundHostState& state) {
 
 bool SoundEngine::tick(uint32_t now) {
   std::unique_lock guard(lock_);
+  held_ = &guard;
   inactivityPause(now);
-  runRequests(now);
+  runRequests(guard, now);
   forEachChannel([&](ObjectNode& node, SoundChannel& c) { fadeStep(node, c, now); });
   forEachChannel([&](ObjectNode& node, SoundChannel& c) { playCursorStep(node, c); });
   forEachChannel([&](ObjectNode& node, SoundChannel& c) { refillStep(node, c); });
+  held_ = nullptr;
   return quit_.load();
+}
+
+void SoundEngine::requestQuit() {
+  {
+    std::lock_guard guard(lock_);
+    quit_.store(true);
+  }
+  progress_.notify_all();
 }
 
 void SoundEngine::releaseAll() {
@@ -74,7 +86,9 @@ void SoundEngine::releaseAll() {
 }
 
 void SoundEngine::removeNode(ObjectNode& node) {
-  std::lock_guard guard(lock_);
+  std::unique_lock guard(lock_);
+  // The sound thread may be reading or filling for this very node without the lock.
+  progress_.wait(guard, [&] { return !workingUnlocked_; });
   queue_.forget(&node);
   for (ObjectNode* child = node.firstChild; child; child = child->next) queue_.forget(child);
   tree_.remove(node);
@@ -161,7 +175,7 @@ void SoundEngine::pauseRule(ObjectNode& node, int value, uint32_t now) {
   if (value == 1)
     pauseChannel(node, *c, now);
   else if (audibleChain(node))
-    resumeChannel(node, *c);
+    resumeChannel(node, *c, now);
 }
 
 void SoundEngine::pauseWalk(ObjectNode& first, int value, uint32_t now) {
@@ -191,7 +205,7 @@ void SoundEngine::pauseChannel(ObjectNode& node, SoundChannel& c, uint32_t now) 
   c.pauseTick = markTick(now);
 }
 
-void SoundEngine::resumeChannel(ObjectNode& node, SoundChannel& c) {
+void SoundEngine::resumeChannel(ObjectNode& node, SoundChannel& c, uint32_t now) {
   if (!isPlaying(c.state) || c.pauseTick == 0) return;
   if (c.bytesPerSecond > 0)
     c.startPosition = static_cast<int32_t>(c.playedBytes * 1000 / c.bytesPerSecond);
@@ -200,21 +214,15 @@ void SoundEngine::resumeChannel(ObjectNode& node, SoundChannel& c) {
   c.carryLength = 0;
   c.leadingSilence = 0;
   c.nextHalf = 1;
-  const int32_t loopEnd = c.loopEnd;
   // A resume that cannot make its buffers again would leave a playing channel with
   // nothing to play: it stops instead.
-  if (openSoundSource(c, stream_) != kStreamOk) {
+  if (reopenOutput(c, stream_) != kStreamOk) {
     logLine("resume failed, sound stopped", c);
     stopAndRelease(c);
     return;
   }
-  c.loopEnd = loopEnd;
   if (c.startPosition >= c.loopEnd) c.startPosition = 0;
-  seekSound(c, c.startPosition);
-  c.playedBytes = c.sourcePosition;
-  c.nextHalf = 1;
-  c.fillOffset = 0;
-  if (fillHalf(c) != kStreamOk) {
+  if (!seekAndFill(c, c.startPosition)) {
     logLine("resume failed, sound stopped", c);
     stopAndRelease(c);
     return;
@@ -222,8 +230,11 @@ void SoundEngine::resumeChannel(ObjectNode& node, SoundChannel& c) {
   applyVolume(node, c.targetVolume);
   applyPan(c);
   applyFrequency(c);
-  if (c.output) c.output->play();
   c.pauseTick = 0;
+  // A fade held by the pause goes on in this same step, before a sample is heard, so
+  // the sound comes back at the fade's level and not at its target.
+  fadeStep(node, c, now);
+  if (c.output && isPlaying(c.state)) c.output->play();
 }
 
 void SoundEngine::inactivityPause(uint32_t now) {
@@ -250,6 +261,21 @@ void SoundEngine::logLine(std::string_view what, const SoundChannel& c) {
   std::string line;
   line.reserve(what.size() + c.fileName.size() + 16);
   line.append("sound: ").append(what).append(" (").append(c.fileName).append(")");
+  log_.push_back(std::move(line));
+}
+
+void SoundEngine::logLoadProblem(const std::string& file, std::string_view what,
+                                 const Failure& why) {
+  if (!filesLogged_.insert(file).second) return;
+  // A reader's failure carries its reason as the last argument; the loaders' own
+  // failures carry only the file's name.
+  std::string_view reason = "cannot be read";
+  if (why.message == msg::kFileNotFound) reason = "not found";
+  const std::string* given =
+      why.args.empty() ? nullptr : std::get_if<std::string>(&why.args.back());
+  if (why.message == msg::kCannotRead && given && *given != file) reason = *given;
+  std::string line = "sound: ";
+  line.append(what).append(" (").append(file).append("): ").append(reason);
   log_.push_back(std::move(line));
 }
 
@@ -353,7 +379,10 @@ void SoundEngine::refillStep(ObjectNode& node, SoundChannel& c) {
     c.output->write(c.fillOffset, std::span<const uint8_t>(c.staging.data(), half));
     return;
   }
-  if (fillHalf(c) == kStreamDecodeError)
+  FillOutcome filled;
+  unlocked([&] { filled = fillHalf(c); });
+  publishFill(c, filled);
+  if (filled.result == kStreamDecodeError)
     logLine("decoding failed; stopping after the decoded part", c);
 }
 

@@ -2,9 +2,13 @@
 // every operation code, run on the sound thread with the engine's lock held.
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "audio/SoundEngine.h"
 #include "audio/SoundUnits.h"
+#include "messages/MessageNumbers.h"
 
 namespace vx::audio {
 
@@ -32,24 +36,27 @@ bool activeOnly(SoundOp op) {
 
 }  // namespace
 
-uint64_t SoundEngine::post(ObjectNode* node, SoundOp op, int32_t value, std::string_view text) {
+uint64_t SoundEngine::post(ObjectNode* node, SoundOp op, int32_t value, std::string_view text,
+                           const resources::LookupRecord* found) {
   std::unique_lock guard(lock_);
   // A full ring never drops a request: the poster waits until the sound thread has
-  // made room (or, without a thread, makes room itself).
+  // made room (or, without a thread, makes room itself). After quit nothing is served.
   while (queue_.full()) {
+    if (quit_.load()) return 0;
     if (inlineDriving_)
-      runRequests(now());
+      runRequests(guard, now());
     else
       progress_.wait(guard);
   }
-  return queue_.push(node, op, value, text);
+  return queue_.push(node, op, value, text, found);
 }
 
-void SoundEngine::postAndWait(ObjectNode* node, SoundOp op, int32_t value, std::string_view text) {
-  const uint64_t serial = post(node, op, value, text);
+void SoundEngine::postAndWait(ObjectNode* node, SoundOp op, int32_t value, std::string_view text,
+                              const resources::LookupRecord* found) {
+  const uint64_t serial = post(node, op, value, text, found);
   std::unique_lock guard(lock_);
   if (inlineDriving_) {
-    if (queue_.completed() < serial) runRequests(now());
+    if (queue_.completed() < serial) runRequests(guard, now());
     return;
   }
   progress_.wait(guard, [&] { return queue_.completed() >= serial || quit_.load(); });
@@ -60,14 +67,18 @@ bool SoundEngine::requestsWaiting() {
   return !queue_.empty();
 }
 
-void SoundEngine::runRequests(uint32_t now) {
+void SoundEngine::runRequests(std::unique_lock<std::mutex>& guard, uint32_t now) {
+  std::unique_lock<std::mutex>* const before = std::exchange(held_, &guard);
   bool ran = false;
   while (!queue_.empty()) {
+    // The head entry stays put while a handler works without the lock: posters write
+    // at the tail only, and a node is forgotten only between ticks.
     const SoundRequest& r = queue_.front();
     if (r.node) runRequest(r, now);
     queue_.pop();
     ran = true;
   }
+  held_ = before;
   if (ran) progress_.notify_all();
 }
 
@@ -80,7 +91,7 @@ void SoundEngine::runRequest(const SoundRequest& r, uint32_t now) {
   const int32_t v = r.value;
   switch (r.op) {
     case SoundOp::Load:
-      opLoad(node, c, r.textView());
+      opLoad(node, c, r);
       break;
     case SoundOp::Play:
       opPlay(node, c, v, now);
@@ -127,13 +138,13 @@ void SoundEngine::runRequest(const SoundRequest& r, uint32_t now) {
   }
 }
 
-void SoundEngine::opLoad(ObjectNode& node, SoundChannel& c, std::string_view file) {
+void SoundEngine::opLoad(ObjectNode& node, SoundChannel& c, const SoundRequest& request) {
   if (c.state != ChannelState::Idle) {
     silence(node);
     stopAndRelease(c);
     return;
   }
-  c.fileName.assign(file.substr(0, SoundChannel::kFileNameBytes));
+  c.fileName.assign(request.textView().substr(0, SoundChannel::kFileNameBytes));
   c.passesToFill = 0;
   c.nextHalf = 1;
   c.pan = 256;
@@ -141,10 +152,34 @@ void SoundEngine::opLoad(ObjectNode& node, SoundChannel& c, std::string_view fil
   c.startPosition = c.loopStart = c.loopEnd = 0;
   c.playedBytes = 0;
   c.passLoopStart = c.passLoopEnd = 0;
-  if (loadSoundFile(c, node.orderKey, stream_) == kStreamOk)
+  if (loadSource(node, c, request.found ? &*request.found : nullptr))
     c.state = ChannelState::Loaded;
-  else
-    logLine("cannot load", c);
+}
+
+bool SoundEngine::loadSource(ObjectNode& node, SoundChannel& c,
+                             const resources::LookupRecord* found) {
+  SourceRequest source;
+  source.fileName = c.fileName;
+  source.kind = c.sourceKind;
+  source.keepAlive = node.orderKey == kKeepAliveOrderKey;
+  source.found = found;
+  // Reading and understanding the file need nothing the script side touches: they
+  // run without the lock, so posts for other channels go in meanwhile.
+  std::optional<Result<PreparedSource>> prepared;
+  unlocked([&] { prepared.emplace(prepareSource(source, stream_)); });
+  if (!prepared->ok()) {
+    logLoadProblem(source.fileName, "cannot load", prepared->failure());
+    return false;
+  }
+  const std::string note = prepared->value().note;
+  if (installSource(c, std::move(prepared->value()), stream_) != kStreamOk) {
+    logLoadProblem(source.fileName, "cannot load",
+                   Failure(msg::kCannotRead, {std::string("no output buffer for its format")}));
+    return false;
+  }
+  if (!note.empty())
+    logLoadProblem(source.fileName, "plays clipped", Failure(msg::kCannotRead, {note}));
+  return true;
 }
 
 void SoundEngine::opPlay(ObjectNode& node, SoundChannel& c, int32_t fadeTime, uint32_t now) {
@@ -159,10 +194,7 @@ void SoundEngine::opPlay(ObjectNode& node, SoundChannel& c, int32_t fadeTime, ui
       c.fadeStartTick = now;
       c.fadeEndTick = 0;
       c.leadingSilence = 0;
-      if (loadSoundFile(c, node.orderKey, stream_) != kStreamOk) {
-        logLine("cannot load", c);
-        return;
-      }
+      if (!loadSource(node, c, nullptr)) return;
       c.state = ChannelState::Loaded;
       // A play that cannot start leaves the channel as it found it: idle.
       if (startPlaying(node, c, fadeTime) != kStreamOk) stopAndRelease(c);
@@ -195,24 +227,44 @@ void SoundEngine::opPlay(ObjectNode& node, SoundChannel& c, int32_t fadeTime, ui
   }
 }
 
-int SoundEngine::startPlaying(ObjectNode& node, SoundChannel& c, int32_t fadeTime) {
-  c.bytesBeforeErrorStop = -1;
-  seekSound(c, c.startPosition);
-  c.playedBytes = c.sourcePosition;
+bool SoundEngine::seekAndFill(SoundChannel& c, int32_t ms) {
   c.nextHalf = 1;
   c.fillOffset = 0;
-  if (fillHalf(c) != kStreamOk) {
+  FillOutcome filled;
+  int64_t landed = 0;
+  // An Ogg seek and fill decode: without the lock, on fields only this thread uses.
+  unlocked([&] {
+    seekSound(c, ms);
+    landed = c.sourcePosition;
+    filled = fillHalf(c);
+  });
+  publishFill(c, filled);
+  c.playedBytes = landed;
+  return filled.result == kStreamOk;
+}
+
+int SoundEngine::startPlaying(ObjectNode& node, SoundChannel& c, int32_t fadeTime) {
+  c.bytesBeforeErrorStop = -1;
+  if (!seekAndFill(c, c.startPosition)) {
     c.bytesBeforeErrorStop = -1;
     logLine("cannot start", c);
     return kStreamFailed;
   }
-  silence(node);
-  applyPan(c);
-  if (c.output) c.output->play();
   c.fadeStartVolume = 0;
   c.fadeTime = fadeTime;
   c.fadeRate = fadeRateOf(c.targetVolume, fadeTime);
   c.state = ChannelState::Fading;
+  applyPan(c);
+  if (fadeTime <= 0 && !c.paused && !allPaused_) {
+    // Without a fade the sound is heard from its first sample: it starts at its
+    // volume instead of silent until the next tick's fade step.
+    c.volume = c.targetVolume;
+    applyVolume(node, c.targetVolume);
+    c.state = ChannelState::Steady;
+  } else {
+    silence(node);
+  }
+  if (c.output) c.output->play();
   return kStreamOk;
 }
 

@@ -7,10 +7,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "objects/ObjectTree.h"
+#include "resources/ResourceStore.h"
 
 namespace vx::audio {
 
@@ -39,6 +41,9 @@ struct SoundRequest {
   SoundOp op = SoundOp::Nop;
   int32_t value = 0;
   std::array<char, kTextBytes> text{};  // NUL-terminated
+  // For a load: where the script side found the file, so the sound thread reads it
+  // without looking it up again.
+  std::optional<resources::LookupRecord> found;
 
   std::string_view textView() const;
 };
@@ -55,7 +60,8 @@ class SoundQueue {
 
   // Writes an entry at the tail (the caller has made sure there is room); returns
   // the request's serial number, counted from 1 over the whole run.
-  uint64_t push(ObjectNode* node, SoundOp op, int32_t value, std::string_view text);
+  uint64_t push(ObjectNode* node, SoundOp op, int32_t value, std::string_view text,
+                const resources::LookupRecord* found = nullptr);
   SoundRequest& front() { return entries_[head_]; }
   // Marks the head entry done and moves on.
   void pop();

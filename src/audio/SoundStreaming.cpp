@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "audio/OggMemory.h"
 #include "audio/WaveConverter.h"
 #include "audio/WaveFile.h"
 #include "base/ByteWriter.h"
+#include "messages/MessageNumbers.h"
 
 namespace vx::audio {
 
@@ -51,54 +54,53 @@ int32_t clampMs(int64_t ms) {
   return static_cast<int32_t>(std::clamp<int64_t>(ms, INT32_MIN, INT32_MAX));
 }
 
-int openOgg(SoundChannel& c, const StreamContext& context) {
-  OggMemorySource source{c.sourceData, 0};
+Failure refused(std::string reason) {
+  return Failure(msg::kCannotRead, {std::move(reason)});
+}
+
+Result<PreparedSource> prepareOgg(PreparedSource p) {
+  OggMemorySource source{p.data, 0};
   OggStream stream;
-  if (!stream.open(source) || !stream.usable()) return kStreamFailed;
+  if (!stream.open(source) || !stream.usable())
+    return refused("not a seekable Ogg Vorbis stream of one logical stream");
   const vorbis_info* info = ov_info(stream.file(), -1);
   const int channels = info->channels;
   const long rate = info->rate;
-  c.length = static_cast<int64_t>(ov_time_total(stream.file(), -1) * 1000.0);
-  c.loopEnd = clampMs(c.length);
-  c.decodeMode = DecodeMode::OggStreaming;
+  p.length = static_cast<int64_t>(ov_time_total(stream.file(), -1) * 1000.0);
+  p.decodeMode = DecodeMode::OggStreaming;
   stream.close();
-  if (channels <= 0 || channels > 255 || rate <= 0 || rate > 1'000'000) return kStreamFailed;
-  PcmFormat f;
+  if (channels <= 0 || channels > 255 || rate <= 0 || rate > 1'000'000)
+    return refused("Ogg Vorbis channels or rate out of range");
+  PcmFormat& f = p.format;
   f.channels = static_cast<uint16_t>(channels);
   f.rate = static_cast<uint32_t>(rate);
   f.bits = 16;
   f.blockAlign = static_cast<uint16_t>(channels * 2);
   f.bytesPerSecond = f.rate * f.blockAlign;
-  return createOutput(c, f, context);
+  return p;
 }
 
-int openWave(SoundChannel& c, const StreamContext& context) {
-  // A converted WAV that is re-opened (resume) already holds its PCM.
-  const bool converted = c.decodeMode == DecodeMode::ConvertedWave;
-  if (!converted) {
-    const auto wave = readWave(c.sourceData);
-    if (!wave) return kStreamFailed;
-    if (wave->pcm) {
-      c.pcmOffset = wave->dataOffset;
-      c.pcmSize = wave->dataSize;
-      c.format = wave->format;
-      c.decodeMode = DecodeMode::PcmInPlace;
-    } else {
-      std::vector<uint8_t> pcm;
-      PcmFormat format;
-      if (!convertWave(c.sourceData, pcm, format)) return kStreamFailed;
-      c.sourceData = std::move(pcm);
-      c.pcmOffset = 0;
-      c.pcmSize = c.sourceData.size();
-      c.format = format;
-      c.decodeMode = DecodeMode::ConvertedWave;
-    }
+Result<PreparedSource> prepareWave(PreparedSource p) {
+  VX_TRY_ASSIGN(const WaveInfo wave, readWave(p.data));
+  if (wave.clipped())
+    p.note = "data chunk clipped: " + std::to_string(wave.dataSize) + " of " +
+             std::to_string(wave.declaredDataSize) + " bytes present";
+  if (wave.pcm) {
+    p.pcmOffset = wave.dataOffset;
+    p.pcmSize = wave.dataSize;
+    p.format = wave.format;
+    p.decodeMode = DecodeMode::PcmInPlace;
+  } else {
+    VX_TRY_ASSIGN(ConvertedWave converted, convertWave(p.data));
+    p.data = std::move(converted.pcm);
+    p.pcmOffset = 0;
+    p.pcmSize = p.data.size();
+    p.format = converted.format;
+    p.decodeMode = DecodeMode::ConvertedWave;
   }
-  c.length = pcmLengthMs(c.pcmSize, c.format);
-  c.loopEnd = clampMs(c.length);
-  PcmFormat f = c.format;
-  f.bytesPerSecond = f.blockAlign * f.rate;
-  return createOutput(c, f, context);
+  p.length = pcmLengthMs(p.pcmSize, p.format);
+  p.format.bytesPerSecond = p.format.blockAlign * p.format.rate;
+  return p;
 }
 
 // Seek rules 1 to 3, shared by both kinds: where the position lands, leading
@@ -171,32 +173,44 @@ std::vector<uint8_t> keepAliveWave() {
   return image;
 }
 
-int loadSoundFile(SoundChannel& c, int64_t orderKey, const StreamContext& context) {
-  if (!c.sourceData.empty()) return kStreamFailed;
-  if (orderKey == kKeepAliveOrderKey) {
-    c.sourceData = keepAliveWave();
-  } else if (!context.loader || !context.loader->load(c.fileName, c.sourceData)) {
-    c.sourceData.clear();
-    return kStreamFailed;
+Result<PreparedSource> prepareSource(const SourceRequest& request, const StreamContext& context) {
+  PreparedSource p;
+  if (request.keepAlive) {
+    p.data = keepAliveWave();
+  } else if (context.loader) {
+    VX_TRY_ASSIGN(p.data, context.loader->read(request.fileName, request.found));
+  } else {
+    return Failure(msg::kFileNotFound, {request.fileName});
   }
-  // The file decides how it is decoded; nothing is left from an earlier file.
-  c.decodeMode = DecodeMode::PcmInPlace;
-  const int result = openSoundSource(c, context);
+  if (!context.soundOn) return p;
+  switch (request.kind) {
+    case SourceKind::OggVorbis:
+      return prepareOgg(std::move(p));
+    case SourceKind::Wave:
+      return prepareWave(std::move(p));
+    case SourceKind::None:
+      break;
+  }
+  return refused("neither a WAV nor an Ogg Vorbis name");
+}
+
+int installSource(SoundChannel& c, PreparedSource&& source, const StreamContext& context) {
+  if (!c.sourceData.empty()) return kStreamFailed;
+  c.sourceData = std::move(source.data);
+  c.decodeMode = source.decodeMode;
+  if (!context.soundOn) return kStreamOk;
+  c.pcmOffset = source.pcmOffset;
+  c.pcmSize = source.pcmSize;
+  c.length = source.length;
+  c.loopEnd = clampMs(c.length);
+  const int result = createOutput(c, source.format, context);
   if (result != kStreamOk) releaseSound(c);
   return result;
 }
 
-int openSoundSource(SoundChannel& c, const StreamContext& context) {
+int reopenOutput(SoundChannel& c, const StreamContext& context) {
   if (!context.soundOn) return kStreamOk;
-  switch (c.sourceKind) {
-    case SourceKind::OggVorbis:
-      return openOgg(c, context);
-    case SourceKind::Wave:
-      return openWave(c, context);
-    case SourceKind::None:
-      break;
-  }
-  return kStreamFailed;
+  return createOutput(c, c.format, context);
 }
 
 int seekSound(SoundChannel& c, int64_t ms) {
@@ -213,15 +227,25 @@ int seekSound(SoundChannel& c, int64_t ms) {
   return kStreamOk;
 }
 
-int fillHalf(SoundChannel& c) {
+FillOutcome fillHalf(SoundChannel& c) {
+  FillOutcome outcome;
   const uint32_t half = c.outputBufferSize / 2;
-  if (c.staging.size() < size_t{half} + kRequestBytes || c.carry.size() < size_t(kRequestBytes))
-    return kStreamFailed;
+  if (c.staging.size() < size_t{half} + kRequestBytes || c.carry.size() < size_t(kRequestBytes)) {
+    outcome.result = kStreamFailed;
+    return outcome;
+  }
+  // The loop start as this fill sees it; the caller publishes a change.
+  int32_t loopStart = c.loopStart;
+  const auto stopped = [&](size_t produced) {
+    outcome.result = stopAfterDecoded(c, produced);
+    outcome.loopStartCleared = loopStart != c.loopStart;
+    return outcome;
+  };
   const bool ogg = isOgg(c);
   OggMemorySource source{c.sourceData, 0};
   OggStream stream;
   if (ogg && (!stream.open(source) || ov_pcm_seek(stream.file(), c.decoderPosition) != 0))
-    return stopAfterDecoded(c, 0);
+    return stopped(0);
 
   const int64_t align = std::max<int64_t>(1, c.format.blockAlign);
   // Requests stay whole frames so that a pass never ends inside a frame.
@@ -257,7 +281,7 @@ int fillHalf(SoundChannel& c) {
       int section = 0;
       got = ov_read(stream.file(), reinterpret_cast<char*>(c.staging.data() + produced),
                     static_cast<int>(request), 0, 2, 1, &section);
-      if (got < 0) return stopAfterDecoded(c, produced);
+      if (got < 0) return stopped(produced);
     }
     produced += static_cast<size_t>(got);
     passBytes += got;
@@ -272,14 +296,14 @@ int fillHalf(SoundChannel& c) {
     }
     c.passesToFill = std::max(c.passesToFill - 1, 0);
     c.passLoopEnd = c.loopEnd;
-    c.passLoopStart = c.loopStart;
-    if (c.loopStart >= c.loopEnd) c.loopStart = 0;
-    const int64_t ms = positionFor(c, c.loopStart);
+    c.passLoopStart = loopStart;
+    if (loopStart >= c.loopEnd) loopStart = 0;
+    const int64_t ms = positionFor(c, loopStart);
     if (!ogg) {
       placeWaveDecoder(c, ms);
     } else if (ov_time_seek(stream.file(),
                             static_cast<double>(std::max<int64_t>(ms, 0)) / 1000.0) != 0) {
-      return stopAfterDecoded(c, produced);
+      return stopped(produced);
     }
     passBytes = 0;
     wrapped = true;
@@ -290,7 +314,13 @@ int fillHalf(SoundChannel& c) {
   c.carryLength = static_cast<int32_t>(produced - half);
   if (c.carryLength > 0)
     std::memcpy(c.carry.data(), c.staging.data() + half, static_cast<size_t>(c.carryLength));
-  return writeHalf(c);
+  outcome.result = writeHalf(c);
+  outcome.loopStartCleared = loopStart != c.loopStart;
+  return outcome;
+}
+
+void publishFill(SoundChannel& c, const FillOutcome& outcome) {
+  if (outcome.loopStartCleared) c.loopStart = 0;
 }
 
 void releaseSoundBuffers(SoundChannel& c) {

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+
+#include "messages/MessageNumbers.h"
 
 namespace vx::audio {
 
@@ -52,22 +55,27 @@ sf_count_t fileTell(void* user) {
   return static_cast<MemoryFile*>(user)->position;
 }
 
+Failure refused(std::string reason) {
+  return Failure(msg::kCannotRead, {std::move(reason)});
+}
+
 }  // namespace
 
-bool convertWave(std::span<const uint8_t> image, std::vector<uint8_t>& pcm, PcmFormat& format) {
+Result<ConvertedWave> convertWave(std::span<const uint8_t> image) {
   SF_VIRTUAL_IO io{fileLength, fileSeek, fileRead, fileWrite, fileTell};
   MemoryFile file{image, 0};
   SF_INFO info{};
   SNDFILE* sound = sf_open_virtual(&io, SFM_READ, &info, &file);
-  if (!sound) return false;
+  if (!sound) return refused(std::string("the converter cannot open it: ") + sf_strerror(nullptr));
   const bool wav = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV ||
                    (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAVEX;
   if (!wav || info.channels <= 0 || info.channels > 8 || info.samplerate <= 0) {
     sf_close(sound);
-    return false;
+    return refused("the converter reads it as no WAV of 1 to 8 channels");
   }
   const size_t frameBytes = size_t(info.channels) * 2;
-  pcm.clear();
+  ConvertedWave out;
+  std::vector<uint8_t>& pcm = out.pcm;
   // Read in pieces: the frame count in the header may promise more than is there.
   constexpr sf_count_t kPieceFrames = 4096;
   std::vector<int16_t> piece(size_t(kPieceFrames) * size_t(info.channels));
@@ -77,21 +85,24 @@ bool convertWave(std::span<const uint8_t> image, std::vector<uint8_t>& pcm, PcmF
     const size_t bytes = size_t(got) * frameBytes;
     if (pcm.size() + bytes > kMaxConvertedBytes) {
       sf_close(sound);
-      return false;
+      return refused("converted, it would exceed 1 GiB");
     }
     const size_t at = pcm.size();
     pcm.resize(at + bytes);
     std::memcpy(pcm.data() + at, piece.data(), bytes);
   }
   const int status = sf_error(sound);
+  const std::string error = status != SF_ERR_NO_ERROR ? sf_strerror(sound) : std::string();
   sf_close(sound);
-  if (status != SF_ERR_NO_ERROR || pcm.empty()) return false;
+  if (status != SF_ERR_NO_ERROR) return refused("the converter stopped: " + error);
+  if (pcm.empty()) return refused("the converter found no samples");
+  PcmFormat& format = out.format;
   format.channels = static_cast<uint16_t>(info.channels);
   format.rate = static_cast<uint32_t>(info.samplerate);
   format.bits = 16;
   format.blockAlign = static_cast<uint16_t>(frameBytes);
   format.bytesPerSecond = format.rate * format.blockAlign;
-  return true;
+  return out;
 }
 
 }  // namespace vx::audio

@@ -8,12 +8,19 @@
 #include <vector>
 
 #include "audio/Mixer.h"
+#include "messages/Failure.h"
 
 namespace vx::audio {
 
-// The converted samples; false when libsndfile cannot read the image as a WAV file
-// or the result would exceed kMaxConvertedBytes.
-bool convertWave(std::span<const uint8_t> image, std::vector<uint8_t>& pcm, PcmFormat& format);
+struct ConvertedWave {
+  std::vector<uint8_t> pcm;
+  PcmFormat format;
+};
+
+// The converted samples. A failure (message kCannotRead, the reason as its argument)
+// when libsndfile cannot read the image as a WAV file, finds no samples or an error
+// in them, or the result would exceed kMaxConvertedBytes.
+Result<ConvertedWave> convertWave(std::span<const uint8_t> image);
 
 constexpr size_t kMaxConvertedBytes = size_t{1} << 30;
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/ByteReader.h"
+#include "messages/MessageNumbers.h"
 
 namespace vx::audio {
 
@@ -23,27 +24,48 @@ bool isId(std::span<const uint8_t> id, const char (&text)[5]) {
   return id.size() == 4 && std::memcmp(id.data(), text, 4) == 0;
 }
 
-std::optional<WaveInfo> fail(WaveError* error, WaveError why) {
-  if (error) *error = why;
-  return std::nullopt;
+Failure fail(WaveError why) {
+  return Failure(msg::kCannotRead, {std::string(waveErrorText(why))});
 }
 
 }  // namespace
 
-std::optional<WaveInfo> readWave(std::span<const uint8_t> image, WaveError* error) {
-  if (error) *error = WaveError::None;
+std::string_view waveErrorText(WaveError error) {
+  switch (error) {
+    case WaveError::NotRiffWave:
+      return "not a RIFF/WAVE file";
+    case WaveError::NoFormat:
+      return "no fmt chunk";
+    case WaveError::ShortFormat:
+      return "fmt chunk shorter than 14 bytes";
+    case WaveError::NoData:
+      return "no data chunk";
+    case WaveError::ChunkPastEnd:
+      return "a chunk's size runs past the end of the file before the fmt and data chunks";
+    case WaveError::Unplayable:
+      return "PCM format that cannot be played (channels, bits or block size)";
+  }
+  return "unreadable";
+}
+
+Result<WaveInfo> readWave(std::span<const uint8_t> image) {
   ByteReader r(image);
   const auto riff = r.bytes(4);
   const uint32_t riffSize = r.u32();
   const auto form = r.bytes(4);
-  if (!r.ok() || !isId(riff, "RIFF") || !isId(form, "WAVE"))
-    return fail(error, WaveError::NotRiffWave);
+  if (!r.ok() || !isId(riff, "RIFF") || !isId(form, "WAVE")) return fail(WaveError::NotRiffWave);
 
   // The chunks end where the RIFF size says, or earlier where the file does.
   const size_t end = static_cast<size_t>(std::min<uint64_t>(uint64_t{riffSize} + 8, image.size()));
   std::optional<std::span<const uint8_t>> format;
-  std::optional<std::pair<size_t, size_t>> data;
+  struct DataChunk {
+    size_t offset;
+    size_t present;
+    uint32_t declared;
+  };
+  std::optional<DataChunk> data;
   size_t at = kRiffHeaderBytes;
+  bool overran = false;  // a chunk's size reached past the end before both were found
   while (at + kChunkHeaderBytes <= end && !(format && data)) {
     r.seek(at);
     const auto id = r.bytes(4);
@@ -51,15 +73,19 @@ std::optional<WaveInfo> readWave(std::span<const uint8_t> image, WaveError* erro
     const size_t body = at + kChunkHeaderBytes;
     const size_t present = std::min<size_t>(size, end - body);
     if (!format && isId(id, "fmt ")) format = image.subspan(body, present);
-    if (!data && isId(id, "data")) data = std::pair{body, present};
+    if (!data && isId(id, "data")) data = DataChunk{body, present, size};
     // The next chunk starts after the size rounded up to even.
     const uint64_t next = uint64_t{body} + size + (size & 1u);
-    if (next > end) break;
+    if (next > end) {
+      overran = !(format && data);
+      break;
+    }
     at = static_cast<size_t>(next);
   }
-  if (!format) return fail(error, WaveError::NoFormat);
-  if (format->size() < kMinFormatBytes) return fail(error, WaveError::ShortFormat);
-  if (!data) return fail(error, WaveError::NoData);
+  if ((!format || !data) && overran) return fail(WaveError::ChunkPastEnd);
+  if (!format) return fail(WaveError::NoFormat);
+  if (format->size() < kMinFormatBytes) return fail(WaveError::ShortFormat);
+  if (!data) return fail(WaveError::NoData);
 
   WaveInfo info;
   ByteReader f(*format);
@@ -69,8 +95,9 @@ std::optional<WaveInfo> readWave(std::span<const uint8_t> image, WaveError* erro
   info.format.bytesPerSecond = f.u32();
   info.format.blockAlign = f.u16();
   info.format.bits = format->size() >= 16 ? f.u16() : 0;
-  info.dataOffset = data->first;
-  info.dataSize = data->second;
+  info.dataOffset = data->offset;
+  info.dataSize = data->present;
+  info.declaredDataSize = data->declared;
   info.pcm = info.formatTag == kWaveFormatPcm;
   if (info.formatTag == kWaveFormatExtensible && format->size() >= kExtensibleFormatBytes) {
     // cbSize, valid bits, channel mask, then the sub-format GUID.
@@ -81,9 +108,10 @@ std::optional<WaveInfo> readWave(std::span<const uint8_t> image, WaveError* erro
                std::equal(tail.begin(), tail.end(), kPcmSubFormatTail.begin());
   }
   if (info.pcm) {
-    if (!info.format.playable()) return fail(error, WaveError::Unplayable);
-    // Only whole frames are played.
+    if (!info.format.playable()) return fail(WaveError::Unplayable);
+    // Only whole frames are played (a partial last frame is not a clipped file).
     info.dataSize -= info.dataSize % info.format.blockAlign;
+    info.declaredDataSize -= info.declaredDataSize % info.format.blockAlign;
   }
   return info;
 }

@@ -5,20 +5,23 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
+#include <string_view>
 
 #include "audio/Mixer.h"
+#include "messages/Failure.h"
 
 namespace vx::audio {
 
+// Why a WAV image is refused. A refusal is a Failure with message kCannotRead and one
+// argument, the reason's text (waveErrorText), for the debug log.
 enum class WaveError : uint8_t {
-  None,
-  NotRiffWave,  // the image does not start with a "RIFF" chunk of form "WAVE"
-  NoFormat,     // no "fmt " chunk
-  ShortFormat,  // a "fmt " chunk shorter than 14 bytes
-  NoData,       // no "data" chunk
-  Unplayable,   // PCM whose channels, bits or block size no buffer can play
+  NotRiffWave,   // the image does not start with a "RIFF" chunk of form "WAVE"
+  NoFormat,      // no "fmt " chunk
+  ShortFormat,   // a "fmt " chunk shorter than 14 bytes
+  NoData,        // no "data" chunk
+  ChunkPastEnd,  // a chunk's size reaches past the end before "fmt " and "data" were seen
+  Unplayable,    // PCM whose channels, bits or block size no buffer can play
 };
 
 constexpr uint16_t kWaveFormatPcm = 1;
@@ -32,10 +35,16 @@ struct WaveInfo {
   PcmFormat format;       // as the "fmt " chunk gives it
   size_t dataOffset = 0;  // within the image
   size_t dataSize = 0;    // clipped to the bytes present
+  // What the data chunk's header promised; more than dataSize when the file (or the
+  // RIFF size) ends inside the data: the sound then plays clipped.
+  uint64_t declaredDataSize = 0;
+  bool clipped() const { return declaredDataSize > dataSize; }
 };
 
-// Walks the chunks of `image`; nullopt with the reason when it is not a usable WAV.
-std::optional<WaveInfo> readWave(std::span<const uint8_t> image, WaveError* error = nullptr);
+std::string_view waveErrorText(WaveError error);
+
+// Walks the chunks of `image`; the failure names the reason when it is not a usable WAV.
+Result<WaveInfo> readWave(std::span<const uint8_t> image);
 
 // Whole milliseconds of `bytes` PCM in `format` (0 when the format has no rate).
 int64_t pcmLengthMs(uint64_t bytes, const PcmFormat& format);

@@ -1,9 +1,11 @@
 // Numbered message texts: the compiled catalogue "vxbin\vxe.vbn" plus the texts
 // built into the player, which win over the catalogue for their numbers and are
-// the only texts available before the catalogue is loaded.
+// the only texts available before the catalogue is loaded. The catalogue file's one
+// reader and writer are here too, used by the player and by the compiler alike.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,16 +15,30 @@
 
 namespace vx {
 
+struct CatalogueEntry {
+  int32_t number;
+  std::string text;  // CP932, no NUL inside
+};
+
+// The catalogue file, little-endian: 8 header bytes, the entry count, 4 unused bytes,
+// then each entry's number followed by its NUL-terminated text.
+inline constexpr std::string_view kCatalogueSignature = "VXMSG001";
+inline constexpr size_t kMaxCatalogueEntries = 256;  // the player keeps no more
+
+std::vector<uint8_t> encodeCatalogue(std::span<const CatalogueEntry> entries);
+// The entries of a catalogue image, or nullopt when it is damaged: too short, a count
+// above 256 or negative, or an entry running past the end. The header bytes are not
+// checked, so a catalogue made by another writer still loads.
+std::optional<std::vector<CatalogueEntry>> decodeCatalogue(std::span<const uint8_t> image);
+
 class MessageCatalogue {
  public:
-  static constexpr size_t kMaxEntries = 256;
   static constexpr int kLicenceNotice = msg::kLicenceNotice;
 
   MessageCatalogue();
 
-  // Parses a catalogue file image. Returns false (and keeps the current entries)
-  // when the image is damaged: too short, a count above 256 or negative, or an
-  // entry running past the end.
+  // Takes the entries of a catalogue image. Returns false (and keeps the current
+  // entries) when the image is damaged (see decodeCatalogue).
   bool load(std::span<const uint8_t> image);
   size_t size() const { return entries_.size(); }
 
@@ -33,12 +49,8 @@ class MessageCatalogue {
   static bool isBuiltIn(int number);
 
  private:
-  struct Entry {
-    int32_t number;
-    std::string text;
-  };
-  std::vector<Entry> entries_;
-  std::vector<Entry> builtIn_;  // converted to CP932 once
+  std::vector<CatalogueEntry> entries_;
+  std::vector<CatalogueEntry> builtIn_;  // converted to CP932 once
   std::string unknownText_;
 };
 

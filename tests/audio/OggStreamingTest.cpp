@@ -54,7 +54,7 @@ TEST_F(OggStreaming, HalvesMatchLibvorbisfileSampleForSample) {
   std::vector<uint8_t> streamed;
   const uint32_t half = c.outputBufferSize / 2;
   while (static_cast<int64_t>(streamed.size()) < end) {
-    ASSERT_EQ(fillHalf(c), kStreamOk);
+    ASSERT_EQ(fillHalf(c).result, kStreamOk);
     streamed.insert(streamed.end(), c.staging.begin(), c.staging.begin() + half);
   }
   streamed.resize(static_cast<size_t>(end));

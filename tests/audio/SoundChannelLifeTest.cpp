@@ -21,17 +21,80 @@ class SoundChannelLife : public SoundEngineTest {
   int left(size_t k) const { return out.at(2 * k); }
 };
 
-TEST_F(SoundChannelLife, PlayWithFadeTimeZeroReachesTheTargetAfterOneMillisecond) {
+// A constant-level 16-bit stereo WAV: every sample is `level`.
+std::vector<uint8_t> levelWave(int ms, int16_t level) {
+  demosounds::Samples s{2, kRate, std::vector<int16_t>(size_t(kRate) * ms / 1000 * 2, level)};
+  return demosounds::pcmWave(s);
+}
+
+TEST_F(SoundChannelLife, PlayWithFadeTimeZeroIsAtItsTargetAtOnce) {
   ObjectNode& n = loaded("a", "ramp.wav");
   SoundChannel& c = channel(n);
   ASSERT_EQ(c.state, ChannelState::Loaded);
+  engine->post(&n, SoundOp::SetVolume, 128);
   engine->postAndWait(&n, SoundOp::Play, 0);
-  EXPECT_EQ(c.state, ChannelState::Fading);
-  EXPECT_EQ(c.fadeRate, 256 * 1024);
-  pass(1, 1);
-  EXPECT_EQ(c.volume, 256);
   EXPECT_EQ(c.state, ChannelState::Steady);
-  EXPECT_EQ(c.output->volume(), 0);
+  EXPECT_EQ(c.volume, 128);
+  EXPECT_EQ(c.output->volume(), attenuationOf(128));
+}
+
+TEST_F(SoundChannelLife, AClickPlayedWithoutAFadeIsHeardFromItsFirstSample) {
+  loader.files["click.wav"] = levelWave(15, 12000);
+  ObjectNode& n = loaded("click", "click.wav");
+  channel(n).playsLimit = 1;
+  engine->post(&n, SoundOp::SetPlays, 1);
+  engine->postAndWait(&n, SoundOp::Play, 0);
+  pass(40);
+  // Its length is 14 whole milliseconds; a pass ends there.
+  const size_t clickFrames = size_t(kRate) * 14 / 1000;
+  for (size_t k = 0; k < clickFrames; k += 37) EXPECT_EQ(left(k), 12000) << k;
+  EXPECT_EQ(left(clickFrames), 0);  // and silence after it
+}
+
+TEST_F(SoundChannelLife, AResumeInsideAFadeGoesOnAtTheFadesLevelNotItsTarget) {
+  loader.files["level.wav"] = levelWave(3000, 16000);
+  ObjectNode& n = loaded("a", "level.wav");
+  engine->postAndWait(&n, SoundOp::Play, 2000);
+  pass(400);
+  const auto loudest = [&](size_t from, size_t to) {
+    int most = 0;
+    for (size_t k = from; k < to; ++k) most = std::max(most, std::abs(left(k)));
+    return most;
+  };
+  const int beforePause = loudest(out.size() / 2 - 882, out.size() / 2);
+  ASSERT_GT(beforePause, 0);
+  ASSERT_LT(beforePause, 4000);  // 20 % into the fade: far below the full 16,000
+  engine->postAndWait(&n, SoundOp::Pause, 1);
+  pass(200);
+  engine->postAndWait(&n, SoundOp::Pause, 0);
+  const size_t resumedAt = out.size() / 2;
+  pass(40);
+  // The first tick after the resume plays at the fade's level, a little above where
+  // it paused, not a 20 ms burst at the target.
+  EXPECT_GT(loudest(resumedAt, resumedAt + 882), 0);
+  EXPECT_LT(loudest(resumedAt, resumedAt + 882), beforePause * 3 / 2);
+  EXPECT_EQ(channel(n).state, ChannelState::Fading);
+}
+
+TEST_F(SoundChannelLife, AFlawedWaveIsLoggedOnceWithItsNameAndReason) {
+  std::vector<uint8_t> clipped = levelWave(100, 100);
+  clipped.resize(clipped.size() - 1000);  // the data chunk promises 1,000 bytes more
+  std::vector<uint8_t> refused = levelWave(100, 100);
+  refused[36] = 'x';  // "data" becomes "xata": no data chunk
+  loader.files["clipped.wav"] = clipped;
+  loader.files["refused.wav"] = refused;
+  for (const char* file : {"clipped.wav", "refused.wav", "missing.wav"}) {
+    ObjectNode& n = loaded(file, file);
+    engine->postAndWait(&n, SoundOp::Play, 0);  // a refused file is read again here
+    engine->postAndWait(&n, SoundOp::Unload, 0);
+    engine->postAndWait(&n, SoundOp::Play, 0);
+  }
+  const std::vector<std::string> expected{
+      "sound: plays clipped (clipped.wav): data chunk clipped: 16640 of 17640 bytes present",
+      "sound: cannot load (refused.wav): no data chunk",
+      "sound: cannot load (missing.wav): not found",
+  };
+  EXPECT_EQ(engine->takeLog(), expected);
 }
 
 TEST_F(SoundChannelLife, PlayDuringAFadeOutStopsAtOnceAndKeepsTheStartingVolumeAsTarget) {

@@ -5,27 +5,57 @@
 
 #include "audio/SoundEngineFixture.h"
 #include "audio/SoundThread.h"
+#include "messages/MessageNumbers.h"
 
 namespace vx::audio::testing {
 namespace {
 
 constexpr int kRequests = 3000;  // almost three times the ring
 
+// A loader that only notes the names it is asked for: each load request leaves its
+// trace, so a test sees every request that ran, in order.
+class NamesAsked final : public SoundFileLoader {
+ public:
+  Result<std::vector<uint8_t>> read(std::string_view name,
+                                    const resources::LookupRecord*) override {
+    names.emplace_back(name);
+    return Failure(msg::kFileNotFound, {std::string(name)});
+  }
+  std::vector<std::string> names;
+};
+
+// Posts kRequests loads of "1", "2", ... into an idle leaf, then waits for the last.
+void postNumberedLoads(SoundEngine& engine, ObjectNode& n) {
+  for (int i = 1; i < kRequests; ++i) engine.post(&n, SoundOp::Load, 0, std::to_string(i));
+  engine.postAndWait(&n, SoundOp::Load, 0, std::to_string(kRequests));
+}
+
+void expectEveryNumberInOrder(const std::vector<std::string>& names) {
+  ASSERT_EQ(names.size(), size_t{kRequests});
+  for (int i = 1; i <= kRequests; ++i) ASSERT_EQ(names[size_t(i) - 1], std::to_string(i));
+}
+
 TEST_F(SoundEngineTest, AFullRingMakesThePosterWaitAndLosesNothing) {
-  start();
+  NamesAsked asked;
+  SoundEngineSetup setup;
+  setup.tree = &tree;
+  setup.loader = &asked;
+  setup.mixer = &mixer;
+  setup.clock = [this] { return now; };
+  setup.inlineDriving = true;
+  engine = std::make_unique<SoundEngine>(setup);
   ObjectNode& n = node("a");
-  for (int i = 1; i <= kRequests; ++i) engine->post(&n, SoundOp::SetVolume, i % 257);
-  engine->postAndWait(&n, SoundOp::SetTargetVolume, 5);
-  const SoundChannel& c = channel(n);
-  EXPECT_EQ(c.nominalVolume, kRequests % 257);  // the last SetVolume ran before it
-  EXPECT_EQ(c.targetVolume, 5);
+  channel(n).sourceKind = SourceKind::Wave;
+  postNumberedLoads(*engine, n);
+  expectEveryNumberInOrder(asked.names);
   EXPECT_FALSE(engine->requestsWaiting());
 }
 
 TEST_F(SoundEngineTest, TheSoundThreadServesAPosterThatOverfillsTheRing) {
+  NamesAsked asked;
   SoundEngineSetup setup;
   setup.tree = &tree;
-  setup.loader = &loader;
+  setup.loader = &asked;
   setup.mixer = &mixer;
   setup.clock = [] {
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -37,11 +67,13 @@ TEST_F(SoundEngineTest, TheSoundThreadServesAPosterThatOverfillsTheRing) {
   {
     SoundThread thread(*engine, setup.clock);
     EXPECT_EQ(thread.status(), SoundThread::kRunning);
-    for (int i = 1; i <= kRequests; ++i) engine->post(&n, SoundOp::SetVolume, i % 257);
-    engine->postAndWait(&n, SoundOp::SetTargetVolume, 7);
+    {
+      auto guard = engine->lock();
+      channel(n).sourceKind = SourceKind::Wave;
+    }
+    postNumberedLoads(*engine, n);
     auto guard = engine->lock();
-    EXPECT_EQ(channel(n).nominalVolume, kRequests % 257);
-    EXPECT_EQ(channel(n).targetVolume, 7);
+    expectEveryNumberInOrder(asked.names);
   }
   EXPECT_TRUE(engine->quitRequested());
 }

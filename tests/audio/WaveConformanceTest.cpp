@@ -10,6 +10,7 @@
 
 #include "audio/WaveConverter.h"
 #include "audio/WaveFile.h"
+#include "messages/MessageNumbers.h"
 
 namespace vx::audio {
 namespace {
@@ -70,13 +71,12 @@ TEST(WaveConformance, AdpcmFilesConvertToTheirReferencesExactly) {
     const auto info = readWave(image);
     ASSERT_TRUE(info);
     EXPECT_FALSE(info->pcm);
-    std::vector<uint8_t> pcm;
-    PcmFormat format;
-    ASSERT_TRUE(convertWave(image, pcm, format));
-    EXPECT_EQ(format.bits, 16);
-    EXPECT_EQ(format.rate, 22050u);
-    EXPECT_EQ(format.channels, info->format.channels);
-    EXPECT_EQ(pcm, reference);
+    const auto converted = convertWave(image);
+    ASSERT_TRUE(converted);
+    EXPECT_EQ(converted->format.bits, 16);
+    EXPECT_EQ(converted->format.rate, 22050u);
+    EXPECT_EQ(converted->format.channels, info->format.channels);
+    EXPECT_EQ(converted->pcm, reference);
   }
 }
 
@@ -92,10 +92,11 @@ TEST(WaveConformance, MalformedFilesAreRefusedOrReadWithinTheirBytes) {
       EXPECT_TRUE(info->format.playable());
       continue;
     }
-    std::vector<uint8_t> pcm;
-    PcmFormat format;
-    if (convertWave(image, pcm, format)) {
-      EXPECT_TRUE(format.playable());
+    const auto converted = convertWave(image);
+    if (converted) {
+      EXPECT_TRUE(converted->format.playable());
+    } else {
+      EXPECT_EQ(converted.failure().message, msg::kCannotRead);
     }
   }
 }
@@ -108,6 +109,7 @@ TEST(WaveConformance, TheTwoGigabyteDataChunkPlaysWhatIsThere) {
   // The 5,511 samples and the pad byte after them: everything up to the end of the file.
   EXPECT_EQ(info->dataOffset + info->dataSize, image.size());
   EXPECT_GE(info->dataSize, 5511u);
+  EXPECT_TRUE(info->clipped());
 }
 
 TEST(WaveConformance, HeaderFlawsGiveTheirReasons) {
@@ -119,9 +121,10 @@ TEST(WaveConformance, HeaderFlawsGiveTheirReasons) {
   };
   for (const auto& [file, expected] : cases) {
     SCOPED_TRACE(file);
-    WaveError why = WaveError::None;
-    EXPECT_FALSE(readWave(readAll(kWavDir / "malformed" / file), &why));
-    EXPECT_EQ(why, expected);
+    const auto read = readWave(readAll(kWavDir / "malformed" / file));
+    ASSERT_FALSE(read);
+    ASSERT_EQ(read.failure().args.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(read.failure().args[0]), waveErrorText(expected));
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "audio/WaveFile.h"
 #include "base/ByteWriter.h"
+#include "messages/MessageNumbers.h"
 
 namespace vx::audio {
 namespace {
@@ -58,11 +59,20 @@ TEST(WaveFile, ChunksInAnyOrderWithOddSizesAndTrailingChunks) {
   EXPECT_EQ(image[info->dataOffset], 10);
 }
 
-TEST(WaveFile, DataSizeBeyondTheFileIsClippedToWholeFrames) {
+TEST(WaveFile, DataSizeBeyondTheFileIsClippedToWholeFramesAndSaysSo) {
   const auto image = riff({{"fmt ", pcmFormat(1, 8000, 16)}, {"data", {1, 2, 3, 4, 5}, 1000}});
   const auto info = readWave(image);
   ASSERT_TRUE(info);
   EXPECT_EQ(info->dataSize, 6u);  // the 5 bytes and the pad byte: 3 whole frames
+  EXPECT_EQ(info->declaredDataSize, 1000u);
+  EXPECT_TRUE(info->clipped());
+}
+
+TEST(WaveFile, AWholeDataChunkIsNotClippedEvenWithAPartialLastFrame) {
+  const auto info = readWave(riff({{"fmt ", pcmFormat(1, 8000, 16)}, {"data", {1, 2, 3}}}));
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->dataSize, 2u);
+  EXPECT_FALSE(info->clipped());
 }
 
 TEST(WaveFile, MissingPiecesAreRefusedWithTheirReason) {
@@ -81,12 +91,17 @@ TEST(WaveFile, MissingPiecesAreRefusedWithTheirReason) {
       {"fmt of 12 bytes", riff({{"fmt ", shortFormat}, {"data", {1}}}), WaveError::ShortFormat},
       {"12-bit PCM", riff({{"fmt ", pcmFormat(1, 8000, 12)}, {"data", {1, 2}}}),
        WaveError::Unplayable},
+      {"absurd chunk size before the data",
+       riff({{"fmt ", pcmFormat(1, 8000, 8)}, {"LIST", {1, 2}, 0xFFFFFFF0u}, {"data", {1}}}),
+       WaveError::ChunkPastEnd},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WaveError why = WaveError::None;
-    EXPECT_FALSE(readWave(c.image, &why));
-    EXPECT_EQ(why, c.error);
+    const auto read = readWave(c.image);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.failure().message, msg::kCannotRead);
+    ASSERT_EQ(read.failure().args.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(read.failure().args[0]), waveErrorText(c.error));
   }
 }
 

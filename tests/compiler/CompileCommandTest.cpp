@@ -9,7 +9,6 @@
 #include "base/ShiftJis.h"
 #include "messages/MessageCatalogue.h"
 #include "messages/MessageTexts.h"
-#include "script/format/MessageFile.h"
 #include "vxtool/ToolCommands.h"
 #include "vxtool/compiler/MessageTexts.h"
 
@@ -78,20 +77,19 @@ TEST(MessageCatalogue, HoldsEveryDeclaredTextInBothLanguages) {
   for (Language language : {Language::Japanese, Language::English}) {
     auto catalogue = messageCatalogue(language);
     std::set<int> numbers;
-    for (const auto& e : catalogue.entries) {
+    for (const auto& e : catalogue) {
       numbers.insert(e.number);
       EXPECT_FALSE(e.text.empty()) << e.number;
     }
     EXPECT_EQ(numbers, declared);
-    EXPECT_LE(catalogue.entries.size(), script::format::kMaxMessageEntries);
+    EXPECT_LE(catalogue.size(), kMaxCatalogueEntries);
   }
 }
 
 TEST(MessageCatalogue, ThePlayersBuiltInTextsAreTheDeclaredJapaneseOnes) {
   // The compiled catalogue tries to replace every text; built-in numbers keep theirs.
   MessageCatalogue player;
-  script::format::MessageFile english = messageCatalogue(Language::English);
-  ASSERT_TRUE(player.load(script::format::encodeMessages(english)));
+  ASSERT_TRUE(player.load(encodeCatalogue(messageCatalogue(Language::English))));
   for (const auto& m : msg::kMessageTexts) {
     const char* expected = m.origin == msg::kBuiltIn ? m.japanese : m.english;
     // The licence notice has no fixed text: it is composed from the linked libraries.

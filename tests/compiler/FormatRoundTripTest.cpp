@@ -5,7 +5,6 @@
 #include "script/format/CommandTableFile.h"
 #include "script/format/ConfigFile.h"
 #include "script/format/LabelFile.h"
-#include "script/format/MessageFile.h"
 #include "script/format/ScriptFiles.h"
 #include "script/format/VariableFile.h"
 
@@ -109,19 +108,6 @@ TEST(CommandTableFile, RoundTripsTheSourceTable) {
   EXPECT_EQ(back.keyTable, file.keyTable);
   bytes[8] = 0xFF;  // command count far beyond the data
   EXPECT_FALSE(decodeCommandTable(bytes, back).ok());
-}
-
-TEST(MessageFile, RoundTripsAndRejectsMoreThan256) {
-  MessageFile file{{{104060, "x"}, {900050, ""}}};
-  auto bytes = encodeMessages(file);
-  // Header (8), count 2, reserved, then number + text + NUL per entry.
-  EXPECT_EQ(bytes.size(), 16u + 4 + 2 + 4 + 1);
-  MessageFile back;
-  ASSERT_TRUE(decodeMessages(bytes, back).ok());
-  EXPECT_EQ(back.entries[0].number, 104060);
-  EXPECT_EQ(back.entries[1].text, "");
-  bytes[9] = 1;  // count 258
-  EXPECT_FALSE(decodeMessages(bytes, back).ok());
 }
 
 TEST(ConfigFile, FieldsSitAtTheirOffsets) {

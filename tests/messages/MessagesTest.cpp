@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/ByteWriter.h"
 #include "base/ShiftJis.h"
 #include "messages/MessageCatalogue.h"
@@ -52,6 +54,33 @@ TEST(MessageCatalogue, DamagedFilesAreRefusedAndKeepTheEntries) {
   };
   for (const auto& file : damaged) EXPECT_FALSE(catalogue.load(file));
   EXPECT_EQ(catalogue.text(300000), "kept");
+}
+
+TEST(MessageCatalogue, TheWrittenFileIsTheLayoutTheReaderTakes) {
+  const std::vector<CatalogueEntry> entries = {{104060, "x"}, {900050, ""}, {200000, "two words"}};
+  const auto bytes = encodeCatalogue(entries);
+  // Past the eight header bytes the writer's file is the layout written out by hand.
+  const auto byHand = catalogueFile({{104060, "x"}, {900050, ""}, {200000, "two words"}});
+  ASSERT_EQ(bytes.size(), byHand.size());
+  EXPECT_TRUE(std::equal(bytes.begin() + 8, bytes.end(), byHand.begin() + 8));
+
+  const auto back = decodeCatalogue(bytes);
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->size(), entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_EQ((*back)[i].number, entries[i].number);
+    EXPECT_EQ((*back)[i].text, entries[i].text);
+  }
+  MessageCatalogue catalogue;
+  ASSERT_TRUE(catalogue.load(bytes));
+  EXPECT_EQ(catalogue.text(200000), "two words");
+}
+
+TEST(MessageCatalogue, HoldsAtMost256Entries) {
+  std::vector<CatalogueEntry> entries(kMaxCatalogueEntries, CatalogueEntry{300000, "t"});
+  EXPECT_TRUE(decodeCatalogue(encodeCatalogue(entries)));
+  entries.push_back({300001, "one too many"});
+  EXPECT_FALSE(decodeCatalogue(encodeCatalogue(entries)));
 }
 
 struct FormatCase {

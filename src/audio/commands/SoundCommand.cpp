@@ -80,7 +80,8 @@ int loadFile(Engine& e, SoundEngine& sound, ObjectNode& node, std::string_view g
     auto guard = sound.lock();
     c.sourceKind = kind;
   }
-  sound.postAndWait(&node, SoundOp::Load, 0, name);
+  // The sound thread reads the file where it was found here, without a second lookup.
+  sound.postAndWait(&node, SoundOp::Load, 0, name, &record);
   return 1;
 }
 

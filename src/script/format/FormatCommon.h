@@ -18,7 +18,6 @@ namespace vx::script::format {
 // reads, not only ours.
 inline constexpr std::string_view kCommandTableSignature = "VXCMD001";
 inline constexpr std::string_view kConfigSignature = "VXCFG001";
-inline constexpr std::string_view kMessagesSignature = "VXMSG001";
 inline constexpr std::string_view kScriptHeaderSignature = "VXTH";  // then the version
 inline constexpr std::string_view kScriptListSignature = "VXLST001";
 inline constexpr std::string_view kScriptSignature = "VXSCR001";

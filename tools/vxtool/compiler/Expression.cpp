@@ -53,6 +53,21 @@ const script::OpcodeRow* conversionNamed(std::string_view name) {
 
 }  // namespace
 
+Expr::~Expr() {
+  ExprPtr next = std::move(left);
+  while (next) {
+    // Detach the left child before `next` goes, so that going destroys no chain.
+    ExprPtr after = std::move(next->left);
+    next = std::move(after);
+  }
+}
+
+bool ExpressionParser::tooDeep(const Token& at) {
+  if (depth_ <= limits::kNesting.most) return false;
+  fail(at, beyond(limits::kNesting, depth_));
+  return true;
+}
+
 ExprPtr ExpressionParser::fail(const Token& at, std::string message) {
   if (error_.empty()) {
     error_ = std::move(message);
@@ -132,6 +147,8 @@ ExprPtr ExpressionParser::unary() {
   const Token& t = peek();
   if (t.isSymbol("-") || t.isSymbol("+") || t.isSymbol("!") || t.isSymbol("~")) {
     take();
+    Level level(depth_);
+    if (tooDeep(t)) return nullptr;
     ExprPtr child = unary();
     if (!child) return nullptr;
     if (!isNumber(child->type)) return fail(t, "'" + t.text + "' needs a number");
@@ -191,6 +208,8 @@ ExprPtr ExpressionParser::primary() {
     }
     case TokenKind::Symbol:
       if (t.text == "(") {
+        Level level(depth_);
+        if (tooDeep(t)) return nullptr;
         ExprPtr inner = parse();
         if (!inner) return nullptr;
         if (!peek().isSymbol(")")) return fail(peek(), "expected ')'");
@@ -208,6 +227,8 @@ ExprPtr ExpressionParser::primary() {
       if (const script::OpcodeRow* conversion = conversionNamed(t.text);
           conversion && peek().isSymbol("(")) {
         take();
+        Level level(depth_);
+        if (tooDeep(t)) return nullptr;
         ExprPtr inner = parse();
         if (!inner) return nullptr;
         if (!peek().isSymbol(")")) return fail(peek(), "expected ')'");
@@ -238,7 +259,9 @@ ExprPtr ExpressionParser::variable(uint8_t prefix, const Token& name) {
   e->prefix = prefix;
   e->type = prefix ? ValueType::Integer : v->type;
   if (peek().isSymbol("[")) {
-    take();
+    const Token& open = take();
+    Level level(depth_);
+    if (tooDeep(open)) return nullptr;
     if (peek().isSymbol("]")) {
       take();
       e->whole = true;
@@ -283,17 +306,21 @@ ExprPtr ExpressionParser::parseTarget() {
 }
 
 bool usesRealArithmetic(const Expr& e) {
-  switch (e.kind) {
-    case Expr::Kind::Real:
-      return true;
-    case Expr::Kind::Variable:
-      return e.prefix == 0 && e.variable.type == ValueType::Real;
-    case Expr::Kind::Unary:
-      return usesRealArithmetic(*e.left);
-    case Expr::Kind::Binary:
-      return usesRealArithmetic(*e.left) || usesRealArithmetic(*e.right);
-    default:
-      return false;
+  // Down the left side in a loop: chains of operators nest there as deep as they are long.
+  for (const Expr* at = &e;; at = at->left.get()) {
+    switch (at->kind) {
+      case Expr::Kind::Real:
+        return true;
+      case Expr::Kind::Variable:
+        return at->prefix == 0 && at->variable.type == ValueType::Real;
+      case Expr::Kind::Unary:
+        continue;
+      case Expr::Kind::Binary:
+        if (usesRealArithmetic(*at->right)) return true;
+        continue;
+      default:
+        return false;
+    }
   }
 }
 
@@ -370,15 +397,25 @@ class Emitter {
         }
         break;
       case Expr::Kind::Binary:
-        emit(*e.left);
-        emit(*e.right);
-        element(out_, Op(e.op), nullptr, 0);
-        --height_;
+        binaryChain(e);
         break;
     }
   }
 
  private:
+  // a + b + ... + z nests to the left as deep as the chain is long: the operations
+  // of the left side are gathered in a loop, so only right operands recurse.
+  void binaryChain(const Expr& e) {
+    std::vector<const Expr*> chain;
+    const Expr* first = &e;
+    for (; first->kind == Expr::Kind::Binary; first = first->left.get()) chain.push_back(first);
+    emit(*first);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      emit(*(*it)->right);
+      element(out_, Op((*it)->op), nullptr, 0);
+      --height_;
+    }
+  }
   void variable(const Expr& e) {
     uint8_t operand[3] = {e.prefix, uint8_t(e.variable.number), uint8_t(e.variable.number >> 8)};
     // A plain read of a text variable copies its text into a new buffer.

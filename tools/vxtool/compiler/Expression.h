@@ -31,6 +31,13 @@ using ExprPtr = std::unique_ptr<Expr>;
 inline constexpr char kLogicalNot = '!', kBitwiseNot = '~';
 
 struct Expr {
+  Expr() = default;
+  Expr(const Expr&) = delete;
+  Expr& operator=(const Expr&) = delete;
+  // A chain of operators (a + b + ... + z) nests to the left as deep as it is long,
+  // so the destructor takes the left side apart in a loop rather than by recursion.
+  ~Expr();
+
   enum class Kind { Integer, Real, String, Variable, Unary, Binary };
   Kind kind = Kind::Integer;
   ValueType type = ValueType::Integer;
@@ -51,7 +58,10 @@ struct Expr {
 };
 
 // Parses an expression from tokens[pos...]; stops at the first token that cannot
-// continue it. On error returns null with `error` and `errorColumn` set.
+// continue it. On error returns null with `error` and `errorColumn` set. Brackets,
+// conversions, index lists and prefix operators each open a level of nesting; the
+// parser descends once per level and refuses a level beyond limits::kNesting where it
+// opens, so no line can exhaust the compiler's stack.
 class ExpressionParser {
  public:
   ExpressionParser(const std::vector<Token>& tokens, size_t& pos, VariableLookup lookup)
@@ -70,6 +80,19 @@ class ExpressionParser {
   ExprPtr primary();
   ExprPtr variable(uint8_t prefix, const Token& name);
   ExprPtr fail(const Token& at, std::string message);
+  // One level of nesting, held while the parser is inside it.
+  class Level {
+   public:
+    explicit Level(int& depth) : depth_(++depth) {}
+    ~Level() { --depth_; }
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+   private:
+    int& depth_;
+  };
+  // True (with the error at `at`) when the level just opened is one too many.
+  bool tooDeep(const Token& at);
   const Token& peek() const { return tokens_[pos_]; }
   const Token& take() { return tokens_[pos_ < tokens_.size() - 1 ? pos_++ : pos_]; }
 
@@ -79,6 +102,7 @@ class ExpressionParser {
   std::string error_;
   int errorColumn_ = 0;
   bool anyIndexCount_ = false;
+  int depth_ = 0;  // levels of nesting open at the current token
 };
 
 // True when any operand outside array indices is real: such expressions are

@@ -6,6 +6,7 @@
 #include "script/format/CommandTableFile.h"
 #include "script/format/ScriptFiles.h"
 #include "script/format/VariableFile.h"
+#include "vxtool/compiler/Declarations.h"
 #include "vxtool/compiler/GameConfig.h"
 #include "vxtool/compiler/ScriptCompiler.h"
 
@@ -111,7 +112,7 @@ bool compileGame(const GameSources& sources, const CompileOptions& options, Comp
   FileSet files;
   files["vxbin/vxc.vbn"] = fmt::encodeCommandTable(fmt::commandTableFileFromTable());
   files["vxbin/vxcfg.vbn"] = fmt::encodeGameConfig(config.compiled);
-  files["vxbin/vxe.vbn"] = fmt::encodeMessages(messageCatalogue(options.language));
+  files["vxbin/vxe.vbn"] = encodeCatalogue(messageCatalogue(options.language));
   files["vxbin/vxt.vbn"] = fmt::encodeScriptHeader(
       {fmt::kScriptFormatVersion, symbols.lastNumber(), config.headerValue, config.titleCode});
   files["vxbin/vxt_list.vbn"] = fmt::encodeScriptList(list);

@@ -38,9 +38,18 @@ constexpr std::string_view kSymbols[] = {"&&", "||", "==", "!=", "<=", ">=", "+=
 LexResult lexLine(std::string_view line) {
   LexResult result;
   size_t i = 0;
+  // Columns are counted on from the last one asked for (offsets only grow), so a long
+  // line is not counted again from its start for every token.
+  size_t countedTo = 0;
+  int countedColumn = 1;
+  auto columnAt = [&](size_t offset) {
+    countedColumn += columnOf(line.substr(countedTo, offset - countedTo), offset - countedTo) - 1;
+    countedTo = offset;
+    return countedColumn;
+  };
   auto fail = [&](size_t at, std::string message) {
     result.error = std::move(message);
-    result.errorColumn = columnOf(line, at);
+    result.errorColumn = columnAt(at);
     result.tokens.clear();
   };
   while (i < line.size()) {
@@ -51,7 +60,7 @@ LexResult lexLine(std::string_view line) {
     }
     if (c == '/' && i + 1 < line.size() && line[i + 1] == '/') break;
     Token t;
-    t.column = columnOf(line, i);
+    t.column = columnAt(i);
     size_t start = i;
     if (isDigit(c)) {
       if (c == '0' && i + 1 < line.size() && (line[i + 1] == 'x' || line[i + 1] == 'X')) {
@@ -146,7 +155,7 @@ LexResult lexLine(std::string_view line) {
     result.tokens.push_back(std::move(t));
   }
   Token end;
-  end.column = columnOf(line, line.size());
+  end.column = columnAt(line.size());
   result.tokens.push_back(end);
   return result;
 }

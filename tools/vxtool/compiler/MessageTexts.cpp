@@ -5,14 +5,14 @@
 
 namespace vx::compiler {
 
-script::format::MessageFile messageCatalogue(Language language) {
-  script::format::MessageFile file;
+std::vector<CatalogueEntry> messageCatalogue(Language language) {
+  std::vector<CatalogueEntry> entries;
   for (const auto& m : msg::kMessageTexts) {
     const std::string text = msg::messageText(m, language == Language::English);
     // Every text here is representable; an empty text would only show a blank box.
-    file.entries.push_back({m.number, sjis::fromUtf8(text).value_or("")});
+    entries.push_back({m.number, sjis::fromUtf8(text).value_or("")});
   }
-  return file;
+  return entries;
 }
 
 }  // namespace vx::compiler

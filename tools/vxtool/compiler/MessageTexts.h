@@ -2,13 +2,15 @@
 // of the player in one language (the texts are declared in messages/MessageTexts.h).
 #pragma once
 
-#include "script/format/MessageFile.h"
+#include <vector>
+
+#include "messages/MessageCatalogue.h"
 
 namespace vx::compiler {
 
 enum class Language { Japanese, English };
 
-// The catalogue for one language (texts in CP932).
-script::format::MessageFile messageCatalogue(Language language);
+// The catalogue's entries for one language (texts in CP932).
+std::vector<CatalogueEntry> messageCatalogue(Language language);
 
 }  // namespace vx::compiler

@@ -1,6 +1,7 @@
 // Compiles the statements of one script into instructions, argument records,
 // expression bytecode and line numbers, computing every structural jump target and
-// the block and loop depths of its labels.
+// the block and loop depths of its labels (StatementCompiler.h holds the work; the
+// first pass over the declarations is in Declarations.h).
 #pragma once
 
 #include <string>
@@ -33,14 +34,10 @@ struct GameCounters {
   int32_t nextMessage = 1;
 };
 
-// Compiles script `number`. Declarations were handled beforehand (declareVariables).
+// Compiles script `number`. Its declarations were handled beforehand (declareVariables).
 ScriptOutput compileScript(int number, const std::string& fileName, const std::string& text,
                            const SymbolTable& symbols, GameCounters& counters,
                            Diagnostics& diagnostics);
-
-// First pass over a script: its variable declarations.
-void declareVariables(int number, const std::string& fileName, const std::string& text,
-                      SymbolTable& symbols, Diagnostics& diagnostics);
 
 // Splits a source text into lines (LF or CRLF), dropping a UTF-8 byte-order mark.
 std::vector<std::string> splitLines(const std::string& text);

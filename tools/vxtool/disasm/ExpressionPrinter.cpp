@@ -177,9 +177,14 @@ bool expressionToInfix(std::span<const uint8_t> code, const VariableNamer& names
         stack.pop_back();
         Item& left = stack.back();
         const int precedence = entry->precedence;
-        std::string l = left.precedence < precedence ? "(" + left.text + ")" : left.text;
-        std::string rt = right.precedence <= precedence ? "(" + right.text + ")" : right.text;
-        left.text = l + " " + symbol + " " + rt;
+        // Appended in place: a chain a + b + ... + z then grows the left text once per
+        // operator instead of copying it, which made a long chain cost quadratic time.
+        if (left.precedence < precedence) left.text = "(" + left.text + ")";
+        left.text += " " + symbol + " ";
+        if (right.precedence <= precedence)
+          left.text += "(" + right.text + ")";
+        else
+          left.text += right.text;
         left.precedence = precedence;
         break;
       }

@@ -21,7 +21,6 @@
 #include "resources/FileLayer.h"
 #include "resources/codecs/Jpeg.h"
 #include "resources/codecs/Png.h"
-#include "script/format/MessageFile.h"
 #include "vxtool/compiler/MessageTexts.h"
 
 namespace vx::tool {
@@ -138,7 +137,7 @@ struct LoadedPicture {
     game.config.imageExtensions = kToolImageExtensions;
     // The player's message texts (a game brings its own; the tool speaks English).
     messages.catalogue().load(
-        script::format::encodeMessages(compiler::messageCatalogue(compiler::Language::English)));
+        encodeCatalogue(compiler::messageCatalogue(compiler::Language::English)));
     auto name = sjis::fromUtf8(absolute.filename().string());
     if (!name) {
       std::fprintf(stderr, "vxtool %s: the name %s has no Shift-JIS form\n", command,
