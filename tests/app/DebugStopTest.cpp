@@ -8,7 +8,7 @@
 
 #include "app/Engine.h"
 #include "platform/Platform.h"
-#include "script/ScriptHarness.h"
+#include "support/ScriptHarness.h"
 
 namespace vx {
 namespace {
