@@ -1,13 +1,25 @@
 #include "messages/MessageReporter.h"
 
 #include "base/ShiftJis.h"
+#include "messages/MessageTexts.h"
 #include "platform/Platform.h"
 
 namespace vx {
 
 namespace {
 
-constexpr const char* kLocationTemplateUtf8 = "[対象ファイル]\n%s\n\n[場所]\n%d 行目\n\n[内容]\n\n";
+// A number no catalogue holds: its text is the catalogue's "unknown number" text.
+constexpr int kNeverInCatalogue = -1;
+
+// The frame around a script message in the language of the game's catalogue. A
+// catalogue compiled before the frame joined it lacks the entry; the Japanese frame
+// stands in then.
+std::string locationFrame(const MessageCatalogue& catalogue) {
+  const std::string_view text = catalogue.text(msg::kScriptLocationFrame);
+  if (text != catalogue.text(kNeverInCatalogue)) return std::string(text);
+  const msg::MessageText* row = msg::findMessageText(msg::kScriptLocationFrame);
+  return sjis::fromUtf8(row->japanese).value_or(row->japanese);
+}
 
 std::string expandLineBreaks(std::string_view text, size_t maxBytes) {
   std::string out;
@@ -67,8 +79,7 @@ void MessageReporter::reportScript(int number, bool fatal, std::span<const Messa
     escapedFile += c;
     if (c == '%') escapedFile += '%';
   }
-  std::string locationUtf8 = kLocationTemplateUtf8;
-  std::string location = sjis::fromUtf8(locationUtf8).value_or(locationUtf8);
+  const std::string location = locationFrame(catalogue_);
   MessageArg locationArgs[] = {escapedFile, int64_t{where.line}};
   std::string templateText = formatMessage(location, locationArgs, kBufferBytes);
   templateText += catalogue_.text(number);

@@ -28,6 +28,11 @@ struct MessageText {
 inline constexpr TextOrigin kBuiltIn = TextOrigin::BuiltIn;
 inline constexpr TextOrigin kFromFile = TextOrigin::FromFile;
 
+// The catalogue entry that holds the frame around a script message (its file and
+// line), so that the frame is in the language the game was compiled in. Not a message
+// number: nothing reports it.
+inline constexpr int kScriptLocationFrame = 999000;
+
 // In ascending number order, one row per number. Range-check messages start with the
 // command name and the parameter name.
 inline constexpr MessageText kMessageTexts[] = {
@@ -251,6 +256,9 @@ inline constexpr MessageText kMessageTexts[] = {
      "[Internal error]\n\nThe files handed over by the compiler are damaged.\n\n%s"},
     {kScriptsDidNotCompile, kBuiltIn, "スクリプトをコンパイルできませんでした。\n\n%s",
      "The scripts did not compile.\n\n%s"},
+    // Not a message: the frame put before a script message's text (script file, line).
+    {kScriptLocationFrame, kFromFile, "[対象ファイル]\n%s\n\n[場所]\n%d 行目\n\n[内容]\n\n",
+     "[File]\n%s\n\n[Place]\nline %d\n\n[Message]\n\n"},
 };
 
 constexpr bool isSortedAndUnique(std::span<const MessageText> rows) {

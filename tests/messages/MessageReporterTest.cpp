@@ -2,6 +2,8 @@
 
 #include "app/Engine.h"
 #include "base/ShiftJis.h"
+#include "messages/MessageCatalogue.h"
+#include "messages/MessageTexts.h"
 #include "platform/Platform.h"
 #include "platform/headless/Headless.h"
 
@@ -72,6 +74,31 @@ TEST_F(MessageReporterTest, ScriptMessagesNameTheFileAndLineWithWindowsLineBreak
   m.currentScriptLocation = [](ScriptLocation&) { return false; };
   m.reportScript(104060, false, {std::string("x")});
   EXPECT_FALSE(m.locationReported());
+}
+
+// A game compiled with --lang en: its catalogue holds the English texts, and the frame
+// around a script message follows them; a catalogue without the frame keeps Japanese.
+TEST_F(MessageReporterTest, TheLocationFrameFollowsTheCataloguesLanguage) {
+  auto& m = engine->messages;
+  m.currentScriptLocation = [](ScriptLocation& where) {
+    where = {"main.vxs", 3};
+    return true;
+  };
+  std::vector<CatalogueEntry> english;
+  for (const auto& row : msg::kMessageTexts)
+    if (row.origin == msg::kFromFile) english.push_back({row.number, cp932(row.english)});
+  ASSERT_TRUE(m.catalogue().load(encodeCatalogue(english)));
+  m.reportScript(msg::kNotInThisBuild, false, {std::string("FLASH")});
+  EXPECT_EQ(m.lastMessage(),
+            "[File]\nmain.vxs\n\n[Place]\nline 3\n\n[Message]\n\n[FLASH]\n"
+            "This command is not available in this build.");
+
+  std::vector<CatalogueEntry> withoutFrame;
+  for (const auto& e : english)
+    if (e.number != msg::kScriptLocationFrame) withoutFrame.push_back(e);
+  ASSERT_TRUE(m.catalogue().load(encodeCatalogue(withoutFrame)));
+  m.reportScript(msg::kNotInThisBuild, false, {std::string("FLASH")});
+  EXPECT_EQ(m.lastMessage().substr(0, 14), cp932("[対象ファイル]"));
 }
 
 TEST_F(MessageReporterTest, EditIsOfferedInDebugModeOnlyWhenALocationIsKnown) {

@@ -8,6 +8,7 @@
 #include "vxtool/devlink/LinkCommand.h"
 #include "vxtool/images/ImageTools.h"
 #include "vxtool/pack/PackCommands.h"
+#include "vxtool/reference/CommandReference.h"
 #include "vxtool/settings/SettingCommand.h"
 
 namespace vx::tool {
@@ -40,6 +41,8 @@ constexpr ToolCommand kCommands[] = {
     {"link",
      "link CONTROL_BLOCK         compile for the player's development mode (vxplay starts it)",
      runLink},
+    {"reference", "reference [-o FILE]        the command reference for authors (docs/commands.md)",
+     reference::runReference},
 };
 
 int printUsage(const Arguments&) {
