@@ -17,6 +17,7 @@
 #include "base/ShiftJis.h"
 #include "messages/MessageNumbers.h"
 #include "platform/Platform.h"
+#include "platform/headless/Headless.h"
 
 namespace vx {
 namespace {

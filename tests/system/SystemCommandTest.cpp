@@ -11,6 +11,7 @@
 
 #include "app/GameWindows.h"
 #include "platform/SystemServices.h"
+#include "platform/headless/Headless.h"
 #include "resources/PackWriter.h"
 #include "support/ScriptGameTest.h"
 #include "system/FileListing.h"
