@@ -35,8 +35,10 @@ TEST(CommandReference, EveryCommandAndParameterHasItsWords) {
       if (n.command == row.name) note = &n;
     ASSERT_NE(note, nullptr) << row.name;
     EXPECT_FALSE(note->summary.empty()) << row.name;
-    EXPECT_EQ(std::count(note->example.begin(), note->example.end(), '\n'), 1)
-        << row.name << ": the example is two lines";
+    // Two lines; a block statement's example may take up to four, closing with `end`.
+    const auto breaks = std::count(note->example.begin(), note->example.end(), '\n');
+    const bool block = note->example.ends_with("\nend");
+    EXPECT_TRUE(breaks == 1 || (block && breaks <= 3)) << row.name << ":\n" << note->example;
     for (const auto& p : row.params)
       EXPECT_FALSE(parameterMeaning(row.name, p.name).empty()) << row.name << " " << p.name;
   }

@@ -2,7 +2,6 @@
 // checks of a resampling, surface reuse, has alpha after rotations, blits, crop and
 // canvas, the blit and swap conditions, swapping twice and moving with properties; and
 // every command that reads a layer's shown picture sees its tone as it stands.
-#include "app/Engine.h"
 #include "app/GameWindows.h"
 #include "graphics/effects/EffectsTestSupport.h"
 #include "platform/headless/HeadlessPictures.h"
@@ -24,12 +23,13 @@ class GeometryCommands : public test::ScriptGameTest {
     game->writeSolidPng("big.png", 8, 8, 0xFFFFFFFF);
   }
 
-  // Loads the script with layers a (wide.png, order 1) and b (four.png, order 2) made
-  // first, and runs it up to its first WAIT; frame() runs on to the next.
+  // Loads the script with the number variable v and layers a (wide.png, order 1) and
+  // b (four.png, order 2) made first, and runs it up to its first WAIT; frame() runs
+  // on to the next.
   bool run(const std::string& body) override {
     return runScript(
-        "LAYER name=\"a\", order=1, file=\"wide.png\"\nLAYER name=\"b\", order=2, "
-        "file=\"four.png\"\n" +
+        "global int v\n*SYSTEM_START\nLAYER name=\"a\", order=1, file=\"wide.png\"\n"
+        "LAYER name=\"b\", order=2, file=\"four.png\"\n" +
         body);
   }
 
