@@ -18,13 +18,15 @@ namespace {
 
 // The pkg-config modules the build links: those whose imported targets the
 // dependency target `vx_deps` lists, named as pkg_check_modules asked for them (a
-// module checked but not linked is not counted; a version condition is not part of
-// the name).
+// module checked but not linked is not counted; a check of several modules counts
+// as its first).
 std::set<std::string> modulesTheBuildLinks() {
   std::ifstream in(std::string(VX_SOURCE_DIR) + "/cmake/Dependencies.cmake");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::map<std::string, std::string> moduleOfPrefix;
-  const std::regex check(R"(pkg_check_modules\(\s*(\w+)\s+[^)]*?([\w.+-]+)(\s*[<>=][^)]*)?\s*\))");
+  // A check of several modules is one row, named after its first module.
+  const std::regex check(
+      R"(pkg_check_modules\(\s*(\w+)\s+(?:REQUIRED\s+)?(?:IMPORTED_TARGET\s+)?([\w.+-]+))");
   for (auto it = std::sregex_iterator(text.begin(), text.end(), check);
        it != std::sregex_iterator(); ++it)
     moduleOfPrefix[(*it)[1]] = (*it)[2];
