@@ -15,21 +15,6 @@ namespace {
 
 constexpr size_t kEntryBytes = 4096;
 
-// Drops what goes past the character limit as soon as the entry changes.
-int characterLimit(ImGuiInputTextCallbackData* data) {
-  int limit = *static_cast<int*>(data->UserData);
-  if (limit <= 0 || data->EventFlag != ImGuiInputTextFlags_CallbackEdit) return 0;
-  int count = 0;
-  for (int i = 0; i < data->BufTextLen; ++i) {
-    if ((uint8_t(data->Buf[i]) & 0xC0) == 0x80) continue;
-    if (++count > limit) {
-      data->DeleteChars(i, data->BufTextLen - i);
-      break;
-    }
-  }
-  return 0;
-}
-
 }  // namespace
 
 std::optional<std::string> runFormDialog(SdlWindow& window, const FormDialog& form) {
@@ -79,10 +64,10 @@ std::optional<std::string> runFormDialog(SdlWindow& window, const FormDialog& fo
     bool entered = false;
     if (form.multiLine) {
       ImGui::InputTextMultiline("##entry", entry.data(), entry.size(), ImVec2(width, 120),
-                                editFlags, characterLimit, &limit);
+                                editFlags, limitCharacters, &limit);
     } else {
       entered = ImGui::InputText("##entry", entry.data(), entry.size(),
-                                 editFlags | ImGuiInputTextFlags_EnterReturnsTrue, characterLimit,
+                                 editFlags | ImGuiInputTextFlags_EnterReturnsTrue, limitCharacters,
                                  &limit);
     }
     ImVec2 at = ImGui::GetItemRectMin(), size = ImGui::GetItemRectSize();

@@ -43,4 +43,18 @@ ImGuiSession::~ImGuiSession() {
   ImGui::DestroyContext(context_);
 }
 
+int limitCharacters(ImGuiInputTextCallbackData* data) {
+  const int limit = *static_cast<int*>(data->UserData);
+  if (limit <= 0 || data->EventFlag != ImGuiInputTextFlags_CallbackEdit) return 0;
+  int count = 0;
+  for (int i = 0; i < data->BufTextLen; ++i) {
+    if ((uint8_t(data->Buf[i]) & 0xC0) == 0x80) continue;
+    if (++count > limit) {
+      data->DeleteChars(i, data->BufTextLen - i);
+      break;
+    }
+  }
+  return 0;
+}
+
 }  // namespace vx::platform::sdl

@@ -18,4 +18,8 @@ class ImGuiSession {
   ImGuiContext* context_;
 };
 
+// An InputText edit callback that drops what goes past the character limit (an int
+// in UserData; 0 or below: no limit) as soon as the entry changes: typing, pasting, IME.
+int limitCharacters(ImGuiInputTextCallbackData* data);
+
 }  // namespace vx::platform::sdl

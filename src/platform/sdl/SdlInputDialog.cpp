@@ -30,21 +30,6 @@ std::string limited(const std::string& text, int characters) {
   return text.substr(0, end);
 }
 
-// Drops what goes past the limit as soon as the entry changes (typing, pasting, IME).
-int characterLimit(ImGuiInputTextCallbackData* data) {
-  int limit = *static_cast<int*>(data->UserData);
-  if (limit <= 0 || data->EventFlag != ImGuiInputTextFlags_CallbackEdit) return 0;
-  int count = 0;
-  for (int i = 0; i < data->BufTextLen; ++i) {
-    if ((uint8_t(data->Buf[i]) & 0xC0) == 0x80) continue;
-    if (++count > limit) {
-      data->DeleteChars(i, data->BufTextLen - i);
-      break;
-    }
-  }
-  return 0;
-}
-
 }  // namespace
 
 std::string runInputDialog(SdlWindow& window, const InputDialogRequest& request) {
@@ -88,7 +73,7 @@ std::string runInputDialog(SdlWindow& window, const InputDialogRequest& request)
     ImGui::SetNextItemWidth(std::max(320.0f, viewport->Size.x * 0.5f));
     if (ImGui::InputText("##entry", entry.data(), entry.size(),
                          ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackEdit,
-                         characterLimit, &limit))
+                         limitCharacters, &limit))
       done = true;
     // The IME's candidate window opens under the edit line.
     ImVec2 at = ImGui::GetItemRectMin(), size = ImGui::GetItemRectSize();
